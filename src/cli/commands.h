@@ -1,0 +1,24 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace lodestar::cli {
+
+inline constexpr int kOk = 0;
+inline constexpr int kFailed = 1;
+inline constexpr int kUsage = 2;
+
+using Args = std::vector<std::string>;
+
+// `db decrypt FILE`, `db encrypt IN OUT`, `db engines`.
+int runDb(const Args& args);
+
+// A file name given on the command line, taken relative to the folder the caller started us in
+// (the process works inside home).
+std::filesystem::path callerPath(const std::string& name);
+
+// Prints the usage text to stderr and returns kUsage.
+int usage();
+
+} // namespace lodestar::cli

@@ -1,0 +1,21 @@
+#pragma once
+#include "lines.h"
+
+#include <string_view>
+
+namespace lodestar {
+
+// The exact line that closes every section; letter case matters here and nowhere else.
+inline constexpr std::string_view kSectionEnd = "$END$";
+
+// Index of the first line at or after `from` equal to `marker` ignoring letter case, or -1.
+int findMarker(const Lines& lines, std::string_view marker, int from = 0);
+
+// Index of the first line after `markerIndex` that is exactly "$END$", or -1.
+int findSectionEnd(const Lines& lines, int markerIndex);
+
+// The value of `key`: the text after the first "=" of the first line whose part before that "="
+// equals the key ignoring letter case; empty when no line has the key.
+std::string keyValue(const Lines& lines, std::string_view key);
+
+} // namespace lodestar

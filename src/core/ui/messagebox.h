@@ -1,0 +1,8 @@
+#pragma once
+
+namespace lodestar {
+
+// Routes showMessage() to modal QMessageBox windows.
+void installMessageBoxHandler();
+
+} // namespace lodestar
