@@ -1,0 +1,132 @@
+#include "core/files.h"
+#include "data/enginedb.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace lodestar;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string drain(int fd)
+{
+    std::string data;
+    char buffer[65536];
+    ssize_t got;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+        data.append(buffer, static_cast<size_t>(got));
+    ::close(fd);
+    return data;
+}
+
+// Runs lodestar-cli with the arguments; stderr goes to a file so a large stdout cannot dead-lock.
+Result runCli(const std::vector<std::string>& args, const std::filesystem::path& workDir)
+{
+    const auto errFile = workDir / ".stderr";
+    int outPipe[2];
+    if (::pipe(outPipe) != 0)
+        return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(outPipe[1], 1);
+        const int errFd = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(errFd, 2);
+        ::close(outPipe[0]);
+        if (::chdir(workDir.c_str()) != 0)
+            ::_exit(120);
+        std::vector<char*> argv{const_cast<char*>(LODESTAR_CLI)};
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::unsetenv("LODESTAR_HOME");
+        ::execv(LODESTAR_CLI, argv.data());
+        ::_exit(127);
+    }
+    ::close(outPipe[1]);
+    Result r;
+    r.out = drain(outPipe[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = readFile(errFile);
+    return r;
+}
+
+} // namespace
+
+TEST(CliDb, EncryptThenDecryptGivesTheTextBackByteForByte)
+{
+    test::TempDir dir("cli-roundtrip");
+    struct Case {
+        size_t plain;
+        size_t enciphered;
+    };
+    const Case cases[] = {{0, 8},       {1, 8},       {7, 8},       {8, 16},      {13, 16},     {16, 24},
+                          {4087, 4088}, {4088, 4096}, {4095, 4096}, {4096, 4104}, {4097, 4104}};
+    for (const auto& c : cases) {
+        std::string text;
+        for (size_t i = 0; i < c.plain; ++i)
+            text += static_cast<char>((i * 31 + 7) & 0xFF); // every byte value, NUL and CR included
+        writeFileAtomic(dir / "plain.txt", text);
+        ASSERT_EQ(runCli({"db", "encrypt", "plain.txt", "DB.ini"}, dir.path()).status, 0);
+        EXPECT_EQ(std::filesystem::file_size(dir / "DB.ini"), c.enciphered) << c.plain;
+        const Result r = runCli({"db", "decrypt", "DB.ini"}, dir.path());
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(r.out == text) << c.plain << " bytes differ";
+    }
+}
+
+TEST(CliDb, EnginesListsDatabaseOrderFromHome)
+{
+    test::TempDir home("cli-engines");
+    const Lines db{"zeta", "Alpha", "$END$", "$VERSION$", "v", "p", "$zeta$", "$zeta$END$", "$Alpha$", "h",
+                   "$Alpha$END$"};
+    writeFileAtomic(home / "DB.ini", encipherDatabase(joinLines(db)));
+    const Result r = runCli({"--home", home.path().string(), "db", "engines"}, "/");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "zeta\nAlpha\n");
+    EXPECT_FALSE(std::filesystem::exists(home / "Temp"));
+}
+
+TEST(CliDb, FailuresAndBadUsageHaveTheirExitCodes)
+{
+    test::TempDir dir("cli-errors");
+    writeFileAtomic(dir / "DB.ini", std::string(13, 'x'));
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* stderrHas;
+    };
+    const Case cases[] = {
+        {{"db", "decrypt", "DB.ini"}, 1, "not a positive multiple of 8"},
+        {{"--home", dir.path().string(), "db", "engines"}, 1, "not a positive multiple of 8"},
+        {{"db", "decrypt", "missing.ini"}, 1, "missing.ini"},
+        {{"db", "encrypt", "missing.txt", "out"}, 1, "missing.txt"},
+        {{"--home", (dir / "nowhere").string(), "db", "engines"}, 1, "nowhere"},
+        {{}, 2, "usage"},
+        {{"db"}, 2, "usage"},
+        {{"db", "decrypt"}, 2, "usage"},
+        {{"frobnicate"}, 2, "unknown command"},
+        {{"--home"}, 2, "usage"},
+    };
+    for (const auto& c : cases) {
+        const Result r = runCli(c.args, dir.path());
+        std::string joined;
+        for (const auto& a : c.args)
+            joined += a + " ";
+        EXPECT_EQ(r.status, c.status) << joined;
+        EXPECT_NE(r.err.find(c.stderrHas), std::string::npos) << joined << ": " << r.err;
+        EXPECT_TRUE(r.out.empty()) << joined;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "out"));
+}

@@ -1,0 +1,72 @@
+#include "core/lines.h"
+#include "core/markers.h"
+#include "core/text.h"
+
+#include <gtest/gtest.h>
+
+using namespace lodestar;
+
+TEST(Lines, SplitsOnEveryKindOfBreak)
+{
+    struct Case {
+        std::string text;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb\nc", {"a", "b", "c"}},
+        {"a\n\nb", {"a", "", "b"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"\n", {""}},
+        {"a\n\r", {"a", ""}},                  // LF then a lone CR: two breaks
+        {std::string("ab\0cd\r\nef", 9), {"ab"}}, // a NUL ends the text
+        {"x\r\r\ny", {"x", "", "y"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(splitLines(c.text), c.lines) << "text: " << c.text;
+}
+
+TEST(Lines, JoinWritesCrLfAfterEveryLineAndRoundTrips)
+{
+    EXPECT_EQ(joinLines({}), "");
+    EXPECT_EQ(joinLines({"a", "", "b"}), "a\r\n\r\nb\r\n");
+    const Lines lines{"$END$", "x=y", "", "é"};
+    EXPECT_EQ(splitLines(joinLines(lines)), lines);
+}
+
+TEST(Markers, SearchIgnoresCaseButSectionEndIsExact)
+{
+    const Lines lines{"Alpha", "$END$", "$cat sites$", "Beta", "$end$", "Gamma", "$END$", "$CAT SITES$"};
+    EXPECT_EQ(findMarker(lines, "$CAT SITES$"), 2);
+    EXPECT_EQ(findMarker(lines, "$CAT SITES$", 3), 7);
+    EXPECT_EQ(findMarker(lines, "$cat sites $"), -1); // nothing is trimmed
+    EXPECT_EQ(findSectionEnd(lines, 2), 6);           // "$end$" does not close it
+    EXPECT_EQ(findSectionEnd(lines, 7), -1);
+    EXPECT_EQ(findSectionEnd(lines, -1), -1);
+}
+
+TEST(Markers, KeyLookupTakesFirstMatchingKeyIgnoringCase)
+{
+    const Lines lines{"Name", "rname=Shop", "RName=a=b", "URL=", "=x", "Title=Boss"};
+    EXPECT_EQ(keyValue(lines, "RNAME"), "Shop");
+    EXPECT_EQ(keyValue(lines, "url"), "");
+    EXPECT_EQ(keyValue(lines, "Title"), "Boss");
+    EXPECT_EQ(keyValue(lines, "Missing"), "");
+    EXPECT_EQ(keyValue(lines, ""), "x");
+    EXPECT_EQ(keyValue({"RName=a=b"}, "rname"), "a=b");
+}
+
+TEST(Text, CaseFoldingTouchesAsciiLettersOnly)
+{
+    EXPECT_TRUE(equalsIgnoreCase("$Cat Sites$", "$CAT SITES$"));
+    EXPECT_FALSE(equalsIgnoreCase("é", "É"));
+    EXPECT_EQ(toUpperAscii("bank é"), "BANK é");
+    int v = 0;
+    EXPECT_TRUE(parseInt("-12", v));
+    EXPECT_EQ(v, -12);
+    EXPECT_FALSE(parseInt("12a", v));
+    EXPECT_FALSE(parseInt("", v));
+    EXPECT_FALSE(parseInt("99999999999", v));
+}

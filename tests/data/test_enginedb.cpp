@@ -1,0 +1,164 @@
+#include "core/error.h"
+#include "core/files.h"
+#include "core/markers.h"
+#include "data/enginedb.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+using namespace lodestar;
+namespace fs = std::filesystem;
+
+namespace {
+
+const Lines kSample{
+    "Alpha", "beta", "Gamma", "$END$", "$MANUAL$", "$END$", "$cat sites$", "beta", "$END$", "$VERSION$", "DB 7",
+    "1.1.0.3",
+    // Gamma's block comes before Alpha's: order in the file does not matter.
+    "$Gamma$", "http://gamma/", "http://gamma/add", "http://gamma/cgi", "u=$URL$", "$GET$", "$Gamma$END$",
+    "$Alpha$", "http://alpha/", "http://alpha/add", "http://alpha/cgi", "u=$URL$&t=$URLTITLE$", "$TITLEC$", "20",
+    "$POST$", "$Alpha$END$",
+    "$BETA$", "http://beta/", "http://beta/add", "http://beta/cgi", "c=$CATF1$", "$CATF1$", "Arts", "$end$",
+    "Shops", "$END$", "$GET$", "$beta$end$"};
+
+void installDatabase(const fs::path& home, const Lines& lines)
+{
+    writeFileAtomic(home / "DB.ini", encipherDatabase(joinLines(lines)));
+}
+
+std::string loadError(EngineDatabase& db, const fs::path& home)
+{
+    try {
+        db.load(home);
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(EngineDatabase, LoadsThroughTempAndRemovesIt)
+{
+    test::TempDir home("db-load");
+    installDatabase(home.path(), kSample);
+    writeFileAtomic(home / "Temp", "an old scratch file that must be overwritten");
+    EngineDatabase db;
+    ASSERT_EQ(loadError(db, home.path()), "");
+    EXPECT_FALSE(fs::exists(home / "Temp"));
+    EXPECT_EQ(db.lines(), kSample);
+    EXPECT_EQ(db.engineNames(), (Lines{"Alpha", "beta", "Gamma"}));
+    EXPECT_EQ(db.categorySiteNames(), (Lines{"beta"})); // lower-case marker is found
+    EXPECT_EQ(db.version(), "DB 7");
+    EXPECT_EQ(db.engineBlock("alpha"),
+              (Lines{"$Alpha$", "http://alpha/", "http://alpha/add", "http://alpha/cgi", "u=$URL$&t=$URLTITLE$",
+                     "$TITLEC$", "20", "$POST$"}));
+    // "$end$" inside beta's block is a line of the block, not its end.
+    const Lines beta = db.engineBlock("beta");
+    ASSERT_EQ(beta.size(), 11u);
+    EXPECT_EQ(beta.front(), "$BETA$");
+    EXPECT_EQ(beta.back(), "$GET$");
+    EXPECT_TRUE(db.engineBlock("Delta").empty());
+}
+
+TEST(EngineDatabase, LayoutEdgeCases)
+{
+    EngineDatabase db;
+    db.setLines({"$END$", "$CAT SITES$", "x", "$End$", "y", "$END$", "$x$", "1", "$x$END$"});
+    EXPECT_TRUE(db.engineNames().empty());
+    EXPECT_EQ(db.categorySiteNames(), (Lines{"x", "$End$", "y"}));
+    EXPECT_EQ(db.engineBlock("X"), (Lines{"$x$", "1"}));
+    EXPECT_EQ(db.version(), ""); // no "$VERSION$" marker
+    db.setLines({"A", "$END$", "$VERSION$"});
+    EXPECT_EQ(db.version(), ""); // marker without its line
+    EXPECT_TRUE(db.categorySiteNames().empty());
+}
+
+TEST(EngineDatabase, RefusesBrokenFilesAndStaysEmpty)
+{
+    const auto withoutLine = [](const std::string& line) {
+        Lines lines = kSample;
+        std::erase(lines, line);
+        return lines;
+    };
+    Lines swapped = kSample; // Gamma's end line before its start line
+    std::swap(swapped[12], swapped[18]);
+    struct Case {
+        const char* name;
+        std::string content; // the DB.ini bytes
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"not a multiple of 8", std::string(13, 'x'), "length of 13 bytes is not a positive multiple of 8"},
+        {"empty file", "", "length of 0 bytes is not a positive multiple of 8"},
+        {"wrong key", std::string(64, 'q'), "padding count"},
+        {"no $END$ after names", encipherDatabase("Alpha\r\n$end$\r\n$Alpha$\r\n$Alpha$END$\r\n"),
+         "not closed by a line \"$END$\""},
+        {"start line missing", encipherDatabase(joinLines(withoutLine("$Alpha$"))),
+         "engine \"Alpha\" has no start line $Alpha$"},
+        {"end line missing", encipherDatabase(joinLines(withoutLine("$Gamma$END$"))),
+         "engine \"Gamma\" has no end line $Gamma$END$"},
+        {"end before start", encipherDatabase(joinLines(swapped)), "end line of engine \"Gamma\" comes before"},
+    };
+    for (const auto& c : cases) {
+        test::TempDir home("db-refuse");
+        writeFileAtomic(home / "DB.ini", c.content);
+        EngineDatabase db;
+        db.setLines(kSample); // a previous content must not survive a failed load
+        const std::string message = loadError(db, home.path());
+        EXPECT_NE(message.find((home / "DB.ini").string()), std::string::npos) << c.name << ": " << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << c.name << ": " << message;
+        EXPECT_TRUE(db.empty()) << c.name;
+        EXPECT_TRUE(db.engineNames().empty()) << c.name;
+        EXPECT_FALSE(fs::exists(home / "Temp")) << c.name;
+    }
+}
+
+TEST(EngineDatabase, MissingFileIsAnErrorNamingIt)
+{
+    test::TempDir home("db-missing");
+    EngineDatabase db;
+    const std::string message = loadError(db, home.path());
+    EXPECT_NE(message.find("DB.ini"), std::string::npos) << message;
+    EXPECT_TRUE(db.empty());
+}
+
+TEST(EngineDatabase, IndexedLookupEqualsLinearSearch)
+{
+    // Duplicates in other letter case, markers inside blocks and lines that only look like markers.
+    Lines lines = kSample;
+    lines.insert(lines.begin() + 4, {"$alpha$", "$ALPHA$END$"}); // an earlier, empty block of Alpha
+    lines.push_back("$Gamma$");
+    lines.push_back("$TITLEC$");
+    lines.push_back("$");
+    lines.push_back("");
+    EngineDatabase db;
+    db.setLines(lines);
+    Lines probes = lines;
+    for (const auto& line : lines) {
+        std::string upper = line, lower = line;
+        for (auto& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (auto& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        probes.push_back(upper);
+        probes.push_back(lower);
+        probes.push_back(line + " ");
+    }
+    probes.insert(probes.end(), {"$nope$", "nope", "$$"});
+    for (const auto& probe : probes)
+        EXPECT_EQ(db.findMarker(probe), findMarker(lines, probe)) << probe;
+    for (const auto& name : {"Alpha", "beta", "Gamma", "ALPHA", "x"}) {
+        const int s = findMarker(lines, std::string("$") + name + "$");
+        const int e = findMarker(lines, std::string("$") + name + "$END$");
+        const Lines linear = (s < 0 || e <= s) ? Lines{} : Lines(lines.begin() + s, lines.begin() + e);
+        EXPECT_EQ(db.engineBlock(name), linear) << name;
+    }
+}
+
+TEST(EngineDatabase, LayoutFaultOfLinesInMemory)
+{
+    EXPECT_EQ(engineDatabaseFault(kSample), "");
+    EXPECT_NE(engineDatabaseFault({"A", "B"}), "");
+    EXPECT_EQ(engineDatabaseFault({"$END$"}), ""); // no engines is a valid, empty database
+}
