@@ -22,6 +22,9 @@ std::string readFile(const std::filesystem::path& path)
     if (fd < 0)
         throw Error("Cannot open file " + path.string() + ": " + systemErrorText(errno));
     std::string data;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0)
+        data.reserve(static_cast<size_t>(info.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);

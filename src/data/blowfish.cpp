@@ -3,7 +3,10 @@
 #include "core/error.h"
 #include "core/files.h"
 
+#include <bit>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 
@@ -13,16 +16,19 @@ namespace {
 
 inline BF_LONG loadBigEndian(const unsigned char* p)
 {
-    return (static_cast<BF_LONG>(p[0]) << 24) | (static_cast<BF_LONG>(p[1]) << 16) | (static_cast<BF_LONG>(p[2]) << 8) |
-           static_cast<BF_LONG>(p[3]);
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    if constexpr (std::endian::native == std::endian::little)
+        v = __builtin_bswap32(v);
+    return v;
 }
 
 inline void storeBigEndian(BF_LONG v, unsigned char* p)
 {
-    p[0] = static_cast<unsigned char>(v >> 24);
-    p[1] = static_cast<unsigned char>(v >> 16);
-    p[2] = static_cast<unsigned char>(v >> 8);
-    p[3] = static_cast<unsigned char>(v);
+    uint32_t w = static_cast<uint32_t>(v);
+    if constexpr (std::endian::native == std::endian::little)
+        w = __builtin_bswap32(w);
+    std::memcpy(p, &w, 4);
 }
 
 // The padding count of deciphered data ending at `end`; throws when it cannot be one.

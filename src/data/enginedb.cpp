@@ -16,18 +16,29 @@ bool indexable(std::string_view line)
     return !line.empty() && line.front() == '$';
 }
 
-Lines namesUpToSectionEnd(const Lines& lines, int first)
-{
-    Lines names;
-    for (size_t i = static_cast<size_t>(first); i < lines.size() && lines[i] != kSectionEnd; ++i)
-        names.push_back(lines[i]);
-    return names;
-}
-
 void prepareCipher(Blowfish& cipher)
 {
     cipher.LoadIVString(kDatabaseIV);
     cipher.InitialiseString(kDatabaseKey);
+}
+
+Lines namesUpToSectionEnd(const std::vector<std::string_view>& lines, size_t first)
+{
+    Lines names;
+    for (size_t i = first; i < lines.size() && lines[i] != kSectionEnd; ++i)
+        names.emplace_back(lines[i]);
+    return names;
+}
+
+// FNV-1a over the bytes with ASCII letters folded, so case variants of a marker share a slot chain.
+uint64_t foldedHash(std::string_view text)
+{
+    uint64_t hash = 1469598103934665603ull;
+    for (char c : text) {
+        hash ^= static_cast<unsigned char>(toLowerAscii(c));
+        hash *= 1099511628211ull;
+    }
+    return hash;
 }
 
 } // namespace
@@ -45,14 +56,47 @@ std::string blockEndLine(std::string_view name)
     return blockStartLine(name).append("END$");
 }
 
-void EngineDatabase::setLines(Lines lines)
+void EngineDatabase::setText(std::string text)
 {
-    lines_ = std::move(lines);
-    markerIndex_.clear();
-    markerIndex_.reserve(lines_.size() / 4);
-    for (size_t i = 0; i < lines_.size(); ++i)
-        if (indexable(lines_[i]))
-            markerIndex_.try_emplace(toLowerAscii(lines_[i]), static_cast<int>(i));
+    auto owned = std::make_shared<const std::string>(std::move(text));
+    lines_.clear();
+    lines_.reserve(owned->size() / 24 + 16); // typical line length; saves most regrowth
+    forEachLine(*owned, [&](std::string_view line) { lines_.push_back(line); });
+    text_ = std::move(owned);
+    buildIndex();
+}
+
+void EngineDatabase::buildIndex()
+{
+    size_t candidates = 0;
+    for (auto line : lines_)
+        candidates += indexable(line);
+    size_t capacity = 16;
+    while (capacity < candidates * 2)
+        capacity *= 2;
+    slots_.assign(capacity, 0);
+    const size_t mask = capacity - 1;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (!indexable(lines_[i]))
+            continue;
+        for (size_t slot = foldedHash(lines_[i]) & mask;; slot = (slot + 1) & mask) {
+            if (slots_[slot] == 0) {
+                slots_[slot] = static_cast<uint32_t>(i + 1);
+                break;
+            }
+            if (equalsIgnoreCase(lines_[slots_[slot] - 1], lines_[i]))
+                break; // an earlier line already answers this marker
+        }
+    }
+}
+
+int EngineDatabase::indexLookup(std::string_view marker, uint64_t hash) const
+{
+    const size_t mask = slots_.size() - 1;
+    for (size_t slot = hash & mask; slots_[slot] != 0; slot = (slot + 1) & mask)
+        if (equalsIgnoreCase(lines_[slots_[slot] - 1], marker))
+            return static_cast<int>(slots_[slot] - 1);
+    return -1;
 }
 
 void EngineDatabase::load(const std::filesystem::path& home)
@@ -60,13 +104,13 @@ void EngineDatabase::load(const std::filesystem::path& home)
     clear();
     const auto source = home / "DB.ini";
     const auto scratch = home / "Temp";
-    Lines lines;
+    std::string text;
     try {
         Blowfish cipher;
         prepareCipher(cipher);
         cipher.DecFile(source, scratch);
         cipher.Burn();
-        lines = readLinesFile(scratch);
+        text = readFile(scratch);
     } catch (const Error&) {
         // The plain text must not outlive a failed load either.
         std::error_code ignored;
@@ -75,7 +119,7 @@ void EngineDatabase::load(const std::filesystem::path& home)
     }
     std::error_code ignored;
     std::filesystem::remove(scratch, ignored);
-    setLines(std::move(lines));
+    setText(std::move(text));
     if (const auto fault = layoutFault(); !fault.empty()) {
         clear();
         throw Error("The engine database " + source.string() + " cannot be used: " + fault);
@@ -90,7 +134,7 @@ Lines EngineDatabase::engineNames() const
 Lines EngineDatabase::categorySiteNames() const
 {
     const int marker = findMarker("$CAT SITES$");
-    return marker < 0 ? Lines{} : namesUpToSectionEnd(lines_, marker + 1);
+    return marker < 0 ? Lines{} : namesUpToSectionEnd(lines_, static_cast<size_t>(marker) + 1);
 }
 
 std::string EngineDatabase::version() const
@@ -98,15 +142,17 @@ std::string EngineDatabase::version() const
     const int marker = findMarker("$VERSION$");
     if (marker < 0 || marker + 1 >= lineCount())
         return {};
-    return lines_[static_cast<size_t>(marker + 1)];
+    return std::string(lines_[static_cast<size_t>(marker + 1)]);
 }
 
 int EngineDatabase::findMarker(std::string_view marker) const
 {
-    if (!indexable(marker))
-        return lodestar::findMarker(lines_, marker);
-    const auto it = markerIndex_.find(toLowerAscii(marker));
-    return it == markerIndex_.end() ? -1 : it->second;
+    if (indexable(marker))
+        return indexLookup(marker, foldedHash(marker));
+    for (size_t i = 0; i < lines_.size(); ++i)
+        if (equalsIgnoreCase(lines_[i], marker))
+            return static_cast<int>(i);
+    return -1;
 }
 
 Lines EngineDatabase::engineBlock(std::string_view name) const

@@ -1,10 +1,12 @@
 #pragma once
 #include "core/lines.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace lodestar {
 
@@ -12,9 +14,9 @@ namespace lodestar {
 inline constexpr std::string_view kDatabaseKey = "K7395";
 inline constexpr std::string_view kDatabaseIV = "Salt Marble";
 
-// The deciphered engine database held as lines, with an index of its marker lines so that
-// block lookups do not scan the whole database. Every lookup answers exactly what a linear search
-// for the first line equal ignoring letter case would.
+// The deciphered engine database: its text kept whole, its lines as views into it, and an index of
+// the lines that can be markers, so block lookups do not scan the database. Every lookup answers
+// exactly what a linear search for the first line equal ignoring letter case would.
 class EngineDatabase {
 public:
     // Deciphers home/DB.ini through the scratch file home/Temp (removed afterwards), checks the
@@ -22,14 +24,16 @@ public:
     // thrown with a message naming the file and the reason.
     void load(const std::filesystem::path& home);
 
-    // Replaces the content with already deciphered lines (no layout check).
-    void setLines(Lines lines);
-    void clear() { setLines({}); }
+    // Replaces the content with already deciphered text or lines (no layout check).
+    void setText(std::string text);
+    void setLines(const Lines& lines) { setText(joinLines(lines)); }
+    void clear() { setText({}); }
 
-    const Lines& lines() const { return lines_; }
     bool empty() const { return lines_.empty(); }
     int lineCount() const { return static_cast<int>(lines_.size()); }
-    const std::string& line(int index) const { return lines_.at(static_cast<size_t>(index)); }
+    std::string_view line(int index) const { return lines_.at(static_cast<size_t>(index)); }
+    const std::vector<std::string_view>& lineViews() const { return lines_; }
+    Lines lines() const { return Lines(lines_.begin(), lines_.end()); }
 
     Lines engineNames() const;
     Lines categorySiteNames() const;
@@ -44,8 +48,14 @@ public:
     std::string layoutFault() const;
 
 private:
-    Lines lines_;
-    std::unordered_map<std::string, int> markerIndex_; // lower-cased "$..." line → first index
+    void buildIndex();
+    int indexLookup(std::string_view marker, uint64_t hash) const;
+
+    // Shared and never changed once set, so copies of the database share it and the views stay valid.
+    std::shared_ptr<const std::string> text_ = std::make_shared<const std::string>();
+    std::vector<std::string_view> lines_;
+    // Open addressing over lines starting with "$": slot holds line index + 1, 0 when free.
+    std::vector<uint32_t> slots_;
 };
 
 // "$" + name + "$" and "$" + name + "$END$": the lines that open and close an engine's block.

@@ -1,0 +1,65 @@
+// Runs every benchmark, then sets each measurement beside its peer with the target it must meet.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace lodestar::bench {
+bool blocksAgree();
+size_t databaseBytes();
+}
+
+namespace {
+
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> realTimeMs;
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        // Repeated benchmarks are compared by their median, single ones by their one run.
+        for (const auto& run : runs)
+            if (!run.error_occurred && (run.aggregate_name.empty() || run.aggregate_name == "median"))
+                realTimeMs[run.run_name.function_name] = run.GetAdjustedRealTime(); // in the run's unit (ms)
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (!lodestar::bench::blocksAgree()) {
+        std::fprintf(stderr, "indexed and linear block lookups disagree\n");
+        return 1;
+    }
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto& t = reporter.realTimeMs;
+    const auto get = [&](const char* name) {
+        const auto it = t.find(name);
+        return it == t.end() ? 0.0 : it->second;
+    };
+    const double bare = get("BM_BareBlowfishEcbDecipher"), load = get("BM_EngineDatabaseLoad");
+    const double indexed = get("BM_BlockLookupIndexed"), linear = get("BM_BlockLookupLinear");
+    bool ok = true;
+    std::printf("\nEngine database of 5000 engines, %.1f MB enciphered\n", lodestar::bench::databaseBytes() / 1e6);
+    if (bare > 0 && load > 0) {
+        const double ratio = load / bare;
+        ok = ok && ratio <= 1.5;
+        std::printf("  whole load %.1f ms vs bare Blowfish-ECB decipher %.1f ms: ratio %.2f (target <= 1.5) %s\n", load,
+                    bare, ratio, ratio <= 1.5 ? "ok" : "MISSED");
+    }
+    if (indexed > 0 && linear > 0) {
+        const double speedup = linear / indexed;
+        ok = ok && speedup >= 100;
+        std::printf("  5000 block lookups: indexed %.2f ms vs linear %.0f ms: %.0fx faster (target >= 100x) %s\n",
+                    indexed, linear, speedup, speedup >= 100 ? "ok" : "MISSED");
+        std::printf("  indexed and linear lookups give identical blocks: yes\n");
+    }
+    return ok ? 0 : 1;
+}
