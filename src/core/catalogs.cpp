@@ -125,6 +125,21 @@ const std::vector<GeneralCategory>& generalCategories()
     return table;
 }
 
+const std::vector<CategoryNode>& generalCategoryNodes()
+{
+    static const std::vector<CategoryNode> nodes = [] {
+        std::vector<CategoryNode> flat;
+        for (const auto& category : generalCategories()) {
+            const int parent = static_cast<int>(flat.size());
+            flat.push_back({category.name, -1});
+            for (const auto& child : category.children)
+                flat.push_back({child, parent});
+        }
+        return flat;
+    }();
+    return nodes;
+}
+
 std::vector<std::string> autoPickEntries()
 {
     std::vector<std::string> entries;

@@ -19,6 +19,13 @@ struct GeneralCategory {
 };
 const std::vector<GeneralCategory>& generalCategories();
 
+// The general category tree flattened in tree order: each top-level node, then its children.
+struct CategoryNode {
+    std::string name;
+    int parent = -1; // index of the parent node, -1 for a top-level node
+};
+const std::vector<CategoryNode>& generalCategoryNodes();
+
 // The Auto Pick box's entries: each top-level name followed by its children, "::::::" between groups.
 std::vector<std::string> autoPickEntries();
 

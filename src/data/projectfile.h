@@ -1,0 +1,57 @@
+#pragma once
+#include "core/lines.h"
+#include "profile.h"
+#include "settings.h"
+
+#include <string>
+#include <vector>
+
+namespace lodestar {
+
+// Everything a project file holds: the saved image of the main window's project state.
+struct ProjectState {
+    Profile profile;
+    std::vector<bool> treeTicks = std::vector<bool>(generalCategoryNodes().size()); // by generalCategoryNodes()
+    Lines checkedEngines;   // ticked engines, in engine list order
+    Lines siteChoices;      // pairs: engine name, chosen category position
+    Lines dateList;         // pairs: engine name, date text of the last pass
+    Lines notes;
+    Lines log;
+    std::string lastModified;
+    ReportSettings report;
+    ConnectionSettings connection; // written by Save only, never read back
+};
+
+// Save writes the connection lines after the report section and drops empty site choice lines;
+// Save As does neither.
+enum class SaveVariant { Save, SaveAs };
+
+// The lines of a project file; `savedOn` is the date text written as the day of saving.
+Lines writeProjectLines(const ProjectState& state, SaveVariant variant, const std::string& savedOn);
+
+// What the reader needs from the main window to resolve names: the engine list and the site
+// list in displayed order.
+struct ProjectContext {
+    Lines engineNames;
+    Lines siteNames;
+};
+
+struct ProjectReadResult {
+    ProjectState state; // filled up to the point where reading stopped
+    std::string error;  // empty when the whole file was read
+};
+
+// Reads a project file's lines into `base` (the state after a reset, which keeps what the file
+// does not set). `fileName` names the file in error messages.
+ProjectReadResult readProjectLines(const Lines& lines, ProjectState base, const ProjectContext& context,
+                                   const std::string& fileName);
+
+// The site category choices of a reset: each site of the site list with "0".
+Lines defaultSiteChoices(const Lines& siteNames);
+
+// The tree lines of the ticked nodes ("Parent=Child" or "Parent"), in tree order.
+Lines treeLines(const std::vector<bool>& ticks);
+// The run's selected general categories: "Parent=>Child" or "Parent", in tree order.
+Lines selectedGeneralCategories(const std::vector<bool>& ticks);
+
+} // namespace lodestar

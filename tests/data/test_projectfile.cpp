@@ -1,0 +1,203 @@
+#include "core/datetext.h"
+#include "core/files.h"
+#include "data/projectfile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+using namespace lodestar;
+
+namespace {
+
+const ProjectContext kContext{{"Alpha", "beta", "Shop"}, {"beta", "Shop"}};
+
+size_t node(const std::string& name, const std::string& parent = "")
+{
+    const auto& nodes = generalCategoryNodes();
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const bool parentMatches = parent.empty() ? nodes[i].parent < 0
+                                                  : nodes[i].parent >= 0 && nodes[static_cast<size_t>(nodes[i].parent)].name == parent;
+        if (nodes[i].name == name && parentMatches)
+            return i;
+    }
+    ADD_FAILURE() << "no node " << parent << "/" << name;
+    return 0;
+}
+
+ProjectState fullState()
+{
+    ProjectState s;
+    for (int i = 0; i < kProfileFieldCount; ++i)
+        s.profile.text[static_cast<size_t>(i)] = "value " + std::to_string(i) + " a=b";
+    s.profile[ProfileField::URL] = "http://www.example.com/";
+    s.profile.language = 35;
+    s.profile.country = 70;
+    s.profile.siteType = 1;
+    s.profile.adult = true;
+    s.profile.description = {"First line of the description.", "Second, with é."};
+    s.treeTicks[node("Business")] = true;
+    s.treeTicks[node("Accounting", "Business")] = true;
+    s.treeTicks[node("Consultants", "Computers")] = true;
+    s.treeTicks[node("Trucks", "Transportation")] = true;
+    s.checkedEngines = {"Alpha", "Shop"};
+    s.siteChoices = {"beta", "3", "Shop", "0"};
+    s.dateList = {"Alpha", "3/4/2026", "Shop", "12/1/2025"};
+    s.notes = {"note one", "note two"};
+    s.log = {"Submitted On 3/4/2026 :: S/F 2/1"};
+    s.report = {"Me", "Page", "Head", "Sub", true, false, true, false, 25, true, Date{2026, 2, 28}, "/t/R_1.html"};
+    s.connection = {true, "proxy.local", "3128", 60, 5};
+    return s;
+}
+
+std::string bytesOf(const ProjectState& s, SaveVariant v)
+{
+    return joinLines(writeProjectLines(s, v, "3/5/2026"));
+}
+
+class ProjectFile : public ::testing::Test {
+protected:
+    void SetUp() override { ::setenv("LC_ALL", "C", 1); }
+};
+
+} // namespace
+
+TEST_F(ProjectFile, WriteReadWriteIsByteExactForBothVariants)
+{
+    for (const auto variant : {SaveVariant::Save, SaveVariant::SaveAs}) {
+        const std::string first = bytesOf(fullState(), variant);
+        ProjectState base; // connection lines are never read back: they come from the options
+        base.connection = fullState().connection;
+        const auto read = readProjectLines(splitLines(first), base, kContext, "P.ini");
+        ASSERT_EQ(read.error, "");
+        EXPECT_EQ(read.state.lastModified, "3/5/2026");
+        EXPECT_EQ(bytesOf(read.state, variant), first);
+    }
+    const Lines save = writeProjectLines(fullState(), SaveVariant::Save, "d");
+    const Lines saveAs = writeProjectLines(fullState(), SaveVariant::SaveAs, "d");
+    EXPECT_EQ(saveAs.back(), "$END$");
+    EXPECT_EQ(Lines(save.end() - 5, save.end()),
+              (Lines{"ProxyCheck=1", "PServer=proxy.local", "PPort=3128", "Time=60", "Connections=5"}));
+    EXPECT_EQ(Lines(save.begin(), save.end() - 5), saveAs);
+}
+
+TEST_F(ProjectFile, LayoutOfSectionsAndOptionalLines)
+{
+    ProjectState s;
+    s.profile.description = {"ab", "cd"};
+    s.treeTicks[node("Accounting", "Business")] = true;
+    s.siteChoices = {"beta", "", "Shop", "2"};
+    const Lines save = writeProjectLines(s, SaveVariant::Save, "1/2/2026");
+    const auto after = [&](const std::string& marker, size_t count) {
+        auto it = std::find(save.begin(), save.end(), marker);
+        EXPECT_NE(it, save.end()) << marker;
+        return Lines(it + 1, std::min(save.end(), it + 1 + static_cast<long>(count)));
+    };
+    EXPECT_EQ(after("$Desc$", 4), (Lines{"ab", "cd", "", "$END$"}));
+    EXPECT_EQ(after("$Tree$", 2), (Lines{"Business=Accounting", "$END$"}));
+    EXPECT_EQ(after("$DATELIST$", 1), (Lines{"$END$"}));
+    EXPECT_EQ(after("$CAT2LIST$", 4), (Lines{"beta", "Shop", "2", "$END$"})); // Save drops empty lines
+    EXPECT_EQ(after("$LOG$", 2), (Lines{"$END$", "1/2/2026"}));
+    EXPECT_EQ(std::count(save.begin(), save.end(), "$ADULT$"), 0);
+    EXPECT_EQ(std::count_if(save.begin(), save.end(), [](const std::string& l) { return l.rfind("RDate", 0) == 0; }), 0);
+
+    const Lines saveAs = writeProjectLines(s, SaveVariant::SaveAs, "1/2/2026");
+    const auto choices = std::find(saveAs.begin(), saveAs.end(), "$CAT2LIST$");
+    EXPECT_EQ(Lines(choices + 1, choices + 6), (Lines{"beta", "", "Shop", "2", "$END$"})); // Save As keeps them
+
+    s.profile.description.clear();
+    s.dateList = {"Alpha", "3/4/2026"};
+    const Lines other = writeProjectLines(s, SaveVariant::SaveAs, "x");
+    auto desc = std::find(other.begin(), other.end(), "$Desc$");
+    EXPECT_EQ(Lines(desc + 1, desc + 3), (Lines{"", "$END$"}));
+    auto dates = std::find(other.begin(), other.end(), "$DATELIST$");
+    EXPECT_EQ(Lines(dates + 1, dates + 5), (Lines{"Alpha", "3/4/2026", "", "$END$"}));
+}
+
+TEST_F(ProjectFile, ReadsAHandWrittenFile)
+{
+    ProjectState base;
+    base.profile.language = 5; // a reset keeps language, country and adult choice
+    base.report.date = Date{2020, 1, 1};
+    const auto read = readProjectLines(readLinesFile(LODESTAR_FIXTURES "/projects/Hand.ini"), base, kContext, "Hand.ini");
+    ASSERT_EQ(read.error, "");
+    const ProjectState& s = read.state;
+    EXPECT_EQ(s.profile[ProfileField::URLTitle], "Hand Made"); // keys in any letter case
+    EXPECT_EQ(s.profile[ProfileField::Pass], "secret");
+    EXPECT_EQ(s.profile[ProfileField::Company], "Hand & Co");
+    EXPECT_EQ(s.profile[ProfileField::Key2], ""); // missing keys give empty fields
+    EXPECT_EQ(s.profile.language, -1);
+    EXPECT_EQ(s.profile.country, 221);
+    EXPECT_EQ(s.profile.siteType, 1);
+    EXPECT_FALSE(s.profile.adult);
+    EXPECT_EQ(s.profile.description, (Lines{"First line", "Second line"})); // blank line inside is lost
+    // The cursor passes "Nowhere" and runs off the tree: "Travel" after it ticks nothing.
+    Lines ticked = treeLines(s.treeTicks);
+    EXPECT_EQ(ticked, (Lines{"Business=Accounting", "Computers=Hardware"}));
+    EXPECT_EQ(s.checkedEngines, (Lines{"Alpha", "beta"})); // engine list order and spelling
+    EXPECT_EQ(s.siteChoices, (Lines{"beta", "0", "Shop", "0"}));
+    EXPECT_EQ(s.dateList, (Lines{"Alpha", "3/4/2026"}));
+    EXPECT_EQ(s.notes, (Lines{"RName=From a note", "Call back"}));
+    EXPECT_EQ(s.lastModified, "3/5/2026");
+    EXPECT_EQ(s.report.name, "From a note"); // first matching line of the whole file
+    EXPECT_EQ(s.report.pageTitle, "Page");
+    EXPECT_TRUE(s.report.noEngineURL);
+    EXPECT_FALSE(s.report.noSubmitURL);
+    EXPECT_TRUE(s.report.noReason);
+    EXPECT_EQ(s.report.perPage, 25);
+    EXPECT_FALSE(s.report.onlyThisDate);
+    EXPECT_EQ(s.report.date, (Date{2020, 1, 1})); // left as it was
+    EXPECT_EQ(s.report.templatePath, "/t/Regular_1.html");
+}
+
+TEST_F(ProjectFile, TreeLinesInTreeOrderComeBack)
+{
+    ProjectState s;
+    const Lines lines{"Lan=29", "Country=221", "SiteType=0", "$Tree$", "Business=Accounting", "Medical=Dental",
+                      "$END$", "PerPage=5"};
+    const auto read = readProjectLines(lines, s, kContext, "T.ini");
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(treeLines(read.state.treeTicks), (Lines{"Business=Accounting", "Medical=Dental"}));
+    EXPECT_EQ(selectedGeneralCategories(read.state.treeTicks), (Lines{"Business=>Accounting", "Medical=>Dental"}));
+    EXPECT_FALSE(read.state.treeTicks[node("Business")]);
+}
+
+TEST_F(ProjectFile, BrokenFilesStopWithAMessageNamingFileAndKey)
+{
+    const Lines good = writeProjectLines(fullState(), SaveVariant::Save, "3/5/2026");
+    const auto replaced = [&](const std::string& prefix, const std::string& line) {
+        Lines lines = good;
+        for (auto& l : lines)
+            if (l.rfind(prefix, 0) == 0)
+                l = line;
+        return lines;
+    };
+    const auto cut = [&](const std::string& marker) { // the file ends early, inside that section
+        Lines lines = good;
+        lines.erase(std::find(lines.begin(), lines.end(), marker) + 1, lines.end());
+        return lines;
+    };
+    struct Case {
+        const char* name;
+        Lines lines;
+        const char* reason;
+        bool urlRead; // fields before the failure stay read
+    };
+    const Case cases[] = {
+        {"Lan not a number", replaced("Lan=", "Lan=English"), "\"Lan\" is missing or not a whole number", true},
+        {"Country missing", replaced("Country=", "Nation=3"), "\"Country\" is missing or not a whole number", true},
+        {"SiteType empty", replaced("SiteType=", "SiteType="), "\"SiteType\" is missing", true},
+        {"PerPage not a number", replaced("PerPage=", "PerPage=many"), "\"PerPage\" is missing", true},
+        {"RDate not a date", replaced("RDate=", "RDate=31/31/2026"), "\"RDate\" is not a valid date", true},
+        {"ends inside the description", cut("$Desc$"), "section \"$Desc$\" ends early", true},
+        {"ends inside the log", cut("$LOG$"), "section \"$LOG$\" ends early", true},
+        {"empty file", {}, "\"Lan\" is missing", false},
+    };
+    for (const auto& c : cases) {
+        const auto read = readProjectLines(c.lines, ProjectState{}, kContext, "/home/Projects/P/P.ini");
+        EXPECT_NE(read.error.find("/home/Projects/P/P.ini"), std::string::npos) << c.name << ": " << read.error;
+        EXPECT_NE(read.error.find(c.reason), std::string::npos) << c.name << ": " << read.error;
+        EXPECT_EQ(read.state.profile[ProfileField::URL] == "http://www.example.com/", c.urlRead) << c.name;
+    }
+}
