@@ -1,0 +1,20 @@
+#pragma once
+#include "data/profile.h"
+
+#include <string>
+#include <string_view>
+
+namespace lodestar {
+
+// The first `limit` bytes of `text` (all of it when shorter), never ending inside a UTF-8 character.
+std::string cutText(std::string_view text, long limit);
+
+// Replaces every "$DESCCW-c-w$", "$KEYUCW-c-w$", "$KEYF1CW-c-w$" and "$KEYF2CW-c-w$" in the data
+// line by the description or the joined keywords cut to c characters and w words, form-encoded.
+// Returns why a placeholder cannot be read (missing "-" or "$", limits that are not numbers), else empty.
+std::string fillLimitedTexts(std::string& data, const Profile& profile);
+
+// The description as the builder submits it: every line followed by CR LF.
+std::string descriptionText(const Lines& description);
+
+} // namespace lodestar

@@ -1,0 +1,47 @@
+#pragma once
+#include "core/datetext.h"
+#include "core/lines.h"
+#include "data/profile.h"
+#include "data/settings.h"
+
+#include <string>
+#include <string_view>
+
+namespace lodestar {
+
+// The URL encoding of every value put into a request: letters and digits stay, a space becomes
+// "+", every other byte becomes "%" and two upper-case hex digits.
+std::string formEncode(std::string_view text);
+
+// The marker line of a rule failure, the record's second line.
+inline constexpr std::string_view kDidNotMeetRules = "Did Not Meet Rules";
+
+// What the builder reads for one engine.
+struct RequestInputs {
+    Lines block;                 // the engine's block, from "$Name$" up to its end line
+    const Profile* profile = nullptr;
+    Lines selectedCategories;    // "Parent=>Child" or "Parent", ticked in the category tree
+    Lines siteChoices;           // pairs: engine name, chosen category position
+    Lines dateList;              // pairs: engine name, date text of its last pass
+    ConnectionSettings proxy;    // only the proxy fields are read
+    Date today;
+};
+
+struct RequestOutcome {
+    enum class Kind {
+        Built,   // `record` is the request record to send
+        Refused, // the profile breaks a rule: `record` is the name and "Did Not Meet Rules"
+        Skipped, // the engine's definition cannot be used: nothing is recorded; `reason` says why
+    };
+    Kind kind = Kind::Skipped;
+    Lines record;
+    std::string reason;
+};
+
+// Fills the engine's data line from the profile, checks the engine's rules and appends the proxy.
+RequestOutcome buildRequest(const std::string& engineName, const RequestInputs& inputs);
+
+// The line after `name` in a list of name/value pairs (name compared ignoring case), or null.
+const std::string* pairValue(const Lines& pairs, std::string_view name);
+
+} // namespace lodestar
