@@ -2,6 +2,7 @@
 #include "core/lines.h"
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,41 @@ namespace lodestar {
 
 // One data row of the report table: Engine, Date, Submitted, Failed, Error.
 using ReportRow = std::array<std::string, 5>;
+enum ReportColumn { kEngineColumn = 0, kDateColumn, kSubmittedColumn, kFailedColumn, kErrorColumn };
 
 inline const std::array<std::string, 5> kReportHeader{"Engine", "Date", "Submitted", "Failed", "Error"};
+inline constexpr int kReportColumnWidth = 115;
+
+// The per-engine results of a project: a fixed header row (not stored here) and the data rows.
+struct ReportTable {
+    std::array<int, 5> widths{kReportColumnWidth, kReportColumnWidth, kReportColumnWidth, kReportColumnWidth,
+                              kReportColumnWidth};
+    std::vector<ReportRow> rows;
+};
 
 // A fresh row per engine ("0" submitted and failed), sorted byte-wise by engine name.
+ReportTable rebuildReportTable(const Lines& engineNames);
 std::vector<ReportRow> rebuildReportRows(const Lines& engineNames);
+
+// Byte-wise and case-sensitive by engine name: "Zeta" sorts before "alpha".
+void sortReportRows(std::vector<ReportRow>& rows);
+
+// Rows for engines of the list that have none are added; rows of engines no longer listed are
+// removed (names compared ignoring case); then sorted.
+void reconcileReportTable(ReportTable& table, const Lines& engineNames);
+
+// The end of a run: passes count up Submitted and clear Error, failures (pairs of engine name and
+// reason) count up Failed and set Error; both stamp the date. Engines without a row are skipped.
+void recordRunResults(ReportTable& table, const Lines& passed, const Lines& failures, const std::string& dateText);
+
+// The ReportsList.ini format: size line, "cw" width lines, one line per non-empty cell.
+Lines writeReportLines(const ReportTable& table);
+// Reads over `table` (cells the file does not list keep their text); throws Error with
+// "Cannot open file " / "File contains no data or corrupt file " and the path.
+void readReportLines(const Lines& lines, ReportTable& table, const std::string& path);
+
+void saveReportTable(const std::filesystem::path& file, const ReportTable& table);
+// Rebuild, read the file, reconcile with the engine list: what opening a project shows.
+ReportTable loadReportTable(const std::filesystem::path& file, const Lines& engineNames);
 
 } // namespace lodestar
