@@ -1,0 +1,35 @@
+#pragma once
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace lodestar {
+
+// The thread that owns the project state. Workers reach it only through these two calls: the
+// window's event loop in the program, a TaskLoop in the command line tool.
+class MainThread {
+public:
+    virtual ~MainThread() = default;
+    // Runs `task` on the main thread and waits until it has run.
+    virtual void callAndWait(std::function<void()> task) = 0;
+    // Queues `task` for the main thread and returns at once.
+    virtual void post(std::function<void()> task) = 0;
+};
+
+// A main thread for programs without an event loop: the owning thread runs queued tasks until
+// a condition holds.
+class TaskLoop : public MainThread {
+public:
+    void callAndWait(std::function<void()> task) override;
+    void post(std::function<void()> task) override;
+    // Runs tasks on the calling thread until `finished()` is true after a task.
+    void runUntil(const std::function<bool()>& finished);
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> tasks_;
+};
+
+} // namespace lodestar

@@ -1,0 +1,171 @@
+#include "submit/submissionrun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <map>
+
+using namespace lodestar;
+
+namespace {
+
+// Records what the run reports, as the main window would.
+class RecordingHost : public RunHost {
+public:
+    std::map<std::string, RequestOutcome::Kind> outcomes; // engines that are not simply built
+    Lines built, passed, failed, refused, skipped;
+    std::map<int, std::string> status;
+    int doneCount = 0;
+    int lastProgress = -1;
+
+    RequestOutcome buildRecord(const std::string& engine) override
+    {
+        built.push_back(engine);
+        RequestOutcome o;
+        const auto it = outcomes.find(engine);
+        o.kind = it == outcomes.end() ? RequestOutcome::Kind::Built : it->second;
+        if (o.kind == RequestOutcome::Kind::Built)
+            o.record = {engine, "h", "s", "http://a/", "x=1", "$GET$", "None"};
+        else if (o.kind == RequestOutcome::Kind::Refused)
+            o.record = {engine, "Did Not Meet Rules"};
+        else
+            o.reason = "broken";
+        return o;
+    }
+    void showProgress(int position, int) override { lastProgress = position; }
+    void workerStatus(int worker, const std::string& text) override { status[worker] = text; }
+    void recordPass(const std::string& e) override { passed.push_back(e); }
+    void recordFailure(const std::string& e, const std::string& text) override
+    {
+        failed.insert(failed.end(), {e, text});
+    }
+    void recordRefusal(const std::string& e) override { refused.push_back(e); }
+    void recordSkip(const std::string& e, const std::string&) override { skipped.push_back(e); }
+    void runDone() override { ++doneCount; }
+};
+
+Lines engines(int n)
+{
+    Lines names;
+    for (int i = 0; i < n; ++i)
+        names.push_back("E" + std::to_string(100 + i));
+    return names;
+}
+
+// Holds every exchange until `width` of them are in flight at once, then lets all go.
+struct Gate {
+    std::mutex m;
+    std::condition_variable cv;
+    int active = 0, peak = 0, width = 0;
+    bool open = false;
+
+    ExchangeResult pass(const Lines&)
+    {
+        std::unique_lock lock(m);
+        peak = std::max(peak, ++active);
+        if (active >= width)
+            open = true;
+        cv.notify_all();
+        cv.wait(lock, [&] { return open; });
+        --active;
+        return {ExchangeResult::Kind::Passed, ""};
+    }
+};
+
+void runToEnd(SubmissionRun& run, TaskLoop& loop, RecordingHost& host, const Lines& queue, int connections)
+{
+    const int before = host.doneCount;
+    run.start(queue, connections, 0);
+    loop.runUntil([&] { return host.doneCount > before; });
+}
+
+} // namespace
+
+TEST(SubmissionRun, PeakConcurrencyIsTheSmallerOfConnectionsAndEngines)
+{
+    struct Case {
+        int connections, engineCount;
+    };
+    for (const Case c : {Case{1, 6}, Case{5, 30}, Case{20, 30}, Case{20, 5}}) {
+        RecordingHost host;
+        TaskLoop loop;
+        Gate gate;
+        gate.width = std::min(c.connections, c.engineCount);
+        SubmissionRun run(host, loop, [&](const Lines& r, int) { return gate.pass(r); });
+        runToEnd(run, loop, host, engines(c.engineCount), c.connections);
+        EXPECT_EQ(gate.peak, gate.width) << c.connections << " connections";
+        EXPECT_EQ(host.passed.size(), static_cast<size_t>(c.engineCount));
+        EXPECT_EQ(host.doneCount, 1);
+        EXPECT_EQ(host.lastProgress, c.engineCount - 1);
+    }
+}
+
+TEST(SubmissionRun, OneConnectionSendsInQueueOrderAndEveryOutcomeIsRouted)
+{
+    RecordingHost host;
+    TaskLoop loop;
+    host.outcomes = {{"E101", RequestOutcome::Kind::Refused}, {"E102", RequestOutcome::Kind::Skipped}};
+    Lines sent;
+    SubmissionRun run(host, loop, [&](const Lines& record, int) -> ExchangeResult {
+        sent.push_back(record[0]);
+        if (record[0] == "E103")
+            return {ExchangeResult::Kind::Failed, "404::Not Found"};
+        if (record[0] == "E104")
+            return {ExchangeResult::Kind::NotSent, ""};
+        if (record[0] == "E105")
+            throw std::runtime_error("cannot send");
+        return {ExchangeResult::Kind::Passed, ""};
+    });
+    runToEnd(run, loop, host, engines(7), 1);
+    EXPECT_EQ(sent, (Lines{"E100", "E103", "E104", "E105", "E106"}));
+    EXPECT_EQ(host.passed, (Lines{"E100", "E106"}));
+    EXPECT_EQ(host.failed, (Lines{"E103", "404::Not Found"}));
+    EXPECT_EQ(host.refused, (Lines{"E101"}));
+    EXPECT_EQ(host.skipped, (Lines{"E102"}));
+    EXPECT_EQ(host.status[1], "Processing E106");
+    EXPECT_EQ(host.doneCount, 1);
+}
+
+TEST(SubmissionRun, NoEnginesEndsAtOnceAndDoneRunsOnce)
+{
+    RecordingHost host;
+    TaskLoop loop;
+    SubmissionRun run(host, loop, [](const Lines&, int) { return ExchangeResult{ExchangeResult::Kind::Passed, ""}; });
+    runToEnd(run, loop, host, {}, 20);
+    EXPECT_EQ(host.doneCount, 1);
+    EXPECT_TRUE(host.built.empty());
+    // The same run object serves a second run.
+    runToEnd(run, loop, host, engines(3), 2);
+    EXPECT_EQ(host.doneCount, 2);
+    EXPECT_EQ(host.passed.size(), 3u);
+}
+
+TEST(SubmissionRun, CancelLetsEveryWorkerRecordAtMostOneMoreResult)
+{
+    RecordingHost host;
+    TaskLoop loop;
+    Gate gate;
+    gate.width = 3;
+    SubmissionRun run(host, loop, [&](const Lines& r, int) { return gate.pass(r); });
+    host.outcomes.clear();
+    run.start(engines(50), 3, 0);
+    // Cancel from the main thread once the first three exchanges are in flight.
+    bool cancelled = false;
+    loop.runUntil([&] {
+        if (!cancelled) {
+            std::unique_lock lock(gate.m);
+            if (gate.peak >= 3) {
+                run.cancel();
+                cancelled = true;
+            }
+        }
+        return host.doneCount > 0;
+    });
+    EXPECT_TRUE(cancelled);
+    EXPECT_LE(host.passed.size(), 6u); // three held, plus at most one each taken while waiting
+    EXPECT_GE(host.passed.size(), 3u);
+    EXPECT_EQ(host.built.size(), host.passed.size());
+    EXPECT_EQ(run.remaining().size(), 50u - host.built.size());
+    EXPECT_EQ(host.doneCount, 1);
+}
