@@ -14,6 +14,9 @@ using Args = std::vector<std::string>;
 // `db decrypt FILE`, `db encrypt IN OUT`, `db engines`.
 int runDb(const Args& args);
 
+// `request PROJECT ENGINE`, `submit PROJECT [-j N] [--timeout S]`, `report txt PROJECT`.
+int runProjectCommand(const std::string& command, const Args& args);
+
 // A file name given on the command line, taken relative to the folder the caller started us in
 // (the process works inside home).
 std::filesystem::path callerPath(const std::string& name);

@@ -23,7 +23,10 @@ int usage()
 {
     std::fputs("usage: lodestar-cli [--home DIR] db decrypt FILE\n"
                "       lodestar-cli [--home DIR] db encrypt IN OUT\n"
-               "       lodestar-cli [--home DIR] db engines\n",
+               "       lodestar-cli [--home DIR] db engines\n"
+               "       lodestar-cli [--home DIR] request PROJECT ENGINE\n"
+               "       lodestar-cli [--home DIR] submit PROJECT [-j N] [--timeout S]\n"
+               "       lodestar-cli [--home DIR] report txt PROJECT\n",
                stderr);
     return kUsage;
 }
@@ -63,6 +66,8 @@ int main(int argc, char** argv)
     args.erase(args.begin());
     if (command == "db")
         return runDb(args);
+    if (command == "request" || command == "submit" || command == "report")
+        return runProjectCommand(command, args);
     std::fprintf(stderr, "lodestar-cli: unknown command \"%s\"\n", command.c_str());
     return usage();
 }

@@ -1,5 +1,6 @@
 #include "text.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace lodestar {
@@ -34,6 +35,15 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b)
         if (toLowerAscii(a[i]) != toLowerAscii(b[i]))
             return false;
     return true;
+}
+
+void sortIgnoringCase(std::vector<std::string>& names)
+{
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return static_cast<unsigned char>(toLowerAscii(x)) < static_cast<unsigned char>(toLowerAscii(y));
+        });
+    });
 }
 
 bool parseInt(std::string_view text, int& value)

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lodestar {
 
@@ -10,6 +11,9 @@ char toLowerAscii(char c);
 std::string toLowerAscii(std::string_view text);
 std::string toUpperAscii(std::string_view text);
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
+
+// Sorts names alphabetically ignoring ASCII letter case (the engine list's and site list's order).
+void sortIgnoringCase(std::vector<std::string>& names);
 
 // Whole decimal number (optional leading '-'), nothing else; false when it does not parse or fit.
 bool parseInt(std::string_view text, int& value);

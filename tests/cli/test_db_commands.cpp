@@ -1,66 +1,17 @@
 #include "core/files.h"
 #include "data/enginedb.h"
 #include "support/tempdir.h"
+#include "cli/clirunner.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace lodestar;
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string drain(int fd)
-{
-    std::string data;
-    char buffer[65536];
-    ssize_t got;
-    while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
-        data.append(buffer, static_cast<size_t>(got));
-    ::close(fd);
-    return data;
-}
-
-// Runs lodestar-cli with the arguments; stderr goes to a file so a large stdout cannot dead-lock.
-Result runCli(const std::vector<std::string>& args, const std::filesystem::path& workDir)
-{
-    const auto errFile = workDir / ".stderr";
-    int outPipe[2];
-    if (::pipe(outPipe) != 0)
-        return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(outPipe[1], 1);
-        const int errFd = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(errFd, 2);
-        ::close(outPipe[0]);
-        if (::chdir(workDir.c_str()) != 0)
-            ::_exit(120);
-        std::vector<char*> argv{const_cast<char*>(LODESTAR_CLI)};
-        for (const auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::unsetenv("LODESTAR_HOME");
-        ::execv(LODESTAR_CLI, argv.data());
-        ::_exit(127);
-    }
-    ::close(outPipe[1]);
-    Result r;
-    r.out = drain(outPipe[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = readFile(errFile);
-    return r;
-}
+using Result = test::CliResult;
+using test::runCli;
 
 } // namespace
 

@@ -1,0 +1,126 @@
+#include "projectrun.h"
+
+#include "core/error.h"
+#include "core/text.h"
+#include "data/catalogue.h"
+#include "engineblock.h"
+#include "report/projectstore.h"
+
+namespace lodestar {
+
+ProjectContext projectContext(const EngineDatabase& db)
+{
+    ProjectContext context{db.engineNames(), db.categorySiteNames()};
+    sortIgnoringCase(context.engineNames);
+    sortIgnoringCase(context.siteNames);
+    return context;
+}
+
+RequestInputs requestInputs(const EngineDatabase& db, const ProjectState& state, const std::string& engine,
+                            const ConnectionSettings& proxy, const Date& today)
+{
+    RequestInputs in;
+    in.block = db.engineBlock(engine);
+    in.profile = &state.profile;
+    in.selectedCategories = selectedGeneralCategories(state.treeTicks);
+    in.siteChoices = state.siteChoices;
+    in.dateList = state.dateList;
+    in.proxy = proxy;
+    in.today = today;
+    return in;
+}
+
+ProjectRun::ProjectRun(std::filesystem::path home, std::string name, const EngineDatabase& db, Options options,
+                       Report progress, Report note)
+    : home_(std::move(home))
+    , name_(std::move(name))
+    , db_(db)
+    , options_(std::move(options))
+    , progress_(std::move(progress))
+    , note_(std::move(note))
+    , today_(today())
+{
+    ProjectState base;
+    base.report = options_.report;
+    base.connection = options_.connection;
+    auto opened = openProject(home_, name_, projectContext(db_), base);
+    if (!opened.error.empty())
+        throw Error(opened.error);
+    state_ = std::move(opened.state);
+    state_.connection = options_.connection; // Save writes the options' connection lines
+    table_ = std::move(opened.table);
+    categories_ = selectedGeneralCategories(state_.treeTicks);
+}
+
+ProjectRun::Summary ProjectRun::run(int connections, int timeoutSeconds, Exchange exchange)
+{
+    TaskLoop loop;
+    SubmissionRun run(*this, loop, std::move(exchange));
+    done_ = false;
+    run.start(state_.checkedEngines, connections, timeoutSeconds);
+    loop.runUntil([&] { return done_; });
+    return summary_;
+}
+
+RequestOutcome ProjectRun::buildRecord(const std::string& engine)
+{
+    RequestInputs in = requestInputs(db_, state_, engine, options_.connection, today_);
+    in.selectedCategories = categories_;
+    return buildRequest(engine, in);
+}
+
+void ProjectRun::showProgress(int position, int maximum)
+{
+    position_ = position;
+    maximum_ = maximum;
+}
+
+void ProjectRun::workerStatus(int, const std::string& text)
+{
+    if (progress_)
+        progress_(std::to_string(position_ + 1) + "/" + std::to_string(maximum_) + " " + text);
+}
+
+void ProjectRun::untick(const std::string& engine)
+{
+    std::erase_if(state_.checkedEngines, [&](const std::string& name) { return equalsIgnoreCase(name, engine); });
+}
+
+void ProjectRun::recordPass(const std::string& engine)
+{
+    lists_.passed.push_back(engine);
+    stampDate(state_.dateList, engine, formatDate(today_));
+    untick(engine);
+    ++summary_.passed;
+}
+
+void ProjectRun::recordFailure(const std::string& engine, const std::string& failureText)
+{
+    lists_.failed.insert(lists_.failed.end(), {engine, failureText});
+    ++summary_.failed;
+}
+
+void ProjectRun::recordRefusal(const std::string& engine)
+{
+    untick(engine);
+    ++summary_.refused;
+}
+
+void ProjectRun::recordSkip(const std::string& engine, const std::string& reason)
+{
+    ++summary_.skipped;
+    if (note_)
+        note_(engine + " skipped: " + reason);
+}
+
+void ProjectRun::runDone()
+{
+    done_ = true;
+    const std::string dateText = formatDate(today_);
+    writeRunListFiles(home_, lists_);
+    applyRunResults(state_, table_, lists_, dateText);
+    Lines projects = readCatalogue(home_);
+    saveProject(home_, name_, state_, table_, SaveVariant::Save, dateText, projects);
+}
+
+} // namespace lodestar

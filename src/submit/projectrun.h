@@ -1,0 +1,69 @@
+#pragma once
+#include "data/enginedb.h"
+#include "data/projectfile.h"
+#include "report/reporttable.h"
+#include "runrecord.h"
+#include "submissionrun.h"
+#include "tools/options.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace lodestar {
+
+// The engine list and site list of an engine database, in the order the window shows them.
+ProjectContext projectContext(const EngineDatabase& db);
+
+// The inputs of the request builder for one engine of a saved project.
+RequestInputs requestInputs(const EngineDatabase& db, const ProjectState& state, const std::string& engine,
+                            const ConnectionSettings& proxy, const Date& today);
+
+// A whole run of a saved project without windows: its ticked engines are submitted, and the
+// results are recorded and saved as at the end of a run in the window (date list, ticks, log,
+// report table, project file, General.ini, PS.txt and FA.txt in home).
+class ProjectRun : public RunHost {
+public:
+    struct Summary {
+        size_t passed = 0, failed = 0, refused = 0, skipped = 0;
+    };
+    // Progress text such as "12/40 Processing Alpha" and notes on skipped engines.
+    using Report = std::function<void(const std::string&)>;
+
+    // Opens the project; throws Error when it cannot be read.
+    ProjectRun(std::filesystem::path home, std::string name, const EngineDatabase& db, Options options,
+               Report progress = {}, Report note = {});
+
+    // Runs on the calling thread until every worker has ended, then records and saves.
+    Summary run(int connections, int timeoutSeconds, Exchange exchange);
+
+    const ProjectState& state() const { return state_; }
+    const ReportTable& table() const { return table_; }
+
+private:
+    RequestOutcome buildRecord(const std::string& engine) override;
+    void showProgress(int position, int maximum) override;
+    void workerStatus(int, const std::string& text) override;
+    void recordPass(const std::string& engine) override;
+    void recordFailure(const std::string& engine, const std::string& failureText) override;
+    void recordRefusal(const std::string& engine) override;
+    void recordSkip(const std::string& engine, const std::string& reason) override;
+    void runDone() override;
+    void untick(const std::string& engine);
+
+    std::filesystem::path home_;
+    std::string name_;
+    const EngineDatabase& db_;
+    Options options_;
+    Report progress_, note_;
+    ProjectState state_;
+    ReportTable table_;
+    Lines categories_;
+    RunLists lists_;
+    Summary summary_;
+    Date today_;
+    int position_ = 0, maximum_ = 0;
+    bool done_ = false;
+};
+
+} // namespace lodestar

@@ -1,0 +1,60 @@
+#include "clirunner.h"
+
+#include "core/files.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace lodestar::test {
+
+namespace {
+
+std::string drain(int fd)
+{
+    std::string data;
+    char buffer[65536];
+    ssize_t got;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+        data.append(buffer, static_cast<size_t>(got));
+    ::close(fd);
+    return data;
+}
+
+} // namespace
+
+CliResult runCli(const std::vector<std::string>& args, const std::filesystem::path& workDir)
+{
+    // stderr goes to a file so a large stdout cannot dead-lock the two pipes.
+    const auto errFile = std::filesystem::temp_directory_path() / ("lodestar-cli-stderr-" + std::to_string(::getpid()));
+    int outPipe[2];
+    if (::pipe(outPipe) != 0)
+        return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(outPipe[1], 1);
+        const int errFd = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(errFd, 2);
+        ::close(outPipe[0]);
+        if (::chdir(workDir.c_str()) != 0)
+            ::_exit(120);
+        std::vector<char*> argv{const_cast<char*>(LODESTAR_CLI)};
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::unsetenv("LODESTAR_HOME");
+        ::execv(LODESTAR_CLI, argv.data());
+        ::_exit(127);
+    }
+    ::close(outPipe[1]);
+    CliResult r;
+    r.out = drain(outPipe[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = readFile(errFile);
+    std::filesystem::remove(errFile);
+    return r;
+}
+
+} // namespace lodestar::test

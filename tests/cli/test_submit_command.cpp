@@ -1,0 +1,230 @@
+#include "cli/clirunner.h"
+#include "core/datetext.h"
+#include "core/files.h"
+#include "data/catalogue.h"
+#include "data/enginedb.h"
+#include "report/projectstore.h"
+#include "support/loopbackserver.h"
+#include "support/tempdir.h"
+#include "tools/options.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+
+using namespace lodestar;
+using test::runCli;
+
+namespace {
+
+struct EngineSpec {
+    std::string name;
+    std::string action;
+    std::string data;
+    Lines rules; // lines after the data line, the method included
+};
+
+void writeDatabase(const std::filesystem::path& home, const std::vector<EngineSpec>& engines)
+{
+    Lines lines;
+    for (const auto& e : engines)
+        lines.push_back(e.name);
+    lines.insert(lines.end(), {"$END$", "$MANUAL$", "$END$", "$CAT SITES$", "$END$", "$VERSION$", "t1", "1.1.0.3"});
+    for (const auto& e : engines) {
+        lines.insert(lines.end(), {"$" + e.name + "$", "http://home/", "http://home/add", e.action, e.data});
+        lines.insert(lines.end(), e.rules.begin(), e.rules.end());
+        lines.push_back("$" + e.name + "$END$");
+    }
+    writeFileAtomic(home / "DB.ini", encipherDatabase(joinLines(lines)));
+}
+
+// Saves project NAME ticking `ticked`, as the window's Save As would.
+void saveSite(const std::filesystem::path& home, const std::string& name, const Lines& ticked, const Lines& engines)
+{
+    std::filesystem::create_directories(home / "Projects");
+    ProjectState state;
+    state.profile[ProfileField::URL] = "http://www.site.com/";
+    state.profile[ProfileField::URLTitle] = "My Site";
+    state.profile[ProfileField::Company] = "A&B Co.";
+    state.checkedEngines = ticked;
+    Lines projects;
+    saveProject(home, name, state, rebuildReportTable(engines), SaveVariant::SaveAs, "1/1/2026", projects);
+}
+
+void writeOptions(const std::filesystem::path& home, int connections, int timeout)
+{
+    Options options = readOptionsLines(nullptr, home, today());
+    options.connection.connections = connections;
+    options.connection.timeout = timeout;
+    lodestar::writeOptions(home, options);
+}
+
+} // namespace
+
+TEST(CliSubmit, RecordsEveryKindOfOutcomeAndSavesTheProject)
+{
+    test::LoopbackServer server([](test::Exchange& ex) {
+        const std::string& target = ex.request().target;
+        if (target.rfind("/missing", 0) == 0)
+            ex.respond("404 Not Found");
+        else if (target.rfind("/hang", 0) == 0)
+            ex.hang();
+        else
+            ex.respond("200 OK", "thanks");
+    });
+    test::TempDir home("cli-submit");
+    const std::vector<EngineSpec> engines{
+        {"Get One", server.url("/get"), "a=1&u=$URL$", {"$GET$"}},
+        {"Post One", server.url("/post"), "t=$URLTITLE$&c=$COMPANY$", {"$POST$"}},
+        {"Not Found", server.url("/missing"), "", {"$GET$"}},
+        {"Slow", server.url("/hang"), "x=1", {"$GET$"}},
+        {"Picky", server.url("/picky"), "x=1", {"$TYPE$", "Personal", "$GET$"}},
+        {"Broken", server.url("/broken"), "d=$DESCCW-5$", {"$GET$"}},
+        {"No Method", server.url("/none"), "x=1", {}},
+        {"Unticked", server.url("/unticked"), "x=1", {"$GET$"}},
+    };
+    writeDatabase(home.path(), engines);
+    Lines names;
+    for (const auto& e : engines)
+        names.push_back(e.name);
+    saveSite(home.path(), "Site", {"Broken", "Get One", "No Method", "Not Found", "Picky", "Post One", "Slow"}, names);
+    writeOptions(home.path(), 20, 30);
+
+    const auto r = runCli({"--home", home.path().string(), "submit", "Site", "--timeout", "1", "-j", "4"}, "/");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "2 passed, 2 failed, 1 refused\n");
+    EXPECT_NE(r.err.find("Broken skipped: "), std::string::npos) << r.err;
+
+    // What the engines received: the data line after "?", or as the body, and the three headers.
+    std::vector<test::HttpRequest> requests = server.requests();
+    ASSERT_EQ(requests.size(), 4u);
+    const auto find = [&](const std::string& prefix) {
+        return *std::find_if(requests.begin(), requests.end(),
+                             [&](const test::HttpRequest& q) { return q.target.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_EQ(find("/get").target, "/get?a=1&u=http%3A%2F%2Fwww%2Esite%2Ecom%2F");
+    EXPECT_EQ(find("/missing").target, "/missing?");
+    const auto post = find("/post");
+    EXPECT_EQ(post.method, "POST");
+    EXPECT_EQ(post.body, "t=My+Site&c=A%26B+Co%2E");
+    EXPECT_EQ(post.header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(post.header("User-Agent"), "Mozilla/3.0 (compatible)");
+    EXPECT_EQ(post.header("Accept"), "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*");
+    EXPECT_FALSE(post.header("Referer").has_value());
+
+    // PS.txt and FA.txt in home, in the order results arrived.
+    Lines passed = readLinesFile(home / "PS.txt");
+    std::sort(passed.begin(), passed.end());
+    EXPECT_EQ(passed, (Lines{"Get One", "Post One"}));
+    const Lines failed = readLinesFile(home / "FA.txt");
+    ASSERT_EQ(failed.size(), 4u);
+    const auto failureOf = [&](const std::string& engine) {
+        const auto it = std::find(failed.begin(), failed.end(), engine);
+        return it == failed.end() ? std::string("(none)") : *(it + 1);
+    };
+    EXPECT_EQ(failureOf("Not Found"), "404::Not Found");
+    EXPECT_EQ(failureOf("Slow"), "404::Connection aborted on request");
+
+    // The saved project: ticks of passes and refusals cleared, dates stamped, log line on top.
+    ProjectContext context{names, {}};
+    std::sort(context.engineNames.begin(), context.engineNames.end());
+    const auto opened = openProject(home.path(), "Site", context, ProjectState{});
+    ASSERT_EQ(opened.error, "");
+    EXPECT_EQ(opened.state.checkedEngines, (Lines{"Broken", "No Method", "Not Found", "Slow"}));
+    const std::string todayText = formatDate(today());
+    ASSERT_EQ(opened.state.dateList.size(), 4u);
+    EXPECT_EQ(opened.state.dateList[1], todayText);
+    ASSERT_FALSE(opened.state.log.empty());
+    EXPECT_EQ(opened.state.log.front(), "Submitted On " + todayText + " :: S/F 2/2");
+    const auto row = [&](const std::string& engine) {
+        return *std::find_if(opened.table.rows.begin(), opened.table.rows.end(),
+                             [&](const ReportRow& r) { return r[0] == engine; });
+    };
+    EXPECT_EQ(row("Get One"), (ReportRow{"Get One", todayText, "1", "0", ""}));
+    EXPECT_EQ(row("Slow"), (ReportRow{"Slow", todayText, "0", "1", "404::Connection aborted on request"}));
+    EXPECT_EQ(row("Picky"), (ReportRow{"Picky", "", "0", "0", ""}));
+    EXPECT_EQ(readCatalogue(home.path()), (Lines{"Site"}));
+    // The connection lines of Save come from the options.
+    EXPECT_NE(readFile(projectFilePath(home.path(), "Site")).find("Time=30\r\nConnections=20\r\n"), std::string::npos);
+}
+
+TEST(CliSubmit, PeakConcurrencyFollowsTheConnectionsSetting)
+{
+    for (int connections : {1, 5, 20}) {
+        const int engineCount = 24;
+        const int expected = std::min(connections, engineCount);
+        std::atomic<int> arrived{0};
+        test::LoopbackServer* self = nullptr;
+        test::LoopbackServer server([&](test::Exchange& ex) {
+            // Hold every answer until as many requests as allowed are in flight at once.
+            if (++arrived >= expected)
+                self->openGate();
+            ex.waitForGate();
+            ex.respond("200 OK");
+        });
+        self = &server;
+        test::TempDir home("cli-peak");
+        std::vector<EngineSpec> engines;
+        Lines names;
+        for (int i = 0; i < engineCount; ++i) {
+            engines.push_back({"E" + std::to_string(10 + i), server.url("/e"), "i=" + std::to_string(i), {"$GET$"}});
+            names.push_back(engines.back().name);
+        }
+        writeDatabase(home.path(), engines);
+        saveSite(home.path(), "Peak", names, names);
+        writeOptions(home.path(), connections, 0);
+        const auto r = runCli({"--home", home.path().string(), "submit", "Peak"}, "/");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "24 passed, 0 failed, 0 refused\n");
+        EXPECT_EQ(server.peakConcurrent(), expected) << connections << " connections";
+        if (connections == 1) { // one worker sends in engine list order
+            const auto requests = server.requests();
+            for (int i = 0; i < engineCount; ++i)
+                EXPECT_EQ(requests[static_cast<size_t>(i)].target, "/e?i=" + std::to_string(i));
+        }
+    }
+}
+
+TEST(CliRequest, PrintsTheRecordOrTheRuleFailure)
+{
+    test::TempDir home("cli-request");
+    writeDatabase(home.path(), {{"Alpha", "http://a/cgi", "u=$URL$&c=$COMPANY$", {"$DAY$", "1", "$GET$"}},
+                                {"Picky", "http://p/cgi", "x=1", {"$TYPE$", "Personal", "$POST$"}},
+                                {"Broken", "http://b/cgi", "x=$DESCCW-5$", {"$GET$"}}});
+    saveSite(home.path(), "Site", {}, {"Alpha", "Broken", "Picky"});
+    Options options = readOptionsLines(nullptr, home.path(), today());
+    options.connection = {true, "proxy.local", "3128", 40, 20};
+    lodestar::writeOptions(home.path(), options);
+    const std::string h = home.path().string();
+
+    auto r = runCli({"--home", h, "request", "Site", "alpha"}, "/");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Alpha\nhttp://home/\nhttp://home/add\nhttp://a/cgi\nu=http%3A%2F%2Fwww%2Esite%2Ecom%2F&c=A%26B+Co%2E\n"
+                     "$DAY$\n1\n$GET$\nproxy.local\n3128\n");
+    r = runCli({"--home", h, "request", "Site", "Picky"}, "/");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Picky\nDid Not Meet Rules\n");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--home", h, "request", "Site", "Broken"},
+                                                 {"--home", h, "request", "Site", "Gone"},
+                                                 {"--home", h, "request", "Nope", "Alpha"},
+                                                 {"--home", h, "request", "../Site", "Alpha"}}) {
+        r = runCli(args, "/");
+        EXPECT_EQ(r.status, 1) << args[3] << " " << args[4];
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_FALSE(r.err.empty());
+    }
+}
+
+TEST(CliReport, WritesTheTextReport)
+{
+    test::TempDir home("cli-report");
+    writeDatabase(home.path(), {{"Alpha", "http://a/cgi", "x=1", {"$GET$"}}});
+    saveSite(home.path(), "Site", {}, {"Alpha"});
+    const auto r = runCli({"--home", home.path().string(), "report", "txt", "Site"}, "/");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Lines report = readLinesFile(projectDirectory(home.path(), "Site") / "Report.txt");
+    ASSERT_GE(report.size(), 5u);
+    EXPECT_EQ(report[0], "Lodestar Report");
+    EXPECT_EQ(report[3], "Successful Submissions");
+}
