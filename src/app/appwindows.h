@@ -1,0 +1,31 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+
+namespace lodestar {
+
+class AboutWindow;
+class DatabaseUpdateWindow;
+class SupportWindow;
+class TForm1;
+
+// Every window of the program, created once in a fixed order with the main window first, so each
+// later window can rely on the engine database being loaded. They live until the program ends.
+class AppWindows {
+public:
+    explicit AppWindows(const std::filesystem::path& home);
+    ~AppWindows();
+
+    TForm1& mainWindow() { return *main_; }
+    DatabaseUpdateWindow& databaseUpdate() { return *dbUpdate_; }
+    SupportWindow& support() { return *support_; }
+    AboutWindow& about() { return *about_; }
+
+private:
+    std::unique_ptr<TForm1> main_;
+    std::unique_ptr<DatabaseUpdateWindow> dbUpdate_;
+    std::unique_ptr<SupportWindow> support_;
+    std::unique_ptr<AboutWindow> about_;
+};
+
+} // namespace lodestar

@@ -1,0 +1,20 @@
+#pragma once
+#include <QWidget>
+
+namespace lodestar {
+
+// The About window: who makes the program, its version and the libraries it is built on.
+class AboutWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit AboutWindow(QWidget* parent = nullptr);
+
+signals:
+    // "Check For Program Updates": the database update window takes over.
+    void checkForUpdatesRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+} // namespace lodestar

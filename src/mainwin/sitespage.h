@@ -1,0 +1,71 @@
+#pragma once
+#include "core/lines.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+
+namespace lodestar {
+
+class LazyBrowser;
+
+// The sites page: the engine list and the manual page, the selected engine's details, and the
+// site-specific and general category choices.
+class SitesPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit SitesPage(const QString& manualPage, QWidget* parent = nullptr);
+
+    // Search Engines && Directories
+    QTabWidget* EngineTabs;
+    QListWidget* CheckListBox1; // tick = submit in the next run; selection = shown in the details
+    LazyBrowser* ManualBrowser;
+
+    // Search Engine Details
+    QPlainTextEdit* CategoryMemo;
+    QListWidget* StateList;
+    QListWidget* CountryList;
+    QLabel* TypeLabel;
+    QLabel* LanLabel;
+    QLabel* AdultLabel;
+    QLabel* DayLabel;
+    QLineEdit* HomePageEdit;
+    QPushButton* HomeVisitButton;
+    QLineEdit* SubmitPageEdit;
+    QPushButton* SubmitVisitButton;
+    QLabel* LastSubmitLabel;
+
+    // Categories
+    QTabWidget* CategoryTabs;
+    QListWidget* CategoryList;
+    QListWidget* SiteList;
+    QComboBox* AutoPickCombo;
+    QPushButton* AutoPickButton;
+    QTreeWidget* CategoryTree;
+
+    // Fills the engine list, every engine unticked, and the site list; both show their names
+    // alphabetically ignoring letter case.
+    void setEngines(const Lines& names);
+    void setSites(const Lines& names);
+    // The site list's names in displayed order.
+    Lines siteNames() const;
+    // Ticks or unticks every engine.
+    void setAllTicks(Qt::CheckState state);
+
+    // Empties the category text, the state and country lists and the five value displays.
+    void clearDetails();
+
+private:
+    QWidget* engineBox();
+    QWidget* detailBox();
+    QWidget* categoryBox();
+};
+
+} // namespace lodestar

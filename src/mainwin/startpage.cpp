@@ -1,0 +1,57 @@
+#include "startpage.h"
+
+#include "core/ui/picture.h"
+#include "pagewidgets.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lodestar {
+
+StartPage::StartPage(QWidget* parent)
+    : QWidget(parent)
+    , ProjectList(named(new QListWidget(this), "ProjectList"))
+    , NewButton(named(new QPushButton(QStringLiteral("New"), this), "NewButton"))
+    , OpenButton(named(new QPushButton(QStringLiteral("Open"), this), "OpenButton"))
+    , DateLabel(named(new QLabel(QStringLiteral("Date"), this), "DateLabel"))
+    , NotesMemo(named(new QPlainTextEdit(this), "NotesMemo"))
+    , LogMemo(named(new QPlainTextEdit(this), "LogMemo"))
+    , WelcomeMemo(named(new QPlainTextEdit(this), "WelcomeMemo")) {
+    WelcomeMemo->setReadOnly(true);
+    WelcomeMemo->setMaximumHeight(70);
+    auto* picture = new QLabel(this);
+    picture->setPixmap(productPicture(QSize(250, 110)));
+
+    auto* projectButtons = new QHBoxLayout;
+    projectButtons->addWidget(NewButton);
+    projectButtons->addWidget(OpenButton);
+    projectButtons->addStretch();
+    auto* projects = new QVBoxLayout;
+    projects->addWidget(titleLabel(QStringLiteral("Start :: Projects"), this));
+    projects->addWidget(ProjectList, 1);
+    projects->addLayout(projectButtons);
+    projects->addWidget(picture);
+    projects->addWidget(WelcomeMemo);
+
+    auto* modified = new QHBoxLayout;
+    modified->addWidget(new QLabel(QStringLiteral("Last Modified:"), this));
+    modified->addWidget(DateLabel, 1);
+    auto* details = new QVBoxLayout;
+    details->addWidget(titleLabel(QStringLiteral("Project :: Details"), this));
+    details->addLayout(modified);
+    details->addWidget(new QLabel(QStringLiteral("Notes"), this));
+    details->addWidget(NotesMemo, 1);
+    details->addWidget(new QLabel(QStringLiteral("Log"), this));
+    details->addWidget(LogMemo, 1);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(projects, 1);
+    layout->addLayout(details, 1);
+}
+
+} // namespace lodestar
