@@ -1,0 +1,77 @@
+#include "guitestsupport.h"
+
+#include "core/files.h"
+#include "data/enginedb.h"
+#include "mainwin/lodestar.h"
+
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QTest>
+
+namespace lodestar::test {
+
+namespace {
+
+// Embedded browsers need the shared graphics context, which must be asked for before the test's
+// application object exists.
+void shareGraphicsContexts() {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+Q_CONSTRUCTOR_FUNCTION(shareGraphicsContexts)
+
+Lines engineBlock(const std::string& name, const Lines& extra = {}) {
+    Lines block{"$" + name + "$", "http://" + name + ".example/", "http://" + name + ".example/add",
+                "http://" + name + ".example/cgi", "url=$URL$"};
+    block.insert(block.end(), extra.begin(), extra.end());
+    block.push_back("$" + name + "$END$");
+    return block;
+}
+
+} // namespace
+
+void clickNavigation(TForm1& main, const QString& caption) {
+    auto* list = main.NavigationList;
+    const auto found = list->findItems(caption, Qt::MatchExactly);
+    if (found.size() != 1) QFAIL(qPrintable(QStringLiteral("no single navigation item ") + caption));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+}
+
+TestHome::TestHome() {
+    if (!dir_.isValid()) qFatal("cannot create a temporary home");
+}
+
+std::filesystem::path TestHome::path() const {
+    return std::filesystem::path(dir_.path().toStdString());
+}
+
+void TestHome::writeDatabase(const Lines& plain) const {
+    writeFile("DB.ini", encipherDatabase(joinLines(plain)));
+}
+
+void TestHome::writeFile(const std::string& name, const std::string& bytes) const {
+    writeFileAtomic(path() / name, bytes);
+}
+
+Lines sampleDatabase() {
+    Lines db{"beta",        "Alpha", "gamma", "Delta", "$END$",     "$MANUAL$", "$END$",
+             "$CAT SITES$", "gamma", "Delta", "$END$", "$VERSION$", "DBV-42",   "1.1.0.3"};
+    for (const auto& block : {engineBlock("beta"), engineBlock("Alpha"),
+                              engineBlock("gamma", {"$CATF1$", "Arts", "Business", "$END$"}),
+                              engineBlock("Delta", {"$CATF1$", "Computers", "Travel", "$END$"})})
+        db.insert(db.end(), block.begin(), block.end());
+    return db;
+}
+
+ScriptedMessages::ScriptedMessages(MessageAnswer answer) {
+    previous_ =
+        setMessageHandler([this, answer](MessageKind kind, const std::string& text, MessageButtons buttons) {
+            shown.push_back({kind, text, buttons});
+            return answer;
+        });
+}
+
+ScriptedMessages::~ScriptedMessages() {
+    setMessageHandler(std::move(previous_));
+}
+
+} // namespace lodestar::test

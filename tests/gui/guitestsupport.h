@@ -1,0 +1,60 @@
+#pragma once
+#include "core/lines.h"
+#include "core/messages.h"
+
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class QString;
+
+namespace lodestar {
+class TForm1;
+}
+
+namespace lodestar::test {
+
+// Clicks the main window's navigation item with this caption, as the user would.
+void clickNavigation(TForm1& main, const QString& caption);
+
+// A throwaway program home (the tests' LODESTAR_HOME) with an engine database of the test's making.
+class TestHome {
+public:
+    TestHome();
+    std::filesystem::path path() const;
+    // Enciphers the plain engine database into DB.ini, as the shipped file is made.
+    void writeDatabase(const Lines& plain) const;
+    void writeFile(const std::string& name, const std::string& bytes) const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// The small engine database most GUI tests start from: engines listed out of order and in mixed case,
+// two of them with a category list of their own, database version "DBV-42".
+Lines sampleDatabase();
+
+// Answers every message box with a fixed answer and keeps what was shown; the previous handler
+// comes back when it goes.
+class ScriptedMessages {
+public:
+    struct Shown {
+        MessageKind kind;
+        std::string text;
+        MessageButtons buttons;
+    };
+
+    explicit ScriptedMessages(MessageAnswer answer = MessageAnswer::Ok);
+    ~ScriptedMessages();
+    ScriptedMessages(const ScriptedMessages&) = delete;
+    ScriptedMessages& operator=(const ScriptedMessages&) = delete;
+
+    std::vector<Shown> shown;
+
+private:
+    MessageHandler previous_;
+};
+
+} // namespace lodestar::test

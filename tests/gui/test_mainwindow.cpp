@@ -1,0 +1,341 @@
+// The main window after a normal start: what start-up fills in, navigation, menus and closing.
+#include "app/appwindows.h"
+#include "core/catalogs.h"
+#include "core/ui/qtext.h"
+#include "guitestsupport.h"
+#include "mainwin/lodestar.h"
+#include "mainwin/newabout.h"
+#include "mainwin/profilepage.h"
+#include "mainwin/reportpage.h"
+#include "mainwin/sitespage.h"
+#include "mainwin/splash.h"
+#include "mainwin/startpage.h"
+#include "mainwin/supportform.h"
+#include "mainwin/webbrowser.h"
+#include "tools/dbupdate.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolBar>
+
+using namespace lodestar;
+
+namespace {
+
+QStringList itemTexts(const QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+// "-" stands for a separator.
+QStringList actionTexts(const QList<QAction*>& actions) {
+    QStringList texts;
+    for (const auto* action : actions)
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+// Receives what the program hands to the desktop's default handler.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startupFillsTheWindow();
+    void browsersWaitUntilShown();
+    void navigationShowsPage_data();
+    void navigationShowsPage();
+    void submitStartsOnlyWhileStartIsEnabled_data();
+    void submitStartsOnlyWhileStartIsEnabled();
+    void menusHoldEveryItemInOrder();
+    void toolBarHoldsItsButtonsInOrder();
+    void checkAllAndUnCheckAll();
+    void helpCommandsOpenTheirAddresses_data();
+    void helpCommandsOpenTheirAddresses();
+    void closingAsksOnlyForAChangedSavedProject_data();
+    void closingAsksOnlyForAChangedSavedProject();
+    void splashClosesItselfAfterTwoSeconds();
+
+private:
+    void clickNavigation(const QString& caption) { test::clickNavigation(main(), caption); }
+    TForm1& main() { return windows_->mainWindow(); }
+
+    std::unique_ptr<test::TestHome> home_;
+    std::unique_ptr<test::ScriptedMessages> messages_;
+    std::unique_ptr<AppWindows> windows_;
+};
+
+void TestMainWindow::initTestCase() {
+    // Closing the main window in a test must not end the test program.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TestMainWindow::init() {
+    home_ = std::make_unique<test::TestHome>();
+    home_->writeDatabase(test::sampleDatabase());
+    home_->writeFile("Maker.ini", "WebSite=http://127.0.0.1:9/norvane\r\n");
+    messages_ = std::make_unique<test::ScriptedMessages>();
+    windows_ = std::make_unique<AppWindows>(home_->path());
+    main().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main()));
+}
+
+void TestMainWindow::cleanup() {
+    windows_.reset();
+    messages_.reset();
+    home_.reset();
+}
+
+void TestMainWindow::startupFillsTheWindow() {
+    QCOMPARE(messages_->shown.size(), size_t{0});
+    QCOMPARE(main().windowTitle(), QStringLiteral("Lodestar"));
+    QCOMPARE(main().width(), 730);
+    QCOMPARE(main().HeaderLabel->text(), QStringLiteral("Welcome to Lodestar"));
+    QCOMPARE(main().Pages->currentWidget(), main().Start);
+    QVERIFY(main().Start->isVisible());
+    QCOMPARE(main().Start->WelcomeMemo->toPlainText(), QStringLiteral(" Check for updates often."));
+    QCOMPARE(main().Start->DateLabel->text(), QStringLiteral("Date"));
+
+    // The engine list ignores letter case; the report table sorts byte-wise.
+    const auto* engines = main().Sites->CheckListBox1;
+    QCOMPARE(itemTexts(engines), QStringList({"Alpha", "beta", "Delta", "gamma"}));
+    for (int i = 0; i < engines->count(); ++i)
+        QCOMPARE(engines->item(i)->checkState(), Qt::Unchecked);
+    const auto* grid = main().Report->Grid1;
+    QCOMPARE(grid->rowCount(), 4);
+    const QStringList gridOrder{"Alpha", "Delta", "beta", "gamma"};
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QCOMPARE(grid->item(r, 0)->text(), gridOrder[r]);
+        QCOMPARE(grid->item(r, 2)->text(), QStringLiteral("0"));
+        QCOMPARE(grid->item(r, 3)->text(), QStringLiteral("0"));
+    }
+    for (int c = 0; c < grid->columnCount(); ++c)
+        QCOMPARE(grid->horizontalHeaderItem(c)->text(), toQ(kReportHeader[static_cast<size_t>(c)]));
+
+    QCOMPARE(itemTexts(main().Sites->SiteList), QStringList({"Delta", "gamma"}));
+    QCOMPARE(main().state.siteChoices, Lines({"Delta", "0", "gamma", "0"}));
+    QCOMPARE(main().Sites->AutoPickCombo->currentText(), QStringLiteral("Business"));
+
+    const auto* profile = main().Profile;
+    QCOMPARE(profile->CountryCombo->currentText(), QStringLiteral("US   United States"));
+    QCOMPARE(profile->LanCombo->currentText(), QStringLiteral("English"));
+    QCOMPARE(profile->SiteTypeCombo->currentIndex(), -1);
+    QCOMPARE(profile->URLEdit->text(), QStringLiteral("http://"));
+    QVERIFY(profile->NoAdultRadio->isChecked());
+    QVERIFY(!main().state.changed);
+    QVERIFY(main().state.projectDir.empty());
+
+    QCOMPARE(windows_->databaseUpdate().SiteDbVersionLabel->text(), QStringLiteral("DBV-42"));
+    QCOMPARE(windows_->databaseUpdate().ProgramVersionLabel->text(), QStringLiteral("1.1.0.3"));
+    QCOMPARE(windows_->about().findChild<QLabel*>("VersionLabel")->text(), QStringLiteral("Version 1.1.0.3"));
+}
+
+void TestMainWindow::browsersWaitUntilShown() {
+    // Each browser costs a Chromium instance: none may exist before its window or tab is shown.
+    for (QWidget* window : std::initializer_list<QWidget*>{&main(), &windows_->databaseUpdate(),
+                                                           &windows_->support(), &windows_->about()})
+        QVERIFY2(window->findChildren<TCppWebBrowser*>().isEmpty(), qPrintable(window->windowTitle()));
+}
+
+void TestMainWindow::navigationShowsPage_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("Profiles") << "Profiles"
+                              << "Load a Profile"
+                              << "Start"
+                              << "StartPage";
+    QTest::newRow("Site Info") << "Site Info"
+                               << "Site Information"
+                               << "Tab or Enter Button cycles through fields"
+                               << "ProfilePage";
+    QTest::newRow("Sites & Categories") << "Sites & Categories"
+                                        << "Sites and Categories"
+                                        << "Choose Sites and Categories"
+                                        << "SitesPage";
+    QTest::newRow("Report") << "Report"
+                            << "Reporting"
+                            << "Generate Reports"
+                            << "ReportPage";
+}
+
+void TestMainWindow::navigationShowsPage() {
+    QFETCH(QString, item);
+    QFETCH(QString, header);
+    QFETCH(QString, hint);
+    QFETCH(QString, page);
+    // Start from another page, so the click has something to change.
+    clickNavigation(item == QLatin1String("Report") ? QStringLiteral("Profiles") : QStringLiteral("Report"));
+    QVERIFY(main().Pages->currentWidget()->objectName() != page);
+
+    clickNavigation(item);
+    QCOMPARE(main().HeaderLabel->text(), header);
+    QCOMPARE(main().StatusPanels[2]->text(), hint);
+    QCOMPARE(main().Pages->currentWidget()->objectName(), page);
+    QVERIFY(main().Pages->currentWidget()->isVisible());
+}
+
+void TestMainWindow::submitStartsOnlyWhileStartIsEnabled_data() {
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("no run going on") << true;
+    QTest::newRow("during a run") << false;
+}
+
+void TestMainWindow::submitStartsOnlyWhileStartIsEnabled() {
+    QFETCH(bool, enabled);
+    clickNavigation(QStringLiteral("Site Info"));
+    main().StartM->setEnabled(enabled);
+    QSignalSpy started(main().StartM, &QAction::triggered);
+
+    clickNavigation(QStringLiteral("Submit"));
+    QCOMPARE(started.count(), enabled ? 1 : 0);
+    // Submit is a command, not a page: the header, hint and page stay as they were.
+    QCOMPARE(main().HeaderLabel->text(), QStringLiteral("Site Information"));
+    QCOMPARE(main().StatusPanels[2]->text(), QStringLiteral("Tab or Enter Button cycles through fields"));
+    QCOMPARE(main().Pages->currentWidget(), main().Profile);
+}
+
+void TestMainWindow::menusHoldEveryItemInOrder() {
+    const QList<QPair<QString, QStringList>> expected{
+        {"&File", {"New", "-", "Open", "-", "Save", "Save As", "-", "Update", "-", "Exit"}},
+        {"&Submission",
+         {"Start", "-", "Add to Batch File", "View Batch File", "-", "Generate Report", "-", "Tag Generator", "-",
+          "Options"}},
+        {"&Sites",
+         {"Check All", "UnCheck All", "-", "Clear All Submitted Dates", "Clear Selected Submitted Date", "-",
+          "Manual Submission Sites", "-", "Engine Builder"}},
+        {"&Help", {"Help", "Support Form", "-", "Visit Norvane", "-", "About Lodestar"}},
+    };
+    const auto menus = main().menuBar()->actions();
+    QCOMPARE(menus.size(), expected.size());
+    for (qsizetype i = 0; i < menus.size(); ++i) {
+        QCOMPARE(menus[i]->text(), expected[i].first);
+        QVERIFY(menus[i]->menu());
+        QCOMPARE(actionTexts(menus[i]->menu()->actions()), expected[i].second);
+    }
+}
+
+void TestMainWindow::toolBarHoldsItsButtonsInOrder() {
+    const auto actions = main().ToolBar1->actions();
+    QCOMPARE(actionTexts(actions),
+             QStringList({"New", "-", "Open", "Save", "-", "Options", "Tag Generator", "Engine Builder"}));
+    // The tool bar runs the menus' own commands.
+    QCOMPARE(actions[0], main().NewM);
+    QCOMPARE(actions[6], main().TagGeneratorM);
+    QStringList tips;
+    for (int i = 5; i < 8; ++i)
+        tips << actions[i]->toolTip();
+    QCOMPARE(tips, QStringList({"Options", "Meta Tag Generator", "Engine Builder"}));
+}
+
+void TestMainWindow::checkAllAndUnCheckAll() {
+    const auto* engines = main().Sites->CheckListBox1;
+    const auto states = [&] {
+        QList<Qt::CheckState> s;
+        for (int i = 0; i < engines->count(); ++i)
+            s << engines->item(i)->checkState();
+        return s;
+    };
+    engines->item(1)->setCheckState(Qt::Checked);
+    main().CheckAllM->trigger();
+    QCOMPARE(states(), QList<Qt::CheckState>(4, Qt::Checked));
+    main().UnCheckAllM->trigger();
+    QCOMPARE(states(), QList<Qt::CheckState>(4, Qt::Unchecked));
+}
+
+void TestMainWindow::helpCommandsOpenTheirAddresses_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<bool>("helpFile");
+    QTest::addColumn<QUrl>("expected");
+    QTest::newRow("Help opens the help page beside the program") << "HelpM"
+                                                                 << "file" << true << QUrl();
+    QTest::newRow("Visit Norvane opens the maker's site") << "VisitM"
+                                                          << "http" << false << QUrl("http://127.0.0.1:9/norvane");
+}
+
+void TestMainWindow::helpCommandsOpenTheirAddresses() {
+    QFETCH(QString, command);
+    QFETCH(QString, scheme);
+    QFETCH(bool, helpFile);
+    QFETCH(QUrl, expected);
+    if (helpFile) expected = QUrl::fromLocalFile(toQ((home_->path() / "Help.html").string()));
+    OpenedUrls opened;
+    QDesktopServices::setUrlHandler(scheme, &opened, "open");
+    main().findChild<QAction*>(command)->trigger();
+    QDesktopServices::unsetUrlHandler(scheme);
+    QCOMPARE(opened.urls, QList<QUrl>{expected});
+}
+
+void TestMainWindow::closingAsksOnlyForAChangedSavedProject_data() {
+    QTest::addColumn<QString>("projectDir");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("never saved, edited") << "" << true << false;
+    QTest::newRow("saved, unchanged") << "Projects/Site/" << false << false;
+    QTest::newRow("saved, edited") << "Projects/Site/" << true << true;
+}
+
+void TestMainWindow::closingAsksOnlyForAChangedSavedProject() {
+    QFETCH(QString, projectDir);
+    QFETCH(bool, changed);
+    QFETCH(bool, asks);
+    main().state.projectDir = fromQ(projectDir);
+    main().state.changed = changed;
+    QSignalSpy closed(&main(), &TForm1::closed);
+
+    main().ExitM->trigger();
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!main().isVisible());
+    QCOMPARE(messages_->shown.size(), size_t{asks ? 1u : 0u});
+    if (asks) {
+        QCOMPARE(messages_->shown[0].text, std::string("Save current project?"));
+        QCOMPARE(messages_->shown[0].kind, MessageKind::Information);
+        QCOMPARE(messages_->shown[0].buttons, MessageButtons::YesNo);
+    }
+}
+
+void TestMainWindow::splashClosesItselfAfterTwoSeconds() {
+    QElapsedTimer clock;
+    clock.start();
+    QPointer<SplashWindow> splash = new SplashWindow;
+    qint64 goneAfter = -1;
+    connect(splash, &QObject::destroyed, this, [&] { goneAfter = clock.elapsed(); });
+    splash->show();
+    QCOMPARE(splash->windowTitle(), QStringLiteral("Lodestar"));
+    QVERIFY(splash->windowFlags() & Qt::WindowStaysOnTopHint);
+
+    // Nobody touches it: it must close and be discarded on its own, and not before two seconds.
+    QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 6000);
+    QVERIFY2(goneAfter >= SplashWindow::kShowMilliseconds, qPrintable(QString::number(goneAfter)));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"
