@@ -4,6 +4,7 @@
 #include "core/catalogs.h"
 #include "core/messages.h"
 #include "core/ui/qtext.h"
+#include "data/catalogue.h"
 #include "pagewidgets.h"
 #include "profilepage.h"
 #include "report/reporttable.h"
@@ -169,7 +170,8 @@ void TForm1::FormCreate() {
 void TForm1::fillChoiceLists() {
     Sites->clearDetails();
     Sites->AutoPickCombo->setCurrentIndex(0);
-    Sites->setEngines(state.engineDb.engineNames());
+    const Lines engines = state.engineDb.engineNames();
+    Sites->setEngines(engines);
     Sites->setSites(state.engineDb.categorySiteNames());
     state.siteChoices = freshSiteChoices(Sites->siteNames());
     {
@@ -179,12 +181,12 @@ void TForm1::fillChoiceLists() {
         Profile->CountryCombo->setCurrentIndex(kUnitedStatesCountry);
         Profile->LanCombo->setCurrentIndex(kEnglishLanguage);
     }
-    Report->setRows(rebuildReportRows(state.engineDb.engineNames()));
+    Report->setRows(rebuildReportRows(engines));
 }
 
 void TForm1::readProjectCatalogue() {
-    // The project list is filled from the catalogue file once the project commands exist; until
-    // then it stays empty, as it does for a missing catalogue.
+    // A missing or damaged catalogue leaves the list with what could be read, and says nothing.
+    Start->ProjectList->addItems(toQ(readCatalogue(home_)));
 }
 
 void TForm1::showEvent(QShowEvent* event) {

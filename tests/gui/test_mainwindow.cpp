@@ -100,6 +100,7 @@ void TestMainWindow::init() {
     home_ = std::make_unique<test::TestHome>();
     home_->writeDatabase(test::sampleDatabase());
     home_->writeFile("Maker.ini", "WebSite=http://127.0.0.1:9/norvane\r\n");
+    home_->writeFile("General.ini", "$Projects$\r\nMy Site\r\nOld Site\r\n$END$\r\n");
     messages_ = std::make_unique<test::ScriptedMessages>();
     windows_ = std::make_unique<AppWindows>(home_->path());
     main().show();
@@ -121,6 +122,7 @@ void TestMainWindow::startupFillsTheWindow() {
     QVERIFY(main().Start->isVisible());
     QCOMPARE(main().Start->WelcomeMemo->toPlainText(), QStringLiteral(" Check for updates often."));
     QCOMPARE(main().Start->DateLabel->text(), QStringLiteral("Date"));
+    QCOMPARE(itemTexts(main().Start->ProjectList), QStringList({"My Site", "Old Site"}));
 
     // The engine list ignores letter case; the report table sorts byte-wise.
     const auto* engines = main().Sites->CheckListBox1;

@@ -45,6 +45,8 @@ void TestRefusal::refusedDatabaseLeavesWindowEmptyButUsable() {
         home.writeDatabase(splitLines(content.toStdString()));
     else if (present)
         home.writeFile("DB.ini", content.toStdString());
+    // Without a database the rest of the start-up is skipped, the project list included.
+    home.writeFile("General.ini", "$Projects$\r\nMy Site\r\n$END$\r\n");
     test::ScriptedMessages messages;
 
     AppWindows windows(home.path());
@@ -58,6 +60,7 @@ void TestRefusal::refusedDatabaseLeavesWindowEmptyButUsable() {
     QVERIFY(main.state.engineDb.empty());
     QCOMPARE(main.Sites->CheckListBox1->count(), 0);
     QCOMPARE(main.Sites->SiteList->count(), 0);
+    QCOMPARE(main.Start->ProjectList->count(), 0);
     QCOMPARE(main.Report->Grid1->rowCount(), 0);
     QVERIFY(main.state.siteChoices.empty());
     QVERIFY(main.Start->WelcomeMemo->toPlainText().isEmpty());
