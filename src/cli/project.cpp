@@ -51,8 +51,9 @@ int request(const Args& args)
         }
     if (engine.empty())
         throw Error("The engine database has no engine \"" + args[1] + "\".");
+    const Lines categories = selectedGeneralCategories(project.state.treeTicks);
     const RequestOutcome outcome =
-        buildRequest(engine, requestInputs(db, project.state, engine, options.connection, today()));
+        buildRequest(requestInputs(db, project.state, categories, engine, options.connection, today()));
     if (outcome.kind == RequestOutcome::Kind::Skipped)
         throw Error("Cannot build a request for " + engine + ": " + outcome.reason + ".");
     std::string out;

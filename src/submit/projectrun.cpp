@@ -16,15 +16,24 @@ ProjectContext projectContext(const EngineDatabase& db)
     return context;
 }
 
-RequestInputs requestInputs(const EngineDatabase& db, const ProjectState& state, const std::string& engine,
-                            const ConnectionSettings& proxy, const Date& today)
+namespace {
+
+std::optional<std::string> valueOf(const std::string* value)
+{
+    return value ? std::optional<std::string>(*value) : std::nullopt;
+}
+
+} // namespace
+
+RequestInputs requestInputs(const EngineDatabase& db, const ProjectState& state, const Lines& categories,
+                            const std::string& engine, const ConnectionSettings& proxy, const Date& today)
 {
     RequestInputs in;
     in.block = db.engineBlock(engine);
     in.profile = &state.profile;
-    in.selectedCategories = selectedGeneralCategories(state.treeTicks);
-    in.siteChoices = state.siteChoices;
-    in.dateList = state.dateList;
+    in.selectedCategories = &categories;
+    in.siteChoice = valueOf(pairValue(state.siteChoices, engine));
+    in.lastDate = valueOf(pairValue(state.dateList, engine));
     in.proxy = proxy;
     in.today = today;
     return in;
@@ -50,6 +59,8 @@ ProjectRun::ProjectRun(std::filesystem::path home, std::string name, const Engin
     state_.connection = options_.connection; // Save writes the options' connection lines
     table_ = std::move(opened.table);
     categories_ = selectedGeneralCategories(state_.treeTicks);
+    dates_ = std::make_unique<PairList>(state_.dateList);
+    choices_ = std::make_unique<PairList>(state_.siteChoices);
 }
 
 ProjectRun::Summary ProjectRun::run(int connections, int timeoutSeconds, Exchange exchange)
@@ -64,9 +75,15 @@ ProjectRun::Summary ProjectRun::run(int connections, int timeoutSeconds, Exchang
 
 RequestOutcome ProjectRun::buildRecord(const std::string& engine)
 {
-    RequestInputs in = requestInputs(db_, state_, engine, options_.connection, today_);
-    in.selectedCategories = categories_;
-    return buildRequest(engine, in);
+    RequestInputs in;
+    in.block = db_.engineBlock(engine);
+    in.profile = &state_.profile;
+    in.selectedCategories = &categories_;
+    in.siteChoice = valueOf(choices_->find(engine));
+    in.lastDate = valueOf(dates_->find(engine));
+    in.proxy = options_.connection;
+    in.today = today_;
+    return buildRequest(in);
 }
 
 void ProjectRun::showProgress(int position, int maximum)
@@ -81,16 +98,11 @@ void ProjectRun::workerStatus(int, const std::string& text)
         progress_(std::to_string(position_ + 1) + "/" + std::to_string(maximum_) + " " + text);
 }
 
-void ProjectRun::untick(const std::string& engine)
-{
-    std::erase_if(state_.checkedEngines, [&](const std::string& name) { return equalsIgnoreCase(name, engine); });
-}
-
 void ProjectRun::recordPass(const std::string& engine)
 {
     lists_.passed.push_back(engine);
-    stampDate(state_.dateList, engine, formatDate(today_));
-    untick(engine);
+    dates_->set(engine, formatDate(today_));
+    unticked_.insert(toLowerAscii(engine));
     ++summary_.passed;
 }
 
@@ -102,7 +114,7 @@ void ProjectRun::recordFailure(const std::string& engine, const std::string& fai
 
 void ProjectRun::recordRefusal(const std::string& engine)
 {
-    untick(engine);
+    unticked_.insert(toLowerAscii(engine));
     ++summary_.refused;
 }
 
@@ -116,6 +128,7 @@ void ProjectRun::recordSkip(const std::string& engine, const std::string& reason
 void ProjectRun::runDone()
 {
     done_ = true;
+    std::erase_if(state_.checkedEngines, [&](const std::string& name) { return unticked_.count(toLowerAscii(name)); });
     const std::string dateText = formatDate(today_);
     writeRunListFiles(home_, lists_);
     applyRunResults(state_, table_, lists_, dateText);

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/pairs.h"
 #include "data/enginedb.h"
 #include "data/projectfile.h"
 #include "report/reporttable.h"
@@ -8,16 +9,19 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_set>
 
 namespace lodestar {
 
 // The engine list and site list of an engine database, in the order the window shows them.
 ProjectContext projectContext(const EngineDatabase& db);
 
-// The inputs of the request builder for one engine of a saved project.
-RequestInputs requestInputs(const EngineDatabase& db, const ProjectState& state, const std::string& engine,
-                            const ConnectionSettings& proxy, const Date& today);
+// The inputs of the request builder for one engine of a saved project; `categories` are the
+// project's selected general categories and must outlive the inputs.
+RequestInputs requestInputs(const EngineDatabase& db, const ProjectState& state, const Lines& categories,
+                            const std::string& engine, const ConnectionSettings& proxy, const Date& today);
 
 // A whole run of a saved project without windows: its ticked engines are submitted, and the
 // results are recorded and saved as at the end of a run in the window (date list, ticks, log,
@@ -49,7 +53,6 @@ private:
     void recordRefusal(const std::string& engine) override;
     void recordSkip(const std::string& engine, const std::string& reason) override;
     void runDone() override;
-    void untick(const std::string& engine);
 
     std::filesystem::path home_;
     std::string name_;
@@ -59,6 +62,9 @@ private:
     ProjectState state_;
     ReportTable table_;
     Lines categories_;
+    std::unique_ptr<PairList> dates_;   // state_.dateList, indexed for the run
+    std::unique_ptr<PairList> choices_; // state_.siteChoices
+    std::unordered_set<std::string> unticked_; // lower-cased names, applied when the run is done
     RunLists lists_;
     Summary summary_;
     Date today_;

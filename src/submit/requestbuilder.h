@@ -4,6 +4,7 @@
 #include "data/profile.h"
 #include "data/settings.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,9 +21,9 @@ inline constexpr std::string_view kDidNotMeetRules = "Did Not Meet Rules";
 struct RequestInputs {
     Lines block;                 // the engine's block, from "$Name$" up to its end line
     const Profile* profile = nullptr;
-    Lines selectedCategories;    // "Parent=>Child" or "Parent", ticked in the category tree
-    Lines siteChoices;           // pairs: engine name, chosen category position
-    Lines dateList;              // pairs: engine name, date text of its last pass
+    const Lines* selectedCategories = nullptr; // "Parent=>Child" or "Parent", ticked in the tree
+    std::optional<std::string> siteChoice;     // this engine's chosen category position, if any
+    std::optional<std::string> lastDate;       // this engine's date in the date list, if any
     ConnectionSettings proxy;    // only the proxy fields are read
     Date today;
 };
@@ -39,9 +40,6 @@ struct RequestOutcome {
 };
 
 // Fills the engine's data line from the profile, checks the engine's rules and appends the proxy.
-RequestOutcome buildRequest(const std::string& engineName, const RequestInputs& inputs);
-
-// The line after `name` in a list of name/value pairs (name compared ignoring case), or null.
-const std::string* pairValue(const Lines& pairs, std::string_view name);
+RequestOutcome buildRequest(const RequestInputs& inputs);
 
 } // namespace lodestar

@@ -1,18 +1,13 @@
 #include "runrecord.h"
 
 #include "core/files.h"
-#include "core/text.h"
+#include "core/pairs.h"
 
 namespace lodestar {
 
 void stampDate(Lines& dateList, const std::string& engine, const std::string& dateText)
 {
-    for (size_t i = 0; i + 1 < dateList.size(); i += 2)
-        if (equalsIgnoreCase(dateList[i], engine)) {
-            dateList[i + 1] = dateText;
-            return;
-        }
-    dateList.insert(dateList.end(), {engine, dateText});
+    PairList(dateList).set(engine, dateText);
 }
 
 std::string submissionLogLine(const std::string& dateText, size_t passed, size_t failed)

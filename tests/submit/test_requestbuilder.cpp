@@ -12,6 +12,7 @@ using Kind = RequestOutcome::Kind;
 namespace {
 
 const Date kToday{2026, 12, 12};
+const Lines kTicked{"Travel", "business=>banking"};
 
 Lines block(const std::string& data, const Lines& extra)
 {
@@ -37,7 +38,7 @@ Built build(const std::string& data, const Lines& extra, const std::function<voi
     in.profile = &profile;
     if (setup)
         setup(profile, in);
-    return {buildRequest("Eng", in)};
+    return {buildRequest(in)};
 }
 
 void keywords(Profile& p, const Lines& words)
@@ -117,21 +118,21 @@ TEST(RequestBuilder, FillsDataLinesAsTheRulesSay)
         {"country value of the engine", "c=$COUNTRYF1$", {"$COUNTRYF1$", "CA   Canada", "ca", "US   United States", "us", "$END$"},
          {}, "c=us"},
         {"second pair of a CATF2 list", "c=$CATF2$", {"$CATF2$", "Arts", "12", "Business", "15", "$END$"},
-         [](Profile&, RequestInputs& in) { in.siteChoices = {"Other", "0", "ENG", "1"}; }, "c=15"},
+         [](Profile&, RequestInputs& in) { in.siteChoice = "1"; }, "c=15"},
         {"CATF1 choice", "c=$CATF1$", {"$CATF1$", "Arts", "Business Services", "$END$"},
-         [](Profile&, RequestInputs& in) { in.siteChoices = {"Eng", "1"}; }, "c=Business+Services"},
+         [](Profile&, RequestInputs& in) { in.siteChoice = "1"; }, "c=Business+Services"},
         {"state code in any case", "s=$STCO$", {"$STCO$", "ny", "ca", "$END$"},
          [](Profile& p, RequestInputs&) { p[ProfileField::StateCo] = "CA"; }, "s=CA"},
         {"category among the ticked ones", "x=1", {"$CATEGORY$", "Business=>Banking", "$END$"},
-         [](Profile&, RequestInputs& in) { in.selectedCategories = {"Travel", "business=>banking"}; }, "x=1"},
+         [](Profile&, RequestInputs& in) { in.selectedCategories = &kTicked; }, "x=1"},
         {"type Business without a site type", "x=1", {"$TYPE$", "Business"},
          [](Profile& p, RequestInputs&) { p.siteType = -1; }, "x=1"},
         {"unknown type refuses nothing", "x=1", {"$TYPE$", "Company"},
          [](Profile& p, RequestInputs&) { p.siteType = 1; }, "x=1"},
         {"31 days after the last pass", "x=1", {"$DAY$", "30"},
-         [](Profile&, RequestInputs& in) { in.dateList = {"eng", daysAgo(31)}; }, "x=1"},
+         [](Profile&, RequestInputs& in) { in.lastDate = daysAgo(31); }, "x=1"},
         {"empty resubmission interval", "x=1", {"$DAY$", ""},
-         [](Profile&, RequestInputs& in) { in.dateList = {"Eng", daysAgo(0)}; }, "x=1"},
+         [](Profile&, RequestInputs& in) { in.lastDate = daysAgo(0); }, "x=1"},
         {"empty data line", "", {}, {}, ""},
     };
     for (const auto& c : cases) {
@@ -158,8 +159,8 @@ TEST(RequestBuilder, RefusesProfilesThatBreakARule)
         {"country not accepted", {"$CCO$", "FR   France", "$END$"}, {}},
         {"language", {"$LAN$", "German"}, {}},
         {"no ticked category", {"$CATEGORY$", "Travel", "$END$"}, {}},
-        {"30 days after the last pass", {"$DAY$", "30"}, [](Profile&, RequestInputs& in) { in.dateList = {"Eng", daysAgo(30)}; }},
-        {"on the day of the last pass", {"$DAY$", "0"}, [](Profile&, RequestInputs& in) { in.dateList = {"Eng", daysAgo(0)}; }},
+        {"30 days after the last pass", {"$DAY$", "30"}, [](Profile&, RequestInputs& in) { in.lastDate = daysAgo(30); }},
+        {"on the day of the last pass", {"$DAY$", "0"}, [](Profile&, RequestInputs& in) { in.lastDate = daysAgo(0); }},
     };
     for (const auto& c : cases) {
         const Built b = build("x=$URL$", c.extra, [&](Profile& p, RequestInputs& in) {
@@ -197,14 +198,14 @@ TEST(RequestBuilder, SkipsEnginesWhoseDefinitionCannotBeUsed)
         {"title limit not a number", "t=$URLTITLE$", {"$TITLEC$", "ten"}, {}, "\"ten\" after $TITLEC$"},
         {"keyword limit not a number", "x=1", {"$KEYC$", ""}, {}, "after $KEYC$"},
         {"interval not a number", "x=1", {"$DAY$", "often"},
-         [](Profile&, RequestInputs& in) { in.dateList = {"Eng", daysAgo(3)}; }, "after $DAY$"},
+         [](Profile&, RequestInputs& in) { in.lastDate = daysAgo(3); }, "after $DAY$"},
         {"stored date not a date", "x=1", {"$DAY$", "3"},
-         [](Profile&, RequestInputs& in) { in.dateList = {"Eng", "someday"}; }, "\"someday\" is not a date"},
+         [](Profile&, RequestInputs& in) { in.lastDate = "someday"; }, "\"someday\" is not a date"},
         {"limited text without its word limit", "d=$DESCCW-250$", {}, {}, "does not give two limits"},
         {"limited text with words for limits", "d=$DESCCW-many-few$", {}, {}, "does not give two limits"},
         {"site category without a choice", "c=$CATF1$", {"$CATF1$", "Arts", "$END$"}, {}, "no category is chosen"},
         {"site category choice past the list", "c=$CATF1$", {"$CATF1$", "Arts", "$END$"},
-         [](Profile&, RequestInputs& in) { in.siteChoices = {"Eng", "4"}; }, "not in its category list"},
+         [](Profile&, RequestInputs& in) { in.siteChoice = "4"; }, "not in its category list"},
         {"section without its end", "x=1", {"$CCO$", "US   United States"}, {}, "$CCO$ has no \"$END$\""},
     };
     for (const auto& c : cases) {
@@ -216,7 +217,7 @@ TEST(RequestBuilder, SkipsEnginesWhoseDefinitionCannotBeUsed)
     Profile profile;
     RequestInputs in;
     in.profile = &profile;
-    EXPECT_EQ(buildRequest("Gone", in).kind, Kind::Skipped);
+    EXPECT_EQ(buildRequest(in).kind, Kind::Skipped);
     in.block = {"$Short$", "http://home/", "http://home/add", "http://home/cgi"};
-    EXPECT_NE(buildRequest("Short", in).reason.find("fewer than five lines"), std::string::npos);
+    EXPECT_NE(buildRequest(in).reason.find("fewer than five lines"), std::string::npos);
 }
