@@ -13,8 +13,9 @@ TEST(Pairs, IndexedLookupAnswersAsTheScanAndStampsInPlace)
         const std::string* scanned = pairValue(original, name);
         const std::string* indexed = list.find(name);
         ASSERT_EQ(scanned == nullptr, indexed == nullptr) << name;
-        if (scanned)
+        if (scanned) {
             EXPECT_EQ(*scanned, *indexed) << name; // names only, never values, are matched
+        }
     }
     list.set("ALPHA", "5/5/2026"); // the first pair of the name is replaced
     list.set("Gamma", "6/6/2026"); // a new name is appended
