@@ -50,12 +50,6 @@ AppWindows::AppWindows(const std::filesystem::path& home) {
                      [about = about_.get()] { bringUp(about); });
 }
 
-AppWindows::~AppWindows() {
-    // The later windows go first, the main window, which they may refer to, last.
-    about_.reset();
-    support_.reset();
-    dbUpdate_.reset();
-    main_.reset();
-}
+AppWindows::~AppWindows() = default;
 
 } // namespace lodestar

@@ -22,6 +22,7 @@ public:
     AboutWindow& about() { return *about_; }
 
 private:
+    // In creation order, so the main window, which the others may refer to, goes last.
     std::unique_ptr<TForm1> main_;
     std::unique_ptr<DatabaseUpdateWindow> dbUpdate_;
     std::unique_ptr<SupportWindow> support_;
