@@ -23,39 +23,35 @@ struct Fixture {
     std::string cipherText;
     EngineDatabase db;
 
-    Fixture()
-    {
+    Fixture() {
         home = std::filesystem::temp_directory_path() / ("lodestar-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(home);
         cipherText = encipherDatabase(joinLines(generatedDatabase(kEngines)));
         writeFileAtomic(home / "DB.ini", cipherText);
         db.load(home);
     }
-    ~Fixture()
-    {
+    ~Fixture() {
         std::error_code ec;
         std::filesystem::remove_all(home, ec);
     }
 };
 
-Fixture& fixture()
-{
+Fixture& fixture() {
     static Fixture f;
     return f;
 }
 
-Lines linearBlock(const Lines& lines, const std::string& name)
-{
+Lines linearBlock(const Lines& lines, const std::string& name) {
     const int s = findMarker(lines, blockStartLine(name));
     const int e = findMarker(lines, blockEndLine(name));
     return (s < 0 || e <= s) ? Lines{} : Lines(lines.begin() + s, lines.begin() + e);
 }
 
-void BM_BareBlowfishEcbDecipher(benchmark::State& state)
-{
+void BM_BareBlowfishEcbDecipher(benchmark::State& state) {
     const std::string& cipher = fixture().cipherText;
     BF_KEY key;
-    BF_set_key(&key, static_cast<int>(kDatabaseKey.size()), reinterpret_cast<const unsigned char*>(kDatabaseKey.data()));
+    BF_set_key(&key, static_cast<int>(kDatabaseKey.size()),
+               reinterpret_cast<const unsigned char*>(kDatabaseKey.data()));
     std::string plain(cipher.size(), '\0');
     for (auto _ : state) {
         const auto* in = reinterpret_cast<const unsigned char*>(cipher.data());
@@ -68,8 +64,7 @@ void BM_BareBlowfishEcbDecipher(benchmark::State& state)
 }
 BENCHMARK(BM_BareBlowfishEcbDecipher)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_EngineDatabaseLoad(benchmark::State& state)
-{
+void BM_EngineDatabaseLoad(benchmark::State& state) {
     EngineDatabase db;
     for (auto _ : state) {
         db.load(fixture().home);
@@ -79,8 +74,7 @@ void BM_EngineDatabaseLoad(benchmark::State& state)
 }
 BENCHMARK(BM_EngineDatabaseLoad)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_BlockLookupIndexed(benchmark::State& state)
-{
+void BM_BlockLookupIndexed(benchmark::State& state) {
     const EngineDatabase& db = fixture().db;
     const Lines names = db.engineNames();
     for (auto _ : state)
@@ -90,8 +84,7 @@ void BM_BlockLookupIndexed(benchmark::State& state)
 }
 BENCHMARK(BM_BlockLookupIndexed)->Unit(benchmark::kMillisecond);
 
-void BM_BlockLookupLinear(benchmark::State& state)
-{
+void BM_BlockLookupLinear(benchmark::State& state) {
     const EngineDatabase& db = fixture().db;
     const Lines names = db.engineNames();
     const Lines lines = db.lines();
@@ -105,18 +98,15 @@ BENCHMARK(BM_BlockLookupLinear)->Unit(benchmark::kMillisecond)->Iterations(2);
 } // namespace
 
 // Both lookups must give the same blocks, or the speed comparison means nothing.
-bool blocksAgree()
-{
+bool blocksAgree() {
     const EngineDatabase& db = fixture().db;
     const Lines lines = db.lines();
     for (const auto& name : db.engineNames())
-        if (db.engineBlock(name) != linearBlock(lines, name) || db.engineBlock(name).empty())
-            return false;
+        if (db.engineBlock(name) != linearBlock(lines, name) || db.engineBlock(name).empty()) return false;
     return true;
 }
 
-size_t databaseBytes()
-{
+size_t databaseBytes() {
     return fixture().cipherText.size();
 }
 

@@ -8,7 +8,8 @@
 namespace lodestar::bench {
 bool blocksAgree();
 size_t databaseBytes();
-}
+void removeRunFixtures();
+} // namespace lodestar::bench
 
 namespace {
 
@@ -16,20 +17,20 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> realTimeMs;
 
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+    void ReportRuns(const std::vector<Run>& runs) override {
         // Repeated benchmarks are compared by their median, single ones by their one run.
         for (const auto& run : runs)
             if (!run.error_occurred && (run.aggregate_name.empty() || run.aggregate_name == "median"))
-                realTimeMs[run.run_name.function_name] = run.GetAdjustedRealTime(); // in the run's unit (ms)
+                realTimeMs[run.run_name.function_name +
+                           (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
+                    run.GetAdjustedRealTime(); // in the run's unit (ms)
         ConsoleReporter::ReportRuns(runs);
     }
 };
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (!lodestar::bench::blocksAgree()) {
         std::fprintf(stderr, "indexed and linear block lookups disagree\n");
@@ -51,8 +52,8 @@ int main(int argc, char** argv)
     if (bare > 0 && load > 0) {
         const double ratio = load / bare;
         ok = ok && ratio <= 1.5;
-        std::printf("  whole load %.1f ms vs bare Blowfish-ECB decipher %.1f ms: ratio %.2f (target <= 1.5) %s\n", load,
-                    bare, ratio, ratio <= 1.5 ? "ok" : "MISSED");
+        std::printf("  whole load %.1f ms vs bare Blowfish-ECB decipher %.1f ms: ratio %.2f (target <= 1.5) %s\n",
+                    load, bare, ratio, ratio <= 1.5 ? "ok" : "MISSED");
     }
     if (indexed > 0 && linear > 0) {
         const double speedup = linear / indexed;
@@ -61,5 +62,19 @@ int main(int argc, char** argv)
                     indexed, linear, speedup, speedup >= 100 ? "ok" : "MISSED");
         std::printf("  indexed and linear lookups give identical blocks: yes\n");
     }
+    const double build10k = get("BM_BuildRecords/10000"), build20k = get("BM_BuildRecords/20000");
+    if (build10k > 0 && build20k > 0) {
+        const double growth = build20k / build10k;
+        ok = ok && growth <= 2.2;
+        std::printf("  request records: %.1f us per engine at 10,000 engines; 20,000 take %.2fx as long as 10,000 "
+                    "(target <= 2.2x) %s\n",
+                    build10k * 1000 / 10000, growth, growth <= 2.2 ? "ok" : "MISSED");
+    }
+    const double run10k = get("BM_RunWithInstantAnswers/10000"), run20k = get("BM_RunWithInstantAnswers/20000");
+    if (run10k > 0 && run20k > 0)
+        std::printf("  whole run with instant answers, 20 workers: %.1f us per engine at 10,000 engines, %.1f at "
+                    "20,000\n",
+                    run10k * 1000 / 10000, run20k * 1000 / 20000);
+    lodestar::bench::removeRunFixtures();
     return ok ? 0 : 1;
 }

@@ -12,17 +12,14 @@ namespace lodestar::cli {
 
 namespace {
 
-bool writeStdout(const std::string& bytes)
-{
+bool writeStdout(const std::string& bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0;
 }
 
 } // namespace
 
-int runDb(const Args& args)
-{
-    if (args.empty())
-        return usage();
+int runDb(const Args& args) {
+    if (args.empty()) return usage();
     try {
         if (args[0] == "decrypt" && args.size() == 2) {
             const auto path = callerPath(args[1]);

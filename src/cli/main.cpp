@@ -13,14 +13,12 @@ namespace {
 std::filesystem::path startDir;
 }
 
-std::filesystem::path callerPath(const std::string& name)
-{
+std::filesystem::path callerPath(const std::string& name) {
     const std::filesystem::path path(name);
     return path.is_absolute() ? path : startDir / path;
 }
 
-int usage()
-{
+int usage() {
     std::fputs("usage: lodestar-cli [--home DIR] db decrypt FILE\n"
                "       lodestar-cli [--home DIR] db encrypt IN OUT\n"
                "       lodestar-cli [--home DIR] db engines\n"
@@ -33,8 +31,7 @@ int usage()
 
 } // namespace lodestar::cli
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     using namespace lodestar::cli;
     std::setlocale(LC_ALL, "");
     std::error_code ec;
@@ -43,19 +40,16 @@ int main(int argc, char** argv)
     std::string home;
     if (!args.empty() && (args[0] == "--home" || args[0].rfind("--home=", 0) == 0)) {
         if (args[0] == "--home") {
-            if (args.size() < 2)
-                return usage();
+            if (args.size() < 2) return usage();
             home = args[1];
             args.erase(args.begin(), args.begin() + 2);
         } else {
             home = args[0].substr(7);
             args.erase(args.begin());
         }
-        if (home.empty())
-            return usage();
+        if (home.empty()) return usage();
     }
-    if (args.empty() || args[0] == "--help" || args[0] == "-h")
-        return usage();
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") return usage();
     try {
         lodestar::enterHome(home.empty() ? std::filesystem::path() : callerPath(home));
     } catch (const lodestar::Error& e) {
@@ -64,8 +58,7 @@ int main(int argc, char** argv)
     }
     const std::string command = args[0];
     args.erase(args.begin());
-    if (command == "db")
-        return runDb(args);
+    if (command == "db") return runDb(args);
     if (command == "request" || command == "submit" || command == "report")
         return runProjectCommand(command, args);
     std::fprintf(stderr, "lodestar-cli: unknown command \"%s\"\n", command.c_str());

@@ -19,27 +19,22 @@ namespace lodestar::cli {
 
 namespace {
 
-EngineDatabase loadDatabase()
-{
+EngineDatabase loadDatabase() {
     EngineDatabase db;
     db.load(homeDir());
     return db;
 }
 
-OpenedProject openSaved(const EngineDatabase& db, const std::string& name, const Options& options)
-{
+OpenedProject openSaved(const EngineDatabase& db, const std::string& name, const Options& options) {
     ProjectState base;
     base.report = options.report;
     auto opened = openProject(homeDir(), name, projectContext(db), base);
-    if (!opened.error.empty())
-        throw Error(opened.error);
+    if (!opened.error.empty()) throw Error(opened.error);
     return opened;
 }
 
-int request(const Args& args)
-{
-    if (args.size() != 2)
-        return usage();
+int request(const Args& args) {
+    if (args.size() != 2) return usage();
     const EngineDatabase db = loadDatabase();
     const Options options = readOptions(homeDir(), today());
     const OpenedProject project = openSaved(db, args[0], options);
@@ -49,8 +44,7 @@ int request(const Args& args)
             engine = name;
             break;
         }
-    if (engine.empty())
-        throw Error("The engine database has no engine \"" + args[1] + "\".");
+    if (engine.empty()) throw Error("The engine database has no engine \"" + args[1] + "\".");
     const Lines categories = selectedGeneralCategories(project.state.treeTicks);
     const RequestOutcome outcome =
         buildRequest(requestInputs(db, project.state, categories, engine, options.connection, today()));
@@ -63,46 +57,39 @@ int request(const Args& args)
     return kOk;
 }
 
-bool parseOption(const Args& args, size_t& i, const char* flag, int& value)
-{
-    if (args[i] != flag || i + 1 >= args.size() || !parseInt(args[i + 1], value))
-        return false;
+bool parseOption(const Args& args, size_t& i, const char* flag, int& value) {
+    if (args[i] != flag || i + 1 >= args.size() || !parseInt(args[i + 1], value)) return false;
     ++i;
     return true;
 }
 
-int submit(const Args& args)
-{
-    if (args.empty())
-        return usage();
+int submit(const Args& args) {
+    if (args.empty()) return usage();
     const Options options = readOptions(homeDir(), today());
     int connections = options.connection.connections;
     int timeout = options.connection.timeout;
     for (size_t i = 1; i < args.size(); ++i)
         if (!parseOption(args, i, "-j", connections) && !parseOption(args, i, "--timeout", timeout))
             return usage();
-    if (connections < 1 || connections > 20 || timeout < 0)
-        return usage();
+    if (connections < 1 || connections > 20 || timeout < 0) return usage();
     const EngineDatabase db = loadDatabase();
     const bool terminal = ::isatty(2);
     ProjectRun run(
         homeDir(), args[0], db, options,
         [&](const std::string& text) {
-            if (terminal)
-                std::fprintf(stderr, "\r\033[K%s", text.c_str());
+            if (terminal) std::fprintf(stderr, "\r\033[K%s", text.c_str());
         },
-        [&](const std::string& text) { std::fprintf(stderr, "%s%s\n", terminal ? "\r\033[K" : "", text.c_str()); });
+        [&](const std::string& text) {
+            std::fprintf(stderr, "%s%s\n", terminal ? "\r\033[K" : "", text.c_str());
+        });
     const auto summary = run.run(connections, timeout, httpExchange);
-    if (terminal)
-        std::fputs("\r\033[K", stderr);
+    if (terminal) std::fputs("\r\033[K", stderr);
     std::printf("%zu passed, %zu failed, %zu refused\n", summary.passed, summary.failed, summary.refused);
     return kOk;
 }
 
-int report(const Args& args)
-{
-    if (args.size() != 2 || args[0] != "txt")
-        return usage();
+int report(const Args& args) {
+    if (args.size() != 2 || args[0] != "txt") return usage();
     const EngineDatabase db = loadDatabase();
     const Options options = readOptions(homeDir(), today());
     const OpenedProject project = openSaved(db, args[1], options);
@@ -115,15 +102,11 @@ int report(const Args& args)
 
 } // namespace
 
-int runProjectCommand(const std::string& command, const Args& args)
-{
+int runProjectCommand(const std::string& command, const Args& args) {
     try {
-        if (command == "request")
-            return request(args);
-        if (command == "submit")
-            return submit(args);
-        if (command == "report")
-            return report(args);
+        if (command == "request") return request(args);
+        if (command == "submit") return submit(args);
+        if (command == "report") return report(args);
     } catch (const Error& e) {
         std::fprintf(stderr, "lodestar-cli: %s\n", e.what());
         return kFailed;

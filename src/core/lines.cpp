@@ -2,15 +2,13 @@
 
 namespace lodestar {
 
-Lines splitLines(std::string_view text)
-{
+Lines splitLines(std::string_view text) {
     Lines lines;
     forEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
     return lines;
 }
 
-std::string joinLines(const Lines& lines)
-{
+std::string joinLines(const Lines& lines) {
     size_t total = 0;
     for (const auto& line : lines)
         total += line.size() + 2;

@@ -5,8 +5,7 @@
 
 namespace lodestar {
 
-MakerInfo readMakerInfo(const std::filesystem::path& home)
-{
+MakerInfo readMakerInfo(const std::filesystem::path& home) {
     Lines lines;
     try {
         lines = readLinesFile(home / "Maker.ini");

@@ -4,26 +4,20 @@
 
 namespace lodestar {
 
-int findMarker(const Lines& lines, std::string_view marker, int from)
-{
+int findMarker(const Lines& lines, std::string_view marker, int from) {
     for (size_t i = from < 0 ? 0 : static_cast<size_t>(from); i < lines.size(); ++i)
-        if (equalsIgnoreCase(lines[i], marker))
-            return static_cast<int>(i);
+        if (equalsIgnoreCase(lines[i], marker)) return static_cast<int>(i);
     return -1;
 }
 
-int findSectionEnd(const Lines& lines, int markerIndex)
-{
-    if (markerIndex < 0)
-        return -1;
+int findSectionEnd(const Lines& lines, int markerIndex) {
+    if (markerIndex < 0) return -1;
     for (size_t i = static_cast<size_t>(markerIndex + 1); i < lines.size(); ++i)
-        if (lines[i] == kSectionEnd)
-            return static_cast<int>(i);
+        if (lines[i] == kSectionEnd) return static_cast<int>(i);
     return -1;
 }
 
-std::string keyValue(const Lines& lines, std::string_view key)
-{
+std::string keyValue(const Lines& lines, std::string_view key) {
     for (const auto& line : lines) {
         const auto eq = line.find('=');
         if (eq != std::string::npos && equalsIgnoreCase(std::string_view(line).substr(0, eq), key))

@@ -6,18 +6,15 @@ namespace lodestar {
 
 namespace {
 
-MessageHandler& currentHandler()
-{
+MessageHandler& currentHandler() {
     static MessageHandler handler;
     return handler;
 }
 
 } // namespace
 
-MessageAnswer showMessage(MessageKind kind, const std::string& text, MessageButtons buttons)
-{
-    if (currentHandler())
-        return currentHandler()(kind, text, buttons);
+MessageAnswer showMessage(MessageKind kind, const std::string& text, MessageButtons buttons) {
+    if (currentHandler()) return currentHandler()(kind, text, buttons);
     std::fprintf(stderr, "%s\n", text.c_str());
     switch (buttons) {
     case MessageButtons::YesNo:
@@ -29,8 +26,7 @@ MessageAnswer showMessage(MessageKind kind, const std::string& text, MessageButt
     return MessageAnswer::Ok;
 }
 
-MessageHandler setMessageHandler(MessageHandler handler)
-{
+MessageHandler setMessageHandler(MessageHandler handler) {
     auto previous = std::move(currentHandler());
     currentHandler() = std::move(handler);
     return previous;

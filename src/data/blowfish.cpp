@@ -6,34 +6,29 @@
 #include <bit>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace lodestar {
 
 namespace {
 
-inline BF_LONG loadBigEndian(const unsigned char* p)
-{
+inline BF_LONG loadBigEndian(const unsigned char* p) {
     uint32_t v;
     std::memcpy(&v, p, 4);
-    if constexpr (std::endian::native == std::endian::little)
-        v = __builtin_bswap32(v);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
     return v;
 }
 
-inline void storeBigEndian(BF_LONG v, unsigned char* p)
-{
+inline void storeBigEndian(BF_LONG v, unsigned char* p) {
     uint32_t w = static_cast<uint32_t>(v);
-    if constexpr (std::endian::native == std::endian::little)
-        w = __builtin_bswap32(w);
+    if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap32(w);
     std::memcpy(p, &w, 4);
 }
 
 // The padding count of deciphered data ending at `end`; throws when it cannot be one.
-size_t paddingCount(const unsigned char* end, const std::string& name)
-{
+size_t paddingCount(const unsigned char* end, const std::string& name) {
     const unsigned count = end[-1];
     if (count == 0 || count > 8)
         throw Error("The file " + name + " is damaged or not an engine database: its padding count is " +
@@ -48,31 +43,26 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 } // namespace
 
-void checkCipherLength(unsigned long long length, const std::string& name)
-{
+void checkCipherLength(unsigned long long length, const std::string& name) {
     if (length == 0 || length % 8 != 0)
         throw Error("The file " + name + " is damaged or not an engine database: its length of " +
                     std::to_string(length) + " bytes is not a positive multiple of 8.");
 }
 
-void Blowfish::InitialiseString(std::string_view key)
-{
-    if (key.empty() || key.size() > 56)
-        throw Error("Blowfish: Key must be between 1 and 56 bytes");
+void Blowfish::InitialiseString(std::string_view key) {
+    if (key.empty() || key.size() > 56) throw Error("Blowfish: Key must be between 1 and 56 bytes");
     BF_set_key(&schedule_, static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(key.data()));
     keySet_ = true;
 }
 
-void Blowfish::LoadIVString(std::string_view iv)
-{
+void Blowfish::LoadIVString(std::string_view iv) {
     iv_.fill(0);
     for (size_t i = 0; i < iv.size(); ++i)
         iv_[i % 8] ^= static_cast<unsigned char>(iv[i]);
     ivSet_ = true;
 }
 
-void Blowfish::Burn()
-{
+void Blowfish::Burn() {
     // volatile so the wipe is not optimised away
     volatile unsigned char* p = reinterpret_cast<volatile unsigned char*>(&schedule_);
     for (size_t i = 0; i < sizeof schedule_; ++i)
@@ -82,14 +72,11 @@ void Blowfish::Burn()
     ivSet_ = false;
 }
 
-void Blowfish::requireKey() const
-{
-    if (!keySet_)
-        throw Error("Blowfish: Key not set");
+void Blowfish::requireKey() const {
+    if (!keySet_) throw Error("Blowfish: Key not set");
 }
 
-void Blowfish::decryptBlocks(unsigned char* data, size_t size) const
-{
+void Blowfish::decryptBlocks(unsigned char* data, size_t size) const {
     for (size_t i = 0; i + 8 <= size; i += 8) {
         BF_LONG words[2] = {loadBigEndian(data + i), loadBigEndian(data + i + 4)};
         BF_decrypt(words, &schedule_);
@@ -98,8 +85,7 @@ void Blowfish::decryptBlocks(unsigned char* data, size_t size) const
     }
 }
 
-void Blowfish::encryptBlocks(unsigned char* data, size_t size) const
-{
+void Blowfish::encryptBlocks(unsigned char* data, size_t size) const {
     for (size_t i = 0; i + 8 <= size; i += 8) {
         BF_LONG words[2] = {loadBigEndian(data + i), loadBigEndian(data + i + 4)};
         BF_encrypt(words, &schedule_);
@@ -108,43 +94,34 @@ void Blowfish::encryptBlocks(unsigned char* data, size_t size) const
     }
 }
 
-void Blowfish::DecFile(const std::filesystem::path& source, const std::filesystem::path& destination)
-{
+void Blowfish::DecFile(const std::filesystem::path& source, const std::filesystem::path& destination) {
     requireKey();
     const std::string name = source.string();
     File in(std::fopen(source.c_str(), "rb"));
-    if (!in)
-        throw Error("Cannot open file " + name + ": " + systemErrorText(errno));
+    if (!in) throw Error("Cannot open file " + name + ": " + systemErrorText(errno));
     std::error_code ec;
     const auto length = std::filesystem::file_size(source, ec);
-    if (ec)
-        throw Error("Cannot read file " + name + ": " + ec.message());
+    if (ec) throw Error("Cannot read file " + name + ": " + ec.message());
     checkCipherLength(length, name);
     File out(std::fopen(destination.c_str(), "wb"));
-    if (!out)
-        throw Error("Cannot create file " + destination.string() + ": " + systemErrorText(errno));
+    if (!out) throw Error("Cannot create file " + destination.string() + ": " + systemErrorText(errno));
 
     unsigned char chunk[4096];
     unsigned long long remaining = length;
     while (remaining > 0) {
         const size_t want = remaining < sizeof chunk ? static_cast<size_t>(remaining) : sizeof chunk;
         const size_t got = std::fread(chunk, 1, want, in.get());
-        if (got != want)
-            throw Error("Cannot read file " + name + ": it changed while it was read");
+        if (got != want) throw Error("Cannot read file " + name + ": it changed while it was read");
         remaining -= got;
         decryptBlocks(chunk, got);
         size_t keep = got;
-        if (remaining == 0)
-            keep -= paddingCount(chunk + got, name);
-        if (std::fwrite(chunk, 1, keep, out.get()) != keep)
-            throw Error("Blowfish: Error writing output file");
+        if (remaining == 0) keep -= paddingCount(chunk + got, name);
+        if (std::fwrite(chunk, 1, keep, out.get()) != keep) throw Error("Blowfish: Error writing output file");
     }
-    if (std::fclose(out.release()) != 0)
-        throw Error("Blowfish: Error writing output file");
+    if (std::fclose(out.release()) != 0) throw Error("Blowfish: Error writing output file");
 }
 
-std::string Blowfish::DecString(std::string_view cipherText, const std::string& name)
-{
+std::string Blowfish::DecString(std::string_view cipherText, const std::string& name) {
     requireKey();
     checkCipherLength(cipherText.size(), name);
     std::string plain(cipherText);
@@ -154,8 +131,7 @@ std::string Blowfish::DecString(std::string_view cipherText, const std::string& 
     return plain;
 }
 
-std::string Blowfish::EncString(std::string_view plainText)
-{
+std::string Blowfish::EncString(std::string_view plainText) {
     requireKey();
     const size_t pad = 8 - plainText.size() % 8;
     std::string data(plainText);

@@ -8,14 +8,12 @@ namespace fs = std::filesystem;
 
 namespace lodestar {
 
-Lines readCatalogue(const fs::path& home)
-{
+Lines readCatalogue(const fs::path& home) {
     Lines projects;
     try {
         const Lines lines = readLinesFile(home / "General.ini");
         const int marker = findMarker(lines, "$Projects$");
-        if (marker < 0)
-            return projects;
+        if (marker < 0) return projects;
         for (size_t i = static_cast<size_t>(marker) + 1; i < lines.size() && lines[i] != kSectionEnd; ++i)
             projects.push_back(lines[i]);
     } catch (const std::exception&) {
@@ -24,67 +22,52 @@ Lines readCatalogue(const fs::path& home)
     return projects;
 }
 
-void writeCatalogue(const fs::path& home, const Lines& projects)
-{
+void writeCatalogue(const fs::path& home, const Lines& projects) {
     Lines lines{"$Projects$"};
     for (const auto& name : projects)
-        if (!name.empty())
-            lines.push_back(name);
+        if (!name.empty()) lines.push_back(name);
     lines.emplace_back(kSectionEnd);
     writeLinesFile(home / "General.ini", lines);
 }
 
-void moveToFront(Lines& projects, const std::string& name)
-{
+void moveToFront(Lines& projects, const std::string& name) {
     for (auto it = projects.begin(); it != projects.end(); ++it)
         if (equalsIgnoreCase(*it, name)) {
             projects.erase(it);
             break;
         }
     projects.insert(projects.begin(), name);
-    if (projects.size() > kProjectListLimit)
-        projects.pop_back();
+    if (projects.size() > kProjectListLimit) projects.pop_back();
 }
 
-std::string projectNameFault(std::string_view name)
-{
-    if (name.empty())
-        return "Please enter a project name.";
-    if (name == "." || name == "..")
-        return std::string("\"").append(name).append("\" cannot be a project name.");
+std::string projectNameFault(std::string_view name) {
+    if (name.empty()) return "Please enter a project name.";
+    if (name == "." || name == "..") return std::string("\"").append(name).append("\" cannot be a project name.");
     for (unsigned char c : name) {
-        if (c == '/' || c == '\\')
-            return "A project name cannot hold \"/\" or \"\\\".";
-        if (c < 32 || c == 127)
-            return "A project name cannot hold control characters.";
+        if (c == '/' || c == '\\') return "A project name cannot hold \"/\" or \"\\\".";
+        if (c < 32 || c == 127) return "A project name cannot hold control characters.";
     }
     return {};
 }
 
-fs::path projectDirectory(const fs::path& home, const std::string& name)
-{
+fs::path projectDirectory(const fs::path& home, const std::string& name) {
     return home / "Projects" / name;
 }
 
-fs::path projectFilePath(const fs::path& home, const std::string& name)
-{
+fs::path projectFilePath(const fs::path& home, const std::string& name) {
     return projectDirectory(home, name) / (name + ".ini");
 }
 
-Lines projectDirectories(const fs::path& home)
-{
+Lines projectDirectories(const fs::path& home) {
     Lines names;
     std::error_code ec;
     for (fs::directory_iterator it(home / "Projects", ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_directory(ec))
-            names.push_back(it->path().filename().string());
+        if (it->is_directory(ec)) names.push_back(it->path().filename().string());
     return names;
 }
 
-bool deleteProjectDirectory(const fs::path& home, const std::string& name)
-{
-    if (!projectNameFault(name).empty())
-        return false;
+bool deleteProjectDirectory(const fs::path& home, const std::string& name) {
+    if (!projectNameFault(name).empty()) return false;
     const fs::path dir = projectDirectory(home, name);
     std::error_code ec;
     if (fs::is_symlink(dir, ec)) {

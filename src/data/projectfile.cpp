@@ -3,72 +3,63 @@
 #include "core/markers.h"
 #include "core/text.h"
 
+#include <unordered_set>
+
 namespace lodestar {
 
 namespace {
 
-std::string flag(bool on)
-{
+std::string flag(bool on) {
     return on ? "1" : "0";
 }
 
-void appendSection(Lines& out, const char* marker, const Lines& lines, bool skipEmpty)
-{
+void appendSection(Lines& out, const char* marker, const Lines& lines, bool skipEmpty) {
     out.emplace_back(marker);
     for (const auto& line : lines)
-        if (!skipEmpty || !line.empty())
-            out.push_back(line);
+        if (!skipEmpty || !line.empty()) out.push_back(line);
     out.emplace_back(kSectionEnd);
 }
 
 enum class Section { Absent, Read, Unclosed };
 
 // The lines of the section opened by `marker`; `endIndex` gets the index of its "$END$" line.
-Section readSection(const Lines& lines, const char* marker, Lines& section, int* endIndex = nullptr)
-{
+Section readSection(const Lines& lines, const char* marker, Lines& section, int* endIndex = nullptr) {
     const int at = findMarker(lines, marker);
-    if (at < 0)
-        return Section::Absent;
+    if (at < 0) return Section::Absent;
     const int end = findSectionEnd(lines, at);
-    if (end < 0)
-        return Section::Unclosed;
+    if (end < 0) return Section::Unclosed;
     section.assign(lines.begin() + at + 1, lines.begin() + end);
-    if (endIndex)
-        *endIndex = end;
+    if (endIndex) *endIndex = end;
     return Section::Read;
 }
 
-Lines nonEmpty(const Lines& lines)
-{
+Lines nonEmpty(const Lines& lines) {
     Lines out;
     for (const auto& line : lines)
-        if (!line.empty())
-            out.push_back(line);
+        if (!line.empty()) out.push_back(line);
     return out;
 }
 
 // A list position: out-of-range positions select nothing.
-int position(int value, size_t size)
-{
+int position(int value, size_t size) {
     return value >= 0 && static_cast<size_t>(value) < size ? value : -1;
 }
 
-std::string blockLineAt(const Lines& lines, int index)
-{
-    return index >= 0 && static_cast<size_t>(index) < lines.size() ? lines[static_cast<size_t>(index)] : std::string();
+std::string blockLineAt(const Lines& lines, int index) {
+    return index >= 0 && static_cast<size_t>(index) < lines.size() ? lines[static_cast<size_t>(index)]
+                                                                   : std::string();
 }
 
-bool containsIgnoreCase(const Lines& lines, std::string_view name)
-{
+// Lower-cased lines, for membership tests ignoring letter case that stay linear in big projects.
+std::unordered_set<std::string> foldedSet(const Lines& lines) {
+    std::unordered_set<std::string> set;
     for (const auto& line : lines)
-        if (equalsIgnoreCase(line, name))
-            return true;
-    return false;
+        set.insert(toLowerAscii(line));
+    return set;
 }
 
 // Walks the tree lines with one cursor that never goes back, ticking the nodes it lands on.
-void readTree(const Lines& section, std::vector<bool>& ticks)
-{
+void readTree(const Lines& section, std::vector<bool>& ticks) {
     const auto& nodes = generalCategoryNodes();
     size_t cursor = 0;
     const auto advanceTo = [&](std::string_view name) {
@@ -78,20 +69,16 @@ void readTree(const Lines& section, std::vector<bool>& ticks)
     for (const auto& line : section) {
         const auto eq = line.find('=');
         advanceTo(std::string_view(line).substr(0, eq));
-        if (eq != std::string::npos)
-            advanceTo(std::string_view(line).substr(eq + 1));
-        if (cursor < nodes.size())
-            ticks[cursor] = true;
+        if (eq != std::string::npos) advanceTo(std::string_view(line).substr(eq + 1));
+        if (cursor < nodes.size()) ticks[cursor] = true;
     }
 }
 
-Lines categoryLines(const std::vector<bool>& ticks, std::string_view joiner)
-{
+Lines categoryLines(const std::vector<bool>& ticks, std::string_view joiner) {
     const auto& nodes = generalCategoryNodes();
     Lines out;
     for (size_t i = 0; i < nodes.size() && i < ticks.size(); ++i) {
-        if (!ticks[i])
-            continue;
+        if (!ticks[i]) continue;
         const auto& node = nodes[i];
         if (node.parent < 0)
             out.push_back(node.name);
@@ -103,23 +90,19 @@ Lines categoryLines(const std::vector<bool>& ticks, std::string_view joiner)
 
 } // namespace
 
-int clampTo(int value, int low, int high)
-{
+int clampTo(int value, int low, int high) {
     return value < low ? low : (value > high ? high : value);
 }
 
-Lines treeLines(const std::vector<bool>& ticks)
-{
+Lines treeLines(const std::vector<bool>& ticks) {
     return categoryLines(ticks, "=");
 }
 
-Lines selectedGeneralCategories(const std::vector<bool>& ticks)
-{
+Lines selectedGeneralCategories(const std::vector<bool>& ticks) {
     return categoryLines(ticks, "=>");
 }
 
-Lines defaultSiteChoices(const Lines& siteNames)
-{
+Lines defaultSiteChoices(const Lines& siteNames) {
     Lines choices;
     for (const auto& name : siteNames) {
         choices.push_back(name);
@@ -128,8 +111,7 @@ Lines defaultSiteChoices(const Lines& siteNames)
     return choices;
 }
 
-Lines writeProjectLines(const ProjectState& state, SaveVariant variant, const std::string& savedOn)
-{
+Lines writeProjectLines(const ProjectState& state, SaveVariant variant, const std::string& savedOn) {
     const Profile& p = state.profile;
     Lines out;
     for (int i = 0; i < kProfileFieldCount; ++i) {
@@ -139,8 +121,7 @@ Lines writeProjectLines(const ProjectState& state, SaveVariant variant, const st
     out.push_back("Lan=" + std::to_string(p.language));
     out.push_back("Country=" + std::to_string(p.country));
     out.push_back("SiteType=" + std::to_string(p.siteType));
-    if (p.adult)
-        out.emplace_back("$ADULT$");
+    if (p.adult) out.emplace_back("$ADULT$");
     // The description and the date list are written as one block of text ending in a line break,
     // which leaves an empty line after their lines.
     Lines description = p.description;
@@ -150,8 +131,7 @@ Lines writeProjectLines(const ProjectState& state, SaveVariant variant, const st
     appendSection(out, "$Checked$", state.checkedEngines, false);
     appendSection(out, "$CAT2LIST$", state.siteChoices, variant == SaveVariant::Save);
     Lines dates = state.dateList;
-    if (!dates.empty())
-        dates.emplace_back();
+    if (!dates.empty()) dates.emplace_back();
     appendSection(out, "$DATELIST$", dates, false);
     appendSection(out, "$NOTES$", state.notes, true);
     appendSection(out, "$LOG$", state.log, true);
@@ -162,28 +142,26 @@ Lines writeProjectLines(const ProjectState& state, SaveVariant variant, const st
                            "RSTitle=" + r.subTitle, "EURLCheck=" + flag(r.noEngineURL),
                            "SURLCheck=" + flag(r.noSubmitURL), "ReasonCheck=" + flag(r.noReason),
                            "FailedCheck=" + flag(r.noFailed), "PerPage=" + std::to_string(r.perPage)});
-    if (r.onlyThisDate)
-        out.insert(out.end(), {"RDateCheck=1", "RDate=" + formatDate(r.date)});
+    if (r.onlyThisDate) out.insert(out.end(), {"RDateCheck=1", "RDate=" + formatDate(r.date)});
     out.push_back("RTemplate=" + r.templatePath);
     out.emplace_back(kSectionEnd);
 
     if (variant == SaveVariant::Save) {
         const ConnectionSettings& c = state.connection;
-        out.insert(out.end(), {"ProxyCheck=" + flag(c.useProxy), "PServer=" + c.server, "PPort=" + c.port,
-                               "Time=" + std::to_string(c.timeout), "Connections=" + std::to_string(c.connections)});
+        out.insert(out.end(),
+                   {"ProxyCheck=" + flag(c.useProxy), "PServer=" + c.server, "PPort=" + c.port,
+                    "Time=" + std::to_string(c.timeout), "Connections=" + std::to_string(c.connections)});
     }
     return out;
 }
 
 ProjectReadResult readProjectLines(const Lines& lines, ProjectState base, const ProjectContext& context,
-                                   const std::string& fileName)
-{
+                                   const std::string& fileName) {
     ProjectReadResult result{std::move(base), {}};
     ProjectState& s = result.state;
     Profile& p = s.profile;
     const auto number = [&](const char* key, int& value) {
-        if (parseInt(keyValue(lines, key), value))
-            return true;
+        if (parseInt(keyValue(lines, key), value)) return true;
         result.error = "Cannot read the project file " + fileName + ": the value of \"" + key +
                        "\" is missing or not a whole number.";
         return false;
@@ -204,60 +182,45 @@ ProjectReadResult readProjectLines(const Lines& lines, ProjectState base, const 
     };
 
     int value = 0;
-    if (!number("Lan", value))
-        return result;
+    if (!number("Lan", value)) return result;
     p.language = position(value, languages().size());
-    if (!number("Country", value))
-        return result;
+    if (!number("Country", value)) return result;
     p.country = position(value, countries().size());
-    if (!number("SiteType", value))
-        return result;
+    if (!number("SiteType", value)) return result;
     p.siteType = position(value, kSiteTypes.size());
     p.adult = findMarker(lines, "$ADULT$") >= 0;
 
     const auto failed = [&] { return !result.error.empty(); };
     p.description.clear();
-    if (take("$Desc$"))
-        p.description = nonEmpty(section);
-    if (failed())
-        return result;
+    if (take("$Desc$")) p.description = nonEmpty(section);
+    if (failed()) return result;
     s.treeTicks.assign(generalCategoryNodes().size(), false);
-    if (take("$Tree$"))
-        readTree(section, s.treeTicks);
-    if (failed())
-        return result;
+    if (take("$Tree$")) readTree(section, s.treeTicks);
+    if (failed()) return result;
     // Ticks follow the engine list, so names come back in its spelling and order.
     s.checkedEngines.clear();
-    if (take("$Checked$"))
+    if (take("$Checked$")) {
+        const auto ticked = foldedSet(section);
         for (const auto& name : context.engineNames)
-            if (containsIgnoreCase(section, name))
-                s.checkedEngines.push_back(name);
-    if (failed())
-        return result;
+            if (ticked.count(toLowerAscii(name))) s.checkedEngines.push_back(name);
+    }
+    if (failed()) return result;
     s.siteChoices.clear();
-    if (take("$CAT2LIST$"))
-        s.siteChoices = section;
-    if (failed())
-        return result;
+    if (take("$CAT2LIST$")) s.siteChoices = section;
+    if (failed()) return result;
+    auto chosen = foldedSet(s.siteChoices);
     for (const auto& site : context.siteNames)
-        if (!containsIgnoreCase(s.siteChoices, site))
-            s.siteChoices.insert(s.siteChoices.end(), {site, "0"});
-    if (take("$DATELIST$"))
-        s.dateList = nonEmpty(section);
-    if (failed())
-        return result;
-    if (take("$NOTES$"))
-        s.notes = nonEmpty(section);
-    if (failed())
-        return result;
+        if (chosen.insert(toLowerAscii(site)).second) s.siteChoices.insert(s.siteChoices.end(), {site, "0"});
+    if (take("$DATELIST$")) s.dateList = nonEmpty(section);
+    if (failed()) return result;
+    if (take("$NOTES$")) s.notes = nonEmpty(section);
+    if (failed()) return result;
     int logEnd = -1;
-    if (take("$LOG$", &logEnd))
-    {
+    if (take("$LOG$", &logEnd)) {
         s.log = nonEmpty(section);
         s.lastModified = blockLineAt(lines, logEnd + 1);
     }
-    if (failed())
-        return result;
+    if (failed()) return result;
 
     ReportSettings& r = s.report;
     r.name = keyValue(lines, "RName");
@@ -269,14 +232,14 @@ ProjectReadResult readProjectLines(const Lines& lines, ProjectState base, const 
     r.noSubmitURL = keyValue(lines, "SURLCheck") == "1";
     r.noReason = keyValue(lines, "ReasonCheck") == "1";
     r.noFailed = keyValue(lines, "FailedCheck") == "1";
-    if (!number("PerPage", value))
-        return result;
+    if (!number("PerPage", value)) return result;
     r.perPage = clampTo(value, kPerPageMin, kPerPageMax);
     r.onlyThisDate = keyValue(lines, "RDateCheck") == "1";
     if (r.onlyThisDate) {
         const auto date = parseDate(keyValue(lines, "RDate"));
         if (!date) {
-            result.error = "Cannot read the project file " + fileName + ": the value of \"RDate\" is not a valid date.";
+            result.error =
+                "Cannot read the project file " + fileName + ": the value of \"RDate\" is not a valid date.";
             return result;
         }
         r.date = *date;

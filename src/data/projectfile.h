@@ -12,9 +12,9 @@ namespace lodestar {
 struct ProjectState {
     Profile profile;
     std::vector<bool> treeTicks = std::vector<bool>(generalCategoryNodes().size()); // by generalCategoryNodes()
-    Lines checkedEngines;   // ticked engines, in engine list order
-    Lines siteChoices;      // pairs: engine name, chosen category position
-    Lines dateList;         // pairs: engine name, date text of the last pass
+    Lines checkedEngines; // ticked engines, in engine list order
+    Lines siteChoices;    // pairs: engine name, chosen category position
+    Lines dateList;       // pairs: engine name, date text of the last pass
     Lines notes;
     Lines log;
     std::string lastModified;

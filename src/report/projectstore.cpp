@@ -8,11 +8,9 @@ namespace fs = std::filesystem;
 
 namespace lodestar {
 
-void saveProject(const fs::path& home, const std::string& name, const ProjectState& state, const ReportTable& table,
-                 SaveVariant variant, const std::string& savedOn, Lines& projectList)
-{
-    if (const auto fault = projectNameFault(name); !fault.empty())
-        throw Error(fault);
+void saveProject(const fs::path& home, const std::string& name, const ProjectState& state,
+                 const ReportTable& table, SaveVariant variant, const std::string& savedOn, Lines& projectList) {
+    if (const auto fault = projectNameFault(name); !fault.empty()) throw Error(fault);
     const fs::path dir = projectDirectory(home, name);
     std::error_code ec;
     if (!fs::is_directory(dir) && !fs::create_directory(dir, ec))
@@ -24,8 +22,7 @@ void saveProject(const fs::path& home, const std::string& name, const ProjectSta
 }
 
 OpenedProject openProject(const fs::path& home, const std::string& name, const ProjectContext& context,
-                          ProjectState base)
-{
+                          ProjectState base) {
     OpenedProject opened{std::move(base), rebuildReportTable(context.engineNames), {}};
     if (const auto fault = projectNameFault(name); !fault.empty()) {
         opened.error = fault;

@@ -20,7 +20,7 @@ struct OpenedProject {
 };
 
 // Reads home/Projects/NAME/NAME.ini over `base` (the reset state) and the report table beside it.
-OpenedProject openProject(const std::filesystem::path& home, const std::string& name, const ProjectContext& context,
-                          ProjectState base);
+OpenedProject openProject(const std::filesystem::path& home, const std::string& name,
+                          const ProjectContext& context, ProjectState base);
 
 } // namespace lodestar

@@ -5,6 +5,7 @@
 #include "core/text.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace lodestar {
@@ -12,63 +13,64 @@ namespace lodestar {
 namespace {
 
 // Line breaks inside a cell are stored as TAB (CR) and BS (LF) so a cell stays on one line.
-std::string escapeCell(std::string text)
-{
-    if (text.find('\r') == std::string::npos)
-        return text;
+std::string escapeCell(std::string text) {
+    if (text.find('\r') == std::string::npos) return text;
     for (char& c : text)
         c = c == '\r' ? '\t' : (c == '\n' ? '\b' : c);
     return text;
 }
 
-std::string unescapeCell(std::string text)
-{
+std::string unescapeCell(std::string text) {
     if (text.find('\b') != std::string::npos)
         for (char& c : text)
             c = c == '\t' ? '\r' : (c == '\b' ? '\n' : c);
     // Cells of this table hold a single line.
     const auto cr = text.find('\r');
-    if (cr != std::string::npos)
-        text.resize(cr);
+    if (cr != std::string::npos) text.resize(cr);
     return text;
 }
 
-ReportRow* findRow(ReportTable& table, const std::string& name)
-{
-    for (auto& row : table.rows)
-        if (row[kEngineColumn] == name)
-            return &row;
-    for (auto& row : table.rows)
-        if (equalsIgnoreCase(row[kEngineColumn], name))
-            return &row;
-    return nullptr;
-}
+// Rows by engine name: an exact match first, else the first row equal ignoring case.
+class RowIndex {
+public:
+    explicit RowIndex(ReportTable& table)
+        : table_(table) {
+        for (size_t i = 0; i < table.rows.size(); ++i) {
+            exact_.try_emplace(table.rows[i][kEngineColumn], i);
+            folded_.try_emplace(toLowerAscii(table.rows[i][kEngineColumn]), i);
+        }
+    }
+    ReportRow* find(const std::string& name) {
+        auto it = exact_.find(name);
+        if (it == exact_.end() && (it = folded_.find(toLowerAscii(name))) == folded_.end()) return nullptr;
+        return &table_.rows[it->second];
+    }
 
-void countUp(std::string& cell)
-{
+private:
+    ReportTable& table_;
+    std::unordered_map<std::string, size_t> exact_, folded_;
+};
+
+void countUp(std::string& cell) {
     int n = 0;
     parseInt(cell, n); // a count that does not parse starts again from 0
     cell = std::to_string(n + 1);
 }
 
-bool splitNumber(const std::string& text, size_t from, char stop, int& value, size_t& next)
-{
+bool splitNumber(const std::string& text, size_t from, char stop, int& value, size_t& next) {
     const size_t end = text.find(stop, from);
-    if (end == std::string::npos)
-        return false;
+    if (end == std::string::npos) return false;
     next = end + 1;
     return parseInt(std::string_view(text).substr(from, end - from), value);
 }
 
 } // namespace
 
-std::vector<ReportRow> rebuildReportRows(const Lines& engineNames)
-{
+std::vector<ReportRow> rebuildReportRows(const Lines& engineNames) {
     return rebuildReportTable(engineNames).rows;
 }
 
-ReportTable rebuildReportTable(const Lines& engineNames)
-{
+ReportTable rebuildReportTable(const Lines& engineNames) {
     ReportTable table;
     table.rows.reserve(engineNames.size());
     for (const auto& name : engineNames)
@@ -77,44 +79,42 @@ ReportTable rebuildReportTable(const Lines& engineNames)
     return table;
 }
 
-void sortReportRows(std::vector<ReportRow>& rows)
-{
+void sortReportRows(std::vector<ReportRow>& rows) {
     std::stable_sort(rows.begin(), rows.end(),
                      [](const ReportRow& a, const ReportRow& b) { return a[kEngineColumn] < b[kEngineColumn]; });
 }
 
-void reconcileReportTable(ReportTable& table, const Lines& engineNames)
-{
+void reconcileReportTable(ReportTable& table, const Lines& engineNames) {
     std::unordered_set<std::string> listed, present;
     for (const auto& name : engineNames)
         listed.insert(toLowerAscii(name));
     for (const auto& row : table.rows)
         present.insert(toLowerAscii(row[kEngineColumn]));
     for (const auto& name : engineNames)
-        if (present.insert(toLowerAscii(name)).second)
-            table.rows.push_back({name, "", "0", "0", ""});
-    std::erase_if(table.rows, [&](const ReportRow& row) { return !listed.count(toLowerAscii(row[kEngineColumn])); });
+        if (present.insert(toLowerAscii(name)).second) table.rows.push_back({name, "", "0", "0", ""});
+    std::erase_if(table.rows,
+                  [&](const ReportRow& row) { return !listed.count(toLowerAscii(row[kEngineColumn])); });
     sortReportRows(table.rows);
 }
 
-void recordRunResults(ReportTable& table, const Lines& passed, const Lines& failures, const std::string& dateText)
-{
+void recordRunResults(ReportTable& table, const Lines& passed, const Lines& failures,
+                      const std::string& dateText) {
+    RowIndex rows(table);
     for (const auto& name : passed)
-        if (ReportRow* row = findRow(table, name)) {
+        if (ReportRow* row = rows.find(name)) {
             countUp((*row)[kSubmittedColumn]);
             (*row)[kErrorColumn].clear();
             (*row)[kDateColumn] = dateText;
         }
     for (size_t i = 0; i + 1 < failures.size(); i += 2)
-        if (ReportRow* row = findRow(table, failures[i])) {
+        if (ReportRow* row = rows.find(failures[i])) {
             countUp((*row)[kFailedColumn]);
             (*row)[kErrorColumn] = failures[i + 1];
             (*row)[kDateColumn] = dateText;
         }
 }
 
-Lines writeReportLines(const ReportTable& table)
-{
+Lines writeReportLines(const ReportTable& table) {
     Lines out;
     out.reserve(table.rows.size() * 4 + 11);
     out.push_back("5," + std::to_string(table.rows.size() + 1));
@@ -131,8 +131,7 @@ Lines writeReportLines(const ReportTable& table)
     return out;
 }
 
-void readReportLines(const Lines& lines, ReportTable& table, const std::string& path)
-{
+void readReportLines(const Lines& lines, ReportTable& table, const std::string& path) {
     int columns = 0, rows = 0;
     if (!lines.empty() && !lines[0].empty()) {
         const auto comma = lines[0].find(',');
@@ -140,8 +139,7 @@ void readReportLines(const Lines& lines, ReportTable& table, const std::string& 
             !parseInt(std::string_view(lines[0]).substr(comma + 1), rows))
             columns = rows = 0;
     }
-    if (columns <= 0 || rows <= 0)
-        throw Error("File contains no data or corrupt file " + path);
+    if (columns <= 0 || rows <= 0) throw Error("File contains no data or corrupt file " + path);
     table.rows.resize(static_cast<size_t>(rows - 1));
     for (size_t i = 1; i < lines.size(); ++i) {
         const std::string& line = lines[i];
@@ -149,27 +147,25 @@ void readReportLines(const Lines& lines, ReportTable& table, const std::string& 
         size_t next = 0;
         if (line.rfind("cw", 0) == 0) {
             if (line.size() > 3 && splitNumber(line, 3, ',', column, next) &&
-                parseInt(std::string_view(line).substr(next), width) && column >= 0 && column < std::min(columns, 5))
+                parseInt(std::string_view(line).substr(next), width) && column >= 0 &&
+                column < std::min(columns, 5))
                 table.widths[static_cast<size_t>(column)] = width;
             continue;
         }
         size_t textStart = 0;
-        if (!splitNumber(line, 0, ',', column, next) || !splitNumber(line, next, ',', row, textStart))
-            continue;
+        if (!splitNumber(line, 0, ',', column, next) || !splitNumber(line, next, ',', row, textStart)) continue;
         // Row 0 is the fixed header; cells outside the table are ignored.
-        if (column < 0 || column >= std::min(columns, 5) || row < 1 || row >= rows)
-            continue;
-        table.rows[static_cast<size_t>(row - 1)][static_cast<size_t>(column)] = unescapeCell(line.substr(textStart));
+        if (column < 0 || column >= std::min(columns, 5) || row < 1 || row >= rows) continue;
+        table.rows[static_cast<size_t>(row - 1)][static_cast<size_t>(column)] =
+            unescapeCell(line.substr(textStart));
     }
 }
 
-void saveReportTable(const std::filesystem::path& file, const ReportTable& table)
-{
+void saveReportTable(const std::filesystem::path& file, const ReportTable& table) {
     writeLinesFile(file, writeReportLines(table));
 }
 
-ReportTable loadReportTable(const std::filesystem::path& file, const Lines& engineNames)
-{
+ReportTable loadReportTable(const std::filesystem::path& file, const Lines& engineNames) {
     ReportTable table = rebuildReportTable(engineNames);
     Lines lines;
     try {

@@ -5,21 +5,16 @@
 namespace lodestar {
 
 Lines textReportLines(const ReportTable& table, const ReportSettings& settings, const std::string& todayText,
-                      const std::string& makerWebSite)
-{
+                      const std::string& makerWebSite) {
     const std::string onlyDate = settings.onlyThisDate ? formatDate(settings.date) : std::string();
     Lines passed, failed;
     for (const auto& row : table.rows) {
-        if (settings.onlyThisDate && row[kDateColumn] != onlyDate)
-            continue;
-        if (row[kErrorColumn].empty() && row[kSubmittedColumn] != "0")
-            passed.push_back(row[kEngineColumn]);
-        if (!row[kErrorColumn].empty() && row[kFailedColumn] != "0")
-            failed.push_back(row[kEngineColumn]);
+        if (settings.onlyThisDate && row[kDateColumn] != onlyDate) continue;
+        if (row[kErrorColumn].empty() && row[kSubmittedColumn] != "0") passed.push_back(row[kEngineColumn]);
+        if (!row[kErrorColumn].empty() && row[kFailedColumn] != "0") failed.push_back(row[kEngineColumn]);
     }
     Lines out{settings.headerTitle.empty() ? "Lodestar Report" : settings.headerTitle};
-    if (!settings.subTitle.empty())
-        out.push_back(settings.subTitle);
+    if (!settings.subTitle.empty()) out.push_back(settings.subTitle);
     out.insert(out.end(), {todayText, "", "Successful Submissions", "-----"});
     out.insert(out.end(), passed.begin(), passed.end());
     out.emplace_back();

@@ -6,10 +6,8 @@
 
 namespace lodestar {
 
-ExchangeResult httpExchange(const Lines& record, int timeoutSeconds)
-{
-    if (record.size() < 6)
-        throw Error("a request record needs at least six lines");
+ExchangeResult httpExchange(const Lines& record, int timeoutSeconds) {
+    if (record.size() < 6) throw Error("a request record needs at least six lines");
     THttpCli client;
     if (record.back() != "None") {
         client.Proxy = record[record.size() - 2];

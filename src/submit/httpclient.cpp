@@ -20,8 +20,7 @@ constexpr const char* kFormContentType = "Content-Type: application/x-www-form-u
 constexpr const char* kNoExpect = "Expect:";
 constexpr long kMaxRedirects = 10;
 
-void initCurlOnce()
-{
+void initCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
@@ -33,8 +32,7 @@ struct SlistFree {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
-std::string_view withoutLineEnd(std::string_view line)
-{
+std::string_view withoutLineEnd(std::string_view line) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.remove_suffix(1);
     return line;
@@ -46,8 +44,7 @@ struct StatusLine {
 };
 
 // "HTTP/1.1 404 Not Found": the code and whatever follows the space after it.
-StatusLine parseStatusLine(std::string_view line)
-{
+StatusLine parseStatusLine(std::string_view line) {
     StatusLine status;
     auto codeStart = line.find(' ');
     if (codeStart == std::string_view::npos) return status;
@@ -58,21 +55,31 @@ StatusLine parseStatusLine(std::string_view line)
     return status;
 }
 
+// The transport of one thread: its easy handle, kept for the connections it caches, and the abort
+// switch that knows those connections' sockets. The switch is declared first so that it outlives
+// the handle, whose clean-up closes the sockets through it.
+struct ThreadTransport {
+    TransferAbort abort;
+    std::unique_ptr<CURL, EasyCleanup> easy;
+};
+
+ThreadTransport& threadTransport() {
+    thread_local ThreadTransport transport;
+    return transport;
+}
+
 } // namespace
 
 HttpError::HttpError(int statusCode, const std::string& reasonPhrase)
     : Error(std::to_string(statusCode) + "::" + reasonPhrase)
     , statusCode_(statusCode)
-    , reasonPhrase_(reasonPhrase)
-{
-}
+    , reasonPhrase_(reasonPhrase) {}
 
 // Ties a client to a libcurl easy handle: the request's options and the C callbacks, which forward
 // to the client.
 struct CurlBinding {
-    static void setOptions(THttpCli& client, CURL* easy, bool post, curl_slist* headers, long proxyPort,
-                           char* errorText)
-    {
+    static void setOptions(THttpCli& client, CURL* easy, TransferAbort& abort, bool post, curl_slist* headers,
+                           long proxyPort, char* errorText) {
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_URL, client.URL.c_str());
@@ -106,47 +113,42 @@ struct CurlBinding {
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &client);
         curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CurlBinding::progress);
-        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &client);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &abort);
         curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &CurlBinding::openSocket);
-        curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &client);
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &abort);
         curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &CurlBinding::closeSocket);
-        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, &client);
+        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, &abort);
     }
 
-    static size_t header(char* data, size_t size, size_t count, void* client)
-    {
+    static size_t header(char* data, size_t size, size_t count, void* client) {
         static_cast<THttpCli*>(client)->headerLine(std::string_view(data, size * count));
         return size * count;
     }
-    static size_t body(char* data, size_t size, size_t count, void* client)
-    {
+    static size_t body(char* data, size_t size, size_t count, void* client) {
         return static_cast<THttpCli*>(client)->bodyPiece(data, size * count) ? size * count : 0;
     }
-    static int progress(void* client, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-    {
-        return static_cast<THttpCli*>(client)->abort_.aborted() ? 1 : 0;
+    static int progress(void* abort, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        return static_cast<TransferAbort*>(abort)->aborted() ? 1 : 0;
     }
-    static curl_socket_t openSocket(void* client, curlsocktype, curl_sockaddr* address)
-    {
-        int fd =
-            static_cast<THttpCli*>(client)->abort_.open(address->family, address->socktype, address->protocol);
+    static curl_socket_t openSocket(void* abort, curlsocktype, curl_sockaddr* address) {
+        int fd = static_cast<TransferAbort*>(abort)->open(address->family, address->socktype, address->protocol);
         return fd < 0 ? CURL_SOCKET_BAD : fd;
     }
-    static int closeSocket(void* client, curl_socket_t fd)
-    {
-        return static_cast<THttpCli*>(client)->abort_.close(fd);
-    }
+    static int closeSocket(void* abort, curl_socket_t fd) { return static_cast<TransferAbort*>(abort)->close(fd); }
 };
 
-void THttpCli::fail(int statusCode, const std::string& reasonPhrase)
-{
+void THttpCli::Abort() {
+    std::lock_guard lock(abortMutex_);
+    if (activeTransfer_) activeTransfer_->abort();
+}
+
+void THttpCli::fail(int statusCode, const std::string& reasonPhrase) {
     statusCode_ = statusCode;
     reasonPhrase_ = reasonPhrase;
     throw HttpError(statusCode, reasonPhrase);
 }
 
-void THttpCli::headerLine(std::string_view line)
-{
+void THttpCli::headerLine(std::string_view line) {
     line = withoutLineEnd(line);
     if (line.starts_with("HTTP/")) {
         // Each answer (interim, redirect or final) starts afresh, so what is left is the final one's.
@@ -166,15 +168,13 @@ void THttpCli::headerLine(std::string_view line)
     }
 }
 
-void THttpCli::announceHeaderEnd()
-{
+void THttpCli::announceHeaderEnd() {
     if (!headerEndPending_) return;
     headerEndPending_ = false;
     if (OnHeaderEnd) OnHeaderEnd();
 }
 
-bool THttpCli::bodyPiece(const char* data, std::size_t size)
-{
+bool THttpCli::bodyPiece(const char* data, std::size_t size) {
     // Exceptions must not unwind through libcurl; keep the first and rethrow it after the transfer.
     try {
         announceHeaderEnd();
@@ -188,8 +188,7 @@ bool THttpCli::bodyPiece(const char* data, std::size_t size)
     }
 }
 
-void THttpCli::perform(bool post)
-{
+void THttpCli::perform(bool post) {
     initCurlOnce();
     statusCode_ = 0;
     reasonPhrase_.clear();
@@ -208,21 +207,34 @@ void THttpCli::perform(bool post)
     list = curl_slist_append(list, kNoExpect);
     if (post) list = curl_slist_append(list, kFormContentType);
     std::unique_ptr<curl_slist, SlistFree> headers(list);
-    std::unique_ptr<CURL, EasyCleanup> handle(curl_easy_init());
-    if (!headers || !handle) fail(0, "Out of memory");
+    ThreadTransport& transport = threadTransport();
+    if (transport.easy)
+        curl_easy_reset(transport.easy.get());
+    else
+        transport.easy.reset(curl_easy_init());
+    if (!headers || !transport.easy) fail(0, "Out of memory");
     char errorText[CURL_ERROR_SIZE] = "";
-    CurlBinding::setOptions(*this, handle.get(), post, headers.get(), proxyPort, errorText);
+    CurlBinding::setOptions(*this, transport.easy.get(), transport.abort, post, headers.get(), proxyPort,
+                            errorText);
 
     const auto started = std::chrono::steady_clock::now();
-    abort_.begin();
-    CURLcode result = curl_easy_perform(handle.get());
+    {
+        std::lock_guard lock(abortMutex_);
+        transport.abort.begin(); // an abort between requests is forgotten
+        activeTransfer_ = &transport.abort;
+    }
+    CURLcode result = curl_easy_perform(transport.easy.get());
+    {
+        std::lock_guard lock(abortMutex_);
+        activeTransfer_ = nullptr;
+    }
     // libcurl's own time-out is used for its precise wake-up; it counts as an abort only when it
     // is ours (its connect time-out gives the same code).
     const bool timedOut = result == CURLE_OPERATION_TIMEDOUT && Timeout > 0 &&
                           std::chrono::steady_clock::now() - started >= std::chrono::seconds(Timeout);
 
     if (callbackError_) std::rethrow_exception(callbackError_);
-    if (abort_.aborted() || timedOut) fail(404, kAbortedReason);
+    if (transport.abort.aborted() || timedOut) fail(404, kAbortedReason);
     if (result != CURLE_OK) fail(0, errorText[0] ? errorText : curl_easy_strerror(result));
     announceHeaderEnd();
     if (statusCode_ >= 400) fail(statusCode_, reasonPhrase_);

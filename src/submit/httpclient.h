@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <iosfwd>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,8 +29,10 @@ private:
 // The reason an aborted or timed-out request leaves behind, always with status 404.
 inline constexpr const char* kAbortedReason = "Connection aborted on request";
 
-// The HTTP client every network task goes through: one blocking request at a time, one libcurl
-// easy handle per request. Set the fields, call Get or Post, read the answer's status and headers.
+// The HTTP client every network task goes through: one blocking request at a time. Each thread
+// keeps one libcurl easy handle between requests so that keep-alive connections to a server are
+// reused; every request starts from a reset handle. Set the fields, call Get or Post, read the answer's status and
+// headers.
 //
 // Outcomes, as StatusCode and ReasonPhrase (and in the HttpError thrown):
 // - an answer: the final status line's code and the text after it (may be empty); Get and Post
@@ -73,7 +76,7 @@ public:
 
     // Cuts the request in progress short, from any thread; it then throws with 404 and
     // kAbortedReason. The next Get or Post starts afresh, so an abort between requests is lost.
-    void Abort() { abort_.abort(); }
+    void Abort();
 
     int StatusCode() const { return statusCode_; }
     const std::string& ReasonPhrase() const { return reasonPhrase_; }
@@ -89,7 +92,9 @@ private:
     bool bodyPiece(const char* data, std::size_t size);
     void announceHeaderEnd();
 
-    TransferAbort abort_;
+    // The abort switch of the thread running Get or Post, while it runs.
+    mutable std::mutex abortMutex_;
+    TransferAbort* activeTransfer_ = nullptr;
     int statusCode_ = 0;
     std::string reasonPhrase_;
     std::vector<std::string> rcvdHeader_;

@@ -6,14 +6,12 @@
 
 namespace lodestar {
 
-void TransferAbort::begin()
-{
+void TransferAbort::begin() {
     std::lock_guard lock(mutex_);
     aborted_.store(false, std::memory_order_release);
 }
 
-void TransferAbort::abort()
-{
+void TransferAbort::abort() {
     std::lock_guard lock(mutex_);
     aborted_.store(true, std::memory_order_release);
     // Shutting down (not closing) keeps the descriptors valid for libcurl, which still owns them;
@@ -22,8 +20,7 @@ void TransferAbort::abort()
         ::shutdown(fd, SHUT_RDWR);
 }
 
-int TransferAbort::open(int family, int type, int protocol)
-{
+int TransferAbort::open(int family, int type, int protocol) {
     std::lock_guard lock(mutex_);
     if (aborted()) return -1;
     int fd = ::socket(family, type | SOCK_CLOEXEC, protocol);
@@ -31,8 +28,7 @@ int TransferAbort::open(int family, int type, int protocol)
     return fd;
 }
 
-int TransferAbort::close(int fd)
-{
+int TransferAbort::close(int fd) {
     std::lock_guard lock(mutex_);
     sockets_.erase(std::remove(sockets_.begin(), sockets_.end(), fd), sockets_.end());
     return ::close(fd);

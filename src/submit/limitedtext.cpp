@@ -14,66 +14,54 @@ struct Kind {
     std::string_view joiner; // between keywords; empty for the description
 };
 
-constexpr std::array<Kind, 4> kKinds{{{"$DESCCW-", ""}, {"$KEYUCW-", " "}, {"$KEYF1CW-", ", "}, {"$KEYF2CW-", ","}}};
+constexpr std::array<Kind, 4> kKinds{
+    {{"$DESCCW-", ""}, {"$KEYUCW-", " "}, {"$KEYF1CW-", ", "}, {"$KEYF2CW-", ","}}};
 
-std::string sourceText(const Kind& kind, const Profile& p)
-{
-    if (kind.joiner.empty())
-        return descriptionText(p.description);
+std::string sourceText(const Kind& kind, const Profile& p) {
+    if (kind.joiner.empty()) return descriptionText(p.description);
     std::string text = p[Profile::keyword(0)];
     for (int i = 1; i < kKeywordCount; ++i)
         text.append(kind.joiner).append(p[Profile::keyword(i)]);
     return text;
 }
 
-bool endsWith(const std::string& text, std::string_view end)
-{
+bool endsWith(const std::string& text, std::string_view end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-std::string limitedText(const Kind& kind, std::string text, int wordLimit)
-{
+std::string limitedText(const Kind& kind, std::string text, int wordLimit) {
     const bool commaToo = kind.prefix == "$KEYF2CW-";
     std::string result;
     int pieces = 0;
     for (;;) {
         const size_t separator = commaToo ? text.find_first_of(", ") : text.find(' ');
-        if (separator == std::string::npos || pieces >= wordLimit)
-            break;
+        if (separator == std::string::npos || pieces >= wordLimit) break;
         result.append(text, 0, separator + 1);
         text.erase(0, separator + 1);
         ++pieces;
     }
     if (kind.prefix == "$KEYF1CW-") {
-        if (endsWith(result, ", "))
-            result.resize(result.size() - 2);
+        if (endsWith(result, ", ")) result.resize(result.size() - 2);
     } else {
-        if (endsWith(result, " "))
-            result.pop_back();
-        if (commaToo && endsWith(result, ","))
-            result.pop_back();
+        if (endsWith(result, " ")) result.pop_back();
+        if (commaToo && endsWith(result, ",")) result.pop_back();
     }
-    if (kind.prefix == "$DESCCW-" && pieces < wordLimit)
-        result.append(" ").append(text);
+    if (kind.prefix == "$DESCCW-" && pieces < wordLimit) result.append(" ").append(text);
     return result;
 }
 
 } // namespace
 
-std::string descriptionText(const Lines& description)
-{
+std::string descriptionText(const Lines& description) {
     std::string text;
     for (const auto& line : description)
         text.append(line).append("\r\n");
     return text;
 }
 
-std::string cutText(std::string_view text, long limit)
-{
-    if (limit < 0)
-        limit = 0;
-    if (static_cast<size_t>(limit) >= text.size())
-        return std::string(text);
+std::string cutText(std::string_view text, long limit) {
+    if (limit < 0) limit = 0;
+    if (static_cast<size_t>(limit) >= text.size()) return std::string(text);
     size_t end = static_cast<size_t>(limit);
     // Back off over continuation bytes so no character is cut in half.
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
@@ -81,8 +69,7 @@ std::string cutText(std::string_view text, long limit)
     return std::string(text.substr(0, end));
 }
 
-std::string fillLimitedTexts(std::string& data, const Profile& profile)
-{
+std::string fillLimitedTexts(std::string& data, const Profile& profile) {
     for (const auto& kind : kKinds) {
         for (size_t at = data.find(kind.prefix); at != std::string::npos; at = data.find(kind.prefix)) {
             const size_t charsStart = at + kind.prefix.size();

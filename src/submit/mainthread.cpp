@@ -4,8 +4,12 @@
 
 namespace lodestar {
 
-void TaskLoop::callAndWait(std::function<void()> task)
-{
+void TaskLoop::callAndWait(std::function<void()> task) {
+    if (calls_ == Calls::InPlace) {
+        std::lock_guard serial(serial_);
+        task();
+        return;
+    }
     std::promise<void> ran;
     auto future = ran.get_future();
     post([&] {
@@ -15,8 +19,7 @@ void TaskLoop::callAndWait(std::function<void()> task)
     future.wait();
 }
 
-void TaskLoop::post(std::function<void()> task)
-{
+void TaskLoop::post(std::function<void()> task) {
     {
         std::lock_guard lock(mutex_);
         tasks_.push_back(std::move(task));
@@ -24,8 +27,7 @@ void TaskLoop::post(std::function<void()> task)
     wake_.notify_one();
 }
 
-void TaskLoop::runUntil(const std::function<bool()>& finished)
-{
+void TaskLoop::runUntil(const std::function<bool()>& finished) {
     while (!finished()) {
         std::function<void()> task;
         {
@@ -34,6 +36,7 @@ void TaskLoop::runUntil(const std::function<bool()>& finished)
             task = std::move(tasks_.front());
             tasks_.pop_front();
         }
+        std::lock_guard serial(serial_);
         task();
     }
 }

@@ -18,15 +18,23 @@ public:
 };
 
 // A main thread for programs without an event loop: the owning thread runs queued tasks until
-// a condition holds.
+// a condition holds. In place, callAndWait runs the task on the calling thread instead of handing
+// it over; a mutex keeps every task, queued or in place, from overlapping another, which is all a
+// program without windows needs of a main thread, at a fraction of the cost of a thread switch.
 class TaskLoop : public MainThread {
 public:
+    enum class Calls { Queued, InPlace };
+    explicit TaskLoop(Calls calls = Calls::Queued)
+        : calls_(calls) {}
+
     void callAndWait(std::function<void()> task) override;
     void post(std::function<void()> task) override;
     // Runs tasks on the calling thread until `finished()` is true after a task.
     void runUntil(const std::function<bool()>& finished);
 
 private:
+    const Calls calls_;
+    std::mutex serial_; // held while any task runs
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> tasks_;

@@ -8,8 +8,7 @@
 
 namespace lodestar {
 
-ProjectContext projectContext(const EngineDatabase& db)
-{
+ProjectContext projectContext(const EngineDatabase& db) {
     ProjectContext context{db.engineNames(), db.categorySiteNames()};
     sortIgnoringCase(context.engineNames);
     sortIgnoringCase(context.siteNames);
@@ -18,16 +17,14 @@ ProjectContext projectContext(const EngineDatabase& db)
 
 namespace {
 
-std::optional<std::string> valueOf(const std::string* value)
-{
+std::optional<std::string> valueOf(const std::string* value) {
     return value ? std::optional<std::string>(*value) : std::nullopt;
 }
 
 } // namespace
 
 RequestInputs requestInputs(const EngineDatabase& db, const ProjectState& state, const Lines& categories,
-                            const std::string& engine, const ConnectionSettings& proxy, const Date& today)
-{
+                            const std::string& engine, const ConnectionSettings& proxy, const Date& today) {
     RequestInputs in;
     in.block = db.engineBlock(engine);
     in.profile = &state.profile;
@@ -47,14 +44,12 @@ ProjectRun::ProjectRun(std::filesystem::path home, std::string name, const Engin
     , options_(std::move(options))
     , progress_(std::move(progress))
     , note_(std::move(note))
-    , today_(today())
-{
+    , today_(today()) {
     ProjectState base;
     base.report = options_.report;
     base.connection = options_.connection;
     auto opened = openProject(home_, name_, projectContext(db_), base);
-    if (!opened.error.empty())
-        throw Error(opened.error);
+    if (!opened.error.empty()) throw Error(opened.error);
     state_ = std::move(opened.state);
     state_.connection = options_.connection; // Save writes the options' connection lines
     table_ = std::move(opened.table);
@@ -63,9 +58,8 @@ ProjectRun::ProjectRun(std::filesystem::path home, std::string name, const Engin
     choices_ = std::make_unique<PairList>(state_.siteChoices);
 }
 
-ProjectRun::Summary ProjectRun::run(int connections, int timeoutSeconds, Exchange exchange)
-{
-    TaskLoop loop;
+ProjectRun::Summary ProjectRun::run(int connections, int timeoutSeconds, Exchange exchange) {
+    TaskLoop loop(TaskLoop::Calls::InPlace);
     SubmissionRun run(*this, loop, std::move(exchange));
     done_ = false;
     run.start(state_.checkedEngines, connections, timeoutSeconds);
@@ -73,8 +67,7 @@ ProjectRun::Summary ProjectRun::run(int connections, int timeoutSeconds, Exchang
     return summary_;
 }
 
-RequestOutcome ProjectRun::buildRecord(const std::string& engine)
-{
+RequestOutcome ProjectRun::buildRecord(const std::string& engine) {
     RequestInputs in;
     in.block = db_.engineBlock(engine);
     in.profile = &state_.profile;
@@ -86,49 +79,41 @@ RequestOutcome ProjectRun::buildRecord(const std::string& engine)
     return buildRequest(in);
 }
 
-void ProjectRun::showProgress(int position, int maximum)
-{
+void ProjectRun::showProgress(int position, int maximum) {
     position_ = position;
     maximum_ = maximum;
 }
 
-void ProjectRun::workerStatus(int, const std::string& text)
-{
-    if (progress_)
-        progress_(std::to_string(position_ + 1) + "/" + std::to_string(maximum_) + " " + text);
+void ProjectRun::workerStatus(int, const std::string& text) {
+    if (progress_) progress_(std::to_string(position_ + 1) + "/" + std::to_string(maximum_) + " " + text);
 }
 
-void ProjectRun::recordPass(const std::string& engine)
-{
+void ProjectRun::recordPass(const std::string& engine) {
     lists_.passed.push_back(engine);
     dates_->set(engine, formatDate(today_));
     unticked_.insert(toLowerAscii(engine));
     ++summary_.passed;
 }
 
-void ProjectRun::recordFailure(const std::string& engine, const std::string& failureText)
-{
+void ProjectRun::recordFailure(const std::string& engine, const std::string& failureText) {
     lists_.failed.insert(lists_.failed.end(), {engine, failureText});
     ++summary_.failed;
 }
 
-void ProjectRun::recordRefusal(const std::string& engine)
-{
+void ProjectRun::recordRefusal(const std::string& engine) {
     unticked_.insert(toLowerAscii(engine));
     ++summary_.refused;
 }
 
-void ProjectRun::recordSkip(const std::string& engine, const std::string& reason)
-{
+void ProjectRun::recordSkip(const std::string& engine, const std::string& reason) {
     ++summary_.skipped;
-    if (note_)
-        note_(engine + " skipped: " + reason);
+    if (note_) note_(engine + " skipped: " + reason);
 }
 
-void ProjectRun::runDone()
-{
+void ProjectRun::runDone() {
     done_ = true;
-    std::erase_if(state_.checkedEngines, [&](const std::string& name) { return unticked_.count(toLowerAscii(name)); });
+    std::erase_if(state_.checkedEngines,
+                  [&](const std::string& name) { return unticked_.count(toLowerAscii(name)); });
     const std::string dateText = formatDate(today_);
     writeRunListFiles(home_, lists_);
     applyRunResults(state_, table_, lists_, dateText);

@@ -43,9 +43,9 @@ public:
 
     const ProjectState& state() const { return state_; }
     const ReportTable& table() const { return table_; }
+    RequestOutcome buildRecord(const std::string& engine) override;
 
 private:
-    RequestOutcome buildRecord(const std::string& engine) override;
     void showProgress(int position, int maximum) override;
     void workerStatus(int, const std::string& text) override;
     void recordPass(const std::string& engine) override;
@@ -62,8 +62,8 @@ private:
     ProjectState state_;
     ReportTable table_;
     Lines categories_;
-    std::unique_ptr<PairList> dates_;   // state_.dateList, indexed for the run
-    std::unique_ptr<PairList> choices_; // state_.siteChoices
+    std::unique_ptr<PairList> dates_;          // state_.dateList, indexed for the run
+    std::unique_ptr<PairList> choices_;        // state_.siteChoices
     std::unordered_set<std::string> unticked_; // lower-cased names, applied when the run is done
     RunLists lists_;
     Summary summary_;

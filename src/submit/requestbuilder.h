@@ -19,12 +19,12 @@ inline constexpr std::string_view kDidNotMeetRules = "Did Not Meet Rules";
 
 // What the builder reads for one engine.
 struct RequestInputs {
-    Lines block;                 // the engine's block, from "$Name$" up to its end line
+    Lines block; // the engine's block, from "$Name$" up to its end line
     const Profile* profile = nullptr;
     const Lines* selectedCategories = nullptr; // "Parent=>Child" or "Parent", ticked in the tree
     std::optional<std::string> siteChoice;     // this engine's chosen category position, if any
     std::optional<std::string> lastDate;       // this engine's date in the date list, if any
-    ConnectionSettings proxy;    // only the proxy fields are read
+    ConnectionSettings proxy;                  // only the proxy fields are read
     Date today;
 };
 

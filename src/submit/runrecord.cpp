@@ -5,25 +5,22 @@
 
 namespace lodestar {
 
-void stampDate(Lines& dateList, const std::string& engine, const std::string& dateText)
-{
+void stampDate(Lines& dateList, const std::string& engine, const std::string& dateText) {
     PairList(dateList).set(engine, dateText);
 }
 
-std::string submissionLogLine(const std::string& dateText, size_t passed, size_t failed)
-{
+std::string submissionLogLine(const std::string& dateText, size_t passed, size_t failed) {
     return "Submitted On " + dateText + " :: S/F " + std::to_string(passed) + "/" + std::to_string(failed);
 }
 
-void applyRunResults(ProjectState& state, ReportTable& table, const RunLists& lists, const std::string& dateText)
-{
+void applyRunResults(ProjectState& state, ReportTable& table, const RunLists& lists, const std::string& dateText) {
     recordRunResults(table, lists.passed, lists.failed, dateText);
     if (!lists.passed.empty())
-        state.log.insert(state.log.begin(), submissionLogLine(dateText, lists.passed.size(), lists.failureCount()));
+        state.log.insert(state.log.begin(),
+                         submissionLogLine(dateText, lists.passed.size(), lists.failureCount()));
 }
 
-void writeRunListFiles(const std::filesystem::path& dir, const RunLists& lists)
-{
+void writeRunListFiles(const std::filesystem::path& dir, const RunLists& lists) {
     writeLinesFile(dir / "PS.txt", lists.passed);
     writeLinesFile(dir / "FA.txt", lists.failed);
 }

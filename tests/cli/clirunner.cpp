@@ -10,8 +10,7 @@ namespace lodestar::test {
 
 namespace {
 
-std::string drain(int fd)
-{
+std::string drain(int fd) {
     std::string data;
     char buffer[65536];
     ssize_t got;
@@ -23,21 +22,19 @@ std::string drain(int fd)
 
 } // namespace
 
-CliResult runCli(const std::vector<std::string>& args, const std::filesystem::path& workDir)
-{
+CliResult runCli(const std::vector<std::string>& args, const std::filesystem::path& workDir) {
     // stderr goes to a file so a large stdout cannot dead-lock the two pipes.
-    const auto errFile = std::filesystem::temp_directory_path() / ("lodestar-cli-stderr-" + std::to_string(::getpid()));
+    const auto errFile =
+        std::filesystem::temp_directory_path() / ("lodestar-cli-stderr-" + std::to_string(::getpid()));
     int outPipe[2];
-    if (::pipe(outPipe) != 0)
-        return {};
+    if (::pipe(outPipe) != 0) return {};
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(outPipe[1], 1);
         const int errFd = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(errFd, 2);
         ::close(outPipe[0]);
-        if (::chdir(workDir.c_str()) != 0)
-            ::_exit(120);
+        if (::chdir(workDir.c_str()) != 0) ::_exit(120);
         std::vector<char*> argv{const_cast<char*>(LODESTAR_CLI)};
         for (const auto& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));

@@ -1,10 +1,9 @@
+#include "cli/clirunner.h"
 #include "core/files.h"
 #include "data/enginedb.h"
 #include "support/tempdir.h"
-#include "cli/clirunner.h"
 
 #include <gtest/gtest.h>
-
 
 using namespace lodestar;
 
@@ -15,14 +14,13 @@ using test::runCli;
 
 } // namespace
 
-TEST(CliDb, EncryptThenDecryptGivesTheTextBackByteForByte)
-{
+TEST(CliDb, EncryptThenDecryptGivesTheTextBackByteForByte) {
     test::TempDir dir("cli-roundtrip");
     struct Case {
         size_t plain;
         size_t enciphered;
     };
-    const Case cases[] = {{0, 8},       {1, 8},       {7, 8},       {8, 16},      {13, 16},     {16, 24},
+    const Case cases[] = {{0, 8},       {1, 8},       {7, 8},       {8, 16},      {13, 16},    {16, 24},
                           {4087, 4088}, {4088, 4096}, {4095, 4096}, {4096, 4104}, {4097, 4104}};
     for (const auto& c : cases) {
         std::string text;
@@ -37,11 +35,10 @@ TEST(CliDb, EncryptThenDecryptGivesTheTextBackByteForByte)
     }
 }
 
-TEST(CliDb, EnginesListsDatabaseOrderFromHome)
-{
+TEST(CliDb, EnginesListsDatabaseOrderFromHome) {
     test::TempDir home("cli-engines");
-    const Lines db{"zeta", "Alpha", "$END$", "$VERSION$", "v", "p", "$zeta$", "$zeta$END$", "$Alpha$", "h",
-                   "$Alpha$END$"};
+    const Lines db{"zeta",   "Alpha",      "$END$",   "$VERSION$", "v",          "p",
+                   "$zeta$", "$zeta$END$", "$Alpha$", "h",         "$Alpha$END$"};
     writeFileAtomic(home / "DB.ini", encipherDatabase(joinLines(db)));
     const Result r = runCli({"--home", home.path().string(), "db", "engines"}, "/");
     EXPECT_EQ(r.status, 0) << r.err;
@@ -49,8 +46,7 @@ TEST(CliDb, EnginesListsDatabaseOrderFromHome)
     EXPECT_FALSE(std::filesystem::exists(home / "Temp"));
 }
 
-TEST(CliDb, FailuresAndBadUsageHaveTheirExitCodes)
-{
+TEST(CliDb, FailuresAndBadUsageHaveTheirExitCodes) {
     test::TempDir dir("cli-errors");
     writeFileAtomic(dir / "DB.ini", std::string(13, 'x'));
     struct Case {

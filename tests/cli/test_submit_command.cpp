@@ -25,12 +25,12 @@ struct EngineSpec {
     Lines rules; // lines after the data line, the method included
 };
 
-void writeDatabase(const std::filesystem::path& home, const std::vector<EngineSpec>& engines)
-{
+void writeDatabase(const std::filesystem::path& home, const std::vector<EngineSpec>& engines) {
     Lines lines;
     for (const auto& e : engines)
         lines.push_back(e.name);
-    lines.insert(lines.end(), {"$END$", "$MANUAL$", "$END$", "$CAT SITES$", "$END$", "$VERSION$", "t1", "1.1.0.3"});
+    lines.insert(lines.end(),
+                 {"$END$", "$MANUAL$", "$END$", "$CAT SITES$", "$END$", "$VERSION$", "t1", "1.1.0.3"});
     for (const auto& e : engines) {
         lines.insert(lines.end(), {"$" + e.name + "$", "http://home/", "http://home/add", e.action, e.data});
         lines.insert(lines.end(), e.rules.begin(), e.rules.end());
@@ -40,8 +40,8 @@ void writeDatabase(const std::filesystem::path& home, const std::vector<EngineSp
 }
 
 // Saves project NAME ticking `ticked`, as the window's Save As would.
-void saveSite(const std::filesystem::path& home, const std::string& name, const Lines& ticked, const Lines& engines)
-{
+void saveSite(const std::filesystem::path& home, const std::string& name, const Lines& ticked,
+              const Lines& engines) {
     std::filesystem::create_directories(home / "Projects");
     ProjectState state;
     state.profile[ProfileField::URL] = "http://www.site.com/";
@@ -52,8 +52,7 @@ void saveSite(const std::filesystem::path& home, const std::string& name, const 
     saveProject(home, name, state, rebuildReportTable(engines), SaveVariant::SaveAs, "1/1/2026", projects);
 }
 
-void writeOptions(const std::filesystem::path& home, int connections, int timeout)
-{
+void writeOptions(const std::filesystem::path& home, int connections, int timeout) {
     Options options = readOptionsLines(nullptr, home, today());
     options.connection.connections = connections;
     options.connection.timeout = timeout;
@@ -62,8 +61,7 @@ void writeOptions(const std::filesystem::path& home, int connections, int timeou
 
 } // namespace
 
-TEST(CliSubmit, RecordsEveryKindOfOutcomeAndSavesTheProject)
-{
+TEST(CliSubmit, RecordsEveryKindOfOutcomeAndSavesTheProject) {
     test::LoopbackServer server([](test::Exchange& ex) {
         const std::string& target = ex.request().target;
         if (target.rfind("/missing", 0) == 0)
@@ -88,7 +86,8 @@ TEST(CliSubmit, RecordsEveryKindOfOutcomeAndSavesTheProject)
     Lines names;
     for (const auto& e : engines)
         names.push_back(e.name);
-    saveSite(home.path(), "Site", {"Broken", "Get One", "No Method", "Not Found", "Picky", "Post One", "Slow"}, names);
+    saveSite(home.path(), "Site", {"Broken", "Get One", "No Method", "Not Found", "Picky", "Post One", "Slow"},
+             names);
     writeOptions(home.path(), 20, 30);
 
     const auto r = runCli({"--home", home.path().string(), "submit", "Site", "--timeout", "1", "-j", "4"}, "/");
@@ -146,11 +145,11 @@ TEST(CliSubmit, RecordsEveryKindOfOutcomeAndSavesTheProject)
     EXPECT_EQ(row("Picky"), (ReportRow{"Picky", "", "0", "0", ""}));
     EXPECT_EQ(readCatalogue(home.path()), (Lines{"Site"}));
     // The connection lines of Save come from the options.
-    EXPECT_NE(readFile(projectFilePath(home.path(), "Site")).find("Time=30\r\nConnections=20\r\n"), std::string::npos);
+    EXPECT_NE(readFile(projectFilePath(home.path(), "Site")).find("Time=30\r\nConnections=20\r\n"),
+              std::string::npos);
 }
 
-TEST(CliSubmit, PeakConcurrencyFollowsTheConnectionsSetting)
-{
+TEST(CliSubmit, PeakConcurrencyFollowsTheConnectionsSetting) {
     for (int connections : {1, 5, 20}) {
         const int engineCount = 24;
         const int expected = std::min(connections, engineCount);
@@ -158,8 +157,7 @@ TEST(CliSubmit, PeakConcurrencyFollowsTheConnectionsSetting)
         test::LoopbackServer* self = nullptr;
         test::LoopbackServer server([&](test::Exchange& ex) {
             // Hold every answer until as many requests as allowed are in flight at once.
-            if (++arrived >= expected)
-                self->openGate();
+            if (++arrived >= expected) self->openGate();
             ex.waitForGate();
             ex.respond("200 OK");
         });
@@ -168,7 +166,8 @@ TEST(CliSubmit, PeakConcurrencyFollowsTheConnectionsSetting)
         std::vector<EngineSpec> engines;
         Lines names;
         for (int i = 0; i < engineCount; ++i) {
-            engines.push_back({"E" + std::to_string(10 + i), server.url("/e"), "i=" + std::to_string(i), {"$GET$"}});
+            engines.push_back(
+                {"E" + std::to_string(10 + i), server.url("/e"), "i=" + std::to_string(i), {"$GET$"}});
             names.push_back(engines.back().name);
         }
         writeDatabase(home.path(), engines);
@@ -186,8 +185,7 @@ TEST(CliSubmit, PeakConcurrencyFollowsTheConnectionsSetting)
     }
 }
 
-TEST(CliRequest, PrintsTheRecordOrTheRuleFailure)
-{
+TEST(CliRequest, PrintsTheRecordOrTheRuleFailure) {
     test::TempDir home("cli-request");
     writeDatabase(home.path(), {{"Alpha", "http://a/cgi", "u=$URL$&c=$COMPANY$", {"$DAY$", "1", "$GET$"}},
                                 {"Picky", "http://p/cgi", "x=1", {"$TYPE$", "Personal", "$POST$"}},
@@ -200,15 +198,18 @@ TEST(CliRequest, PrintsTheRecordOrTheRuleFailure)
 
     auto r = runCli({"--home", h, "request", "Site", "alpha"}, "/");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "Alpha\nhttp://home/\nhttp://home/add\nhttp://a/cgi\nu=http%3A%2F%2Fwww%2Esite%2Ecom%2F&c=A%26B+Co%2E\n"
-                     "$DAY$\n1\n$GET$\nproxy.local\n3128\n");
+    EXPECT_EQ(
+        r.out,
+        "Alpha\nhttp://home/\nhttp://home/add\nhttp://a/cgi\nu=http%3A%2F%2Fwww%2Esite%2Ecom%2F&c=A%26B+Co%2E\n"
+        "$DAY$\n1\n$GET$\nproxy.local\n3128\n");
     r = runCli({"--home", h, "request", "Site", "Picky"}, "/");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "Picky\nDid Not Meet Rules\n");
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--home", h, "request", "Site", "Broken"},
-                                                 {"--home", h, "request", "Site", "Gone"},
-                                                 {"--home", h, "request", "Nope", "Alpha"},
-                                                 {"--home", h, "request", "../Site", "Alpha"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--home", h, "request", "Site", "Broken"},
+          {"--home", h, "request", "Site", "Gone"},
+          {"--home", h, "request", "Nope", "Alpha"},
+          {"--home", h, "request", "../Site", "Alpha"}}) {
         r = runCli(args, "/");
         EXPECT_EQ(r.status, 1) << args[3] << " " << args[4];
         EXPECT_TRUE(r.out.empty());
@@ -216,8 +217,7 @@ TEST(CliRequest, PrintsTheRecordOrTheRuleFailure)
     }
 }
 
-TEST(CliReport, WritesTheTextReport)
-{
+TEST(CliReport, WritesTheTextReport) {
     test::TempDir home("cli-report");
     writeDatabase(home.path(), {{"Alpha", "http://a/cgi", "x=1", {"$GET$"}}});
     saveSite(home.path(), "Site", {}, {"Alpha"});

@@ -6,8 +6,7 @@
 
 using namespace lodestar;
 
-TEST(Catalogs, ListsHaveTheirSizesAndAnchors)
-{
+TEST(Catalogs, ListsHaveTheirSizesAndAnchors) {
     ASSERT_EQ(languages().size(), 136u);
     EXPECT_EQ(languages()[kEnglishLanguage], "English");
     EXPECT_EQ(languages().front(), "Abkhazian");
@@ -20,12 +19,12 @@ TEST(Catalogs, ListsHaveTheirSizesAndAnchors)
         EXPECT_TRUE(entry.size() > 5 && entry.compare(2, 3, "   ") == 0 && entry[5] != ' ') << entry;
 }
 
-TEST(Catalogs, GeneralCategoryTableAndAutoPickBox)
-{
+TEST(Catalogs, GeneralCategoryTableAndAutoPickBox) {
     const auto& table = generalCategories();
     ASSERT_EQ(table.size(), 19u);
-    const size_t children = std::accumulate(table.begin(), table.end(), size_t{0},
-                                            [](size_t n, const GeneralCategory& c) { return n + c.children.size(); });
+    const size_t children =
+        std::accumulate(table.begin(), table.end(), size_t{0},
+                        [](size_t n, const GeneralCategory& c) { return n + c.children.size(); });
     EXPECT_EQ(children, 129u);
     EXPECT_EQ(table.front().name, "Business");
     EXPECT_EQ(table.front().children.front(), "Accounting");

@@ -11,14 +11,11 @@ namespace {
 // Runs the body under a given LC_TIME and restores the environment afterwards.
 class LocaleScope {
 public:
-    explicit LocaleScope(const char* locale)
-    {
-        if (const char* old = std::getenv("LC_ALL"))
-            saved_ = old;
+    explicit LocaleScope(const char* locale) {
+        if (const char* old = std::getenv("LC_ALL")) saved_ = old;
         ::setenv("LC_ALL", locale, 1);
     }
-    ~LocaleScope()
-    {
+    ~LocaleScope() {
         if (saved_.empty())
             ::unsetenv("LC_ALL");
         else
@@ -31,8 +28,7 @@ private:
 
 } // namespace
 
-TEST(DateText, CLocaleIsMonthDayFourDigitYear)
-{
+TEST(DateText, CLocaleIsMonthDayFourDigitYear) {
     LocaleScope c("C");
     EXPECT_EQ(datePattern(), "M/d/yyyy");
     EXPECT_EQ(formatDate({2002, 12, 11}), "12/11/2002");
@@ -44,7 +40,7 @@ TEST(DateText, CLocaleIsMonthDayFourDigitYear)
     const Case cases[] = {
         {"12/11/2002", Date{2002, 12, 11}},
         {"01/05/2026", Date{2026, 1, 5}},
-        {"1/5/26", Date{2026, 1, 5}},   // two-digit years are widened
+        {"1/5/26", Date{2026, 1, 5}}, // two-digit years are widened
         {"1/5/99", Date{1999, 1, 5}},
         {"2/29/2024", Date{2024, 2, 29}},
         {"2/29/2023", std::nullopt},
@@ -58,8 +54,7 @@ TEST(DateText, CLocaleIsMonthDayFourDigitYear)
         EXPECT_EQ(parseDate(c.text), c.date) << c.text;
 }
 
-TEST(DateText, ClockCanBeFixedAndDaysCounted)
-{
+TEST(DateText, ClockCanBeFixedAndDaysCounted) {
     setToday(Date{2026, 3, 1});
     EXPECT_EQ(today(), (Date{2026, 3, 1}));
     EXPECT_EQ(addDays(today(), -30), (Date{2026, 1, 30}));

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <csignal>
+#include <filesystem>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -14,8 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path freshDir(const char* name)
-{
+fs::path freshDir(const char* name) {
     auto dir = fs::temp_directory_path() / (std::string("lodestar-") + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -24,8 +23,7 @@ fs::path freshDir(const char* name)
 
 } // namespace
 
-TEST(Files, AtomicWriteReplacesWholeAndLeavesNoTemporaries)
-{
+TEST(Files, AtomicWriteReplacesWholeAndLeavesNoTemporaries) {
     const auto dir = freshDir("atomic");
     const auto file = dir / "General.ini";
     writeLinesFile(file, {"one", "two"});
@@ -36,8 +34,7 @@ TEST(Files, AtomicWriteReplacesWholeAndLeavesNoTemporaries)
     fs::remove_all(dir);
 }
 
-TEST(Files, FailedWriteKeepsThePreviousFile)
-{
+TEST(Files, FailedWriteKeepsThePreviousFile) {
     const auto dir = freshDir("failing");
     const auto file = dir / "Options.ini";
     writeFileAtomic(file, "old");
@@ -56,8 +53,7 @@ TEST(Files, FailedWriteKeepsThePreviousFile)
     fs::remove_all(dir);
 }
 
-TEST(Files, ErrorsNameThePath)
-{
+TEST(Files, ErrorsNameThePath) {
     const auto dir = freshDir("errors");
     try {
         readFile(dir / "missing.ini");
@@ -71,8 +67,7 @@ TEST(Files, ErrorsNameThePath)
     fs::remove_all(dir);
 }
 
-TEST(MakerIni, KeysOverrideDefaultsAndMissingFileIsFine)
-{
+TEST(MakerIni, KeysOverrideDefaultsAndMissingFileIsFine) {
     const auto dir = freshDir("maker");
     const auto defaults = readMakerInfo(dir);
     EXPECT_FALSE(defaults.updateList.empty());

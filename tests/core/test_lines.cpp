@@ -6,8 +6,7 @@
 
 using namespace lodestar;
 
-TEST(Lines, SplitsOnEveryKindOfBreak)
-{
+TEST(Lines, SplitsOnEveryKindOfBreak) {
     struct Case {
         std::string text;
         Lines lines;
@@ -20,7 +19,7 @@ TEST(Lines, SplitsOnEveryKindOfBreak)
         {"a\n\nb", {"a", "", "b"}},
         {"a\r\n\r\n", {"a", ""}},
         {"\n", {""}},
-        {"a\n\r", {"a", ""}},                  // LF then a lone CR: two breaks
+        {"a\n\r", {"a", ""}},                     // LF then a lone CR: two breaks
         {std::string("ab\0cd\r\nef", 9), {"ab"}}, // a NUL ends the text
         {"x\r\r\ny", {"x", "", "y"}},
     };
@@ -28,16 +27,14 @@ TEST(Lines, SplitsOnEveryKindOfBreak)
         EXPECT_EQ(splitLines(c.text), c.lines) << "text: " << c.text;
 }
 
-TEST(Lines, JoinWritesCrLfAfterEveryLineAndRoundTrips)
-{
+TEST(Lines, JoinWritesCrLfAfterEveryLineAndRoundTrips) {
     EXPECT_EQ(joinLines({}), "");
     EXPECT_EQ(joinLines({"a", "", "b"}), "a\r\n\r\nb\r\n");
     const Lines lines{"$END$", "x=y", "", "é"};
     EXPECT_EQ(splitLines(joinLines(lines)), lines);
 }
 
-TEST(Markers, SearchIgnoresCaseButSectionEndIsExact)
-{
+TEST(Markers, SearchIgnoresCaseButSectionEndIsExact) {
     const Lines lines{"Alpha", "$END$", "$cat sites$", "Beta", "$end$", "Gamma", "$END$", "$CAT SITES$"};
     EXPECT_EQ(findMarker(lines, "$CAT SITES$"), 2);
     EXPECT_EQ(findMarker(lines, "$CAT SITES$", 3), 7);
@@ -47,8 +44,7 @@ TEST(Markers, SearchIgnoresCaseButSectionEndIsExact)
     EXPECT_EQ(findSectionEnd(lines, -1), -1);
 }
 
-TEST(Markers, KeyLookupTakesFirstMatchingKeyIgnoringCase)
-{
+TEST(Markers, KeyLookupTakesFirstMatchingKeyIgnoringCase) {
     const Lines lines{"Name", "rname=Shop", "RName=a=b", "URL=", "=x", "Title=Boss"};
     EXPECT_EQ(keyValue(lines, "RNAME"), "Shop");
     EXPECT_EQ(keyValue(lines, "url"), "");
@@ -58,8 +54,7 @@ TEST(Markers, KeyLookupTakesFirstMatchingKeyIgnoringCase)
     EXPECT_EQ(keyValue({"RName=a=b"}, "rname"), "a=b");
 }
 
-TEST(Text, CaseFoldingTouchesAsciiLettersOnly)
-{
+TEST(Text, CaseFoldingTouchesAsciiLettersOnly) {
     EXPECT_TRUE(equalsIgnoreCase("$Cat Sites$", "$CAT SITES$"));
     EXPECT_FALSE(equalsIgnoreCase("é", "É"));
     EXPECT_EQ(toUpperAscii("bank é"), "BANK é");

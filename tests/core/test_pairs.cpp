@@ -4,8 +4,7 @@
 
 using namespace lodestar;
 
-TEST(Pairs, IndexedLookupAnswersAsTheScanAndStampsInPlace)
-{
+TEST(Pairs, IndexedLookupAnswersAsTheScanAndStampsInPlace) {
     Lines dates{"Alpha", "1/1/2026", "beta", "2/2/2026", "ALPHA", "3/3/2026", "0", "4/4/2026"};
     const Lines original = dates;
     PairList list(dates);

@@ -9,16 +9,14 @@ using namespace lodestar;
 
 namespace {
 
-std::string fromHex(const std::string& hex)
-{
+std::string fromHex(const std::string& hex) {
     std::string out;
     for (size_t i = 0; i + 1 < hex.size(); i += 2)
         out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
     return out;
 }
 
-std::string toHex(const std::string& bytes)
-{
+std::string toHex(const std::string& bytes) {
     static const char* digits = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : bytes) {
@@ -28,8 +26,7 @@ std::string toHex(const std::string& bytes)
     return out;
 }
 
-std::string messageOf(const std::function<void()>& f)
-{
+std::string messageOf(const std::function<void()>& f) {
     try {
         f();
     } catch (const Error& e) {
@@ -40,8 +37,7 @@ std::string messageOf(const std::function<void()>& f)
 
 } // namespace
 
-TEST(Blowfish, PublishedTestVectors)
-{
+TEST(Blowfish, PublishedTestVectors) {
     struct Vector {
         const char* key;
         const char* plain;
@@ -74,8 +70,7 @@ TEST(Blowfish, PublishedTestVectors)
     }
 }
 
-TEST(Blowfish, KeyAndVectorRules)
-{
+TEST(Blowfish, KeyAndVectorRules) {
     Blowfish bf;
     EXPECT_EQ(messageOf([&] { bf.InitialiseString(""); }), "Blowfish: Key must be between 1 and 56 bytes");
     EXPECT_EQ(messageOf([&] { bf.InitialiseString(std::string(57, 'k')); }),
@@ -97,8 +92,7 @@ TEST(Blowfish, KeyAndVectorRules)
     EXPECT_EQ(messageOf([&] { bf.DecFile(dir / "in", dir / "out"); }), "Blowfish: Key not set");
 }
 
-TEST(Blowfish, PaddingIsAFullBlockWhenTheTextFillsItsBlocks)
-{
+TEST(Blowfish, PaddingIsAFullBlockWhenTheTextFillsItsBlocks) {
     Blowfish bf;
     bf.InitialiseString("K7395");
     const std::string thirteen = "Hello, world!";
@@ -114,8 +108,7 @@ TEST(Blowfish, PaddingIsAFullBlockWhenTheTextFillsItsBlocks)
     EXPECT_EQ(cipher, sixteen + std::string(8, '\x08'));
 }
 
-TEST(Blowfish, DecFileRemovesPaddingFromTheLastChunkOnly)
-{
+TEST(Blowfish, DecFileRemovesPaddingFromTheLastChunkOnly) {
     test::TempDir dir("bf-chunks");
     Blowfish bf;
     bf.InitialiseString("K7395");
@@ -129,8 +122,7 @@ TEST(Blowfish, DecFileRemovesPaddingFromTheLastChunkOnly)
     }
 }
 
-TEST(Blowfish, DecFileRefusesDamagedContainers)
-{
+TEST(Blowfish, DecFileRefusesDamagedContainers) {
     test::TempDir dir("bf-refuse");
     Blowfish bf;
     bf.InitialiseString("K7395");
@@ -160,8 +152,7 @@ TEST(Blowfish, DecFileRefusesDamagedContainers)
     }
 }
 
-TEST(Blowfish, ShortWriteIsReported)
-{
+TEST(Blowfish, ShortWriteIsReported) {
     test::TempDir dir("bf-full");
     Blowfish bf;
     bf.InitialiseString("K7395");

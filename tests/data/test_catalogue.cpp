@@ -9,8 +9,7 @@
 using namespace lodestar;
 namespace fs = std::filesystem;
 
-TEST(Catalogue, EightSavesLeaveTheSevenNewestFirst)
-{
+TEST(Catalogue, EightSavesLeaveTheSevenNewestFirst) {
     test::TempDir home("catalogue");
     Lines projects;
     for (int i = 1; i <= 8; ++i)
@@ -24,26 +23,23 @@ TEST(Catalogue, EightSavesLeaveTheSevenNewestFirst)
     EXPECT_EQ(readCatalogue(home.path()), (Lines{"p6", "P8", "P7", "P5", "P4", "P3", "P2"}));
 }
 
-TEST(Catalogue, ReadingIsSilentAndKeepsWhatItRead)
-{
+TEST(Catalogue, ReadingIsSilentAndKeepsWhatItRead) {
     test::TempDir home("catalogue-read");
-    EXPECT_TRUE(readCatalogue(home.path()).empty()); // no file
+    EXPECT_TRUE(readCatalogue(home.path()).empty());                 // no file
     writeFileAtomic(home / "General.ini", "junk\n$projects$\nA\nB"); // no "$END$"
     EXPECT_EQ(readCatalogue(home.path()), (Lines{"A", "B"}));
     writeFileAtomic(home / "General.ini", "A\nB\n$END$\n"); // no marker
     EXPECT_TRUE(readCatalogue(home.path()).empty());
 }
 
-TEST(Catalogue, HostileProjectNamesAreRefused)
-{
+TEST(Catalogue, HostileProjectNamesAreRefused) {
     for (const char* bad : {"", ".", "..", "../x", "a/b", "a\\b", "/etc", "tab\there", "new\nline"})
         EXPECT_NE(projectNameFault(bad), "") << bad;
     for (const char* good : {"Foo", "My Site 2", "...x", "é", "a.b"})
         EXPECT_EQ(projectNameFault(good), "") << good;
 }
 
-TEST(Catalogue, DeleteRemovesTheProjectFolderAndNothingOutsideIt)
-{
+TEST(Catalogue, DeleteRemovesTheProjectFolderAndNothingOutsideIt) {
     test::TempDir home("catalogue-delete");
     test::TempDir outside("catalogue-outside");
     writeFileAtomic(outside / "keep.txt", "keep");

@@ -11,23 +11,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const Lines kSample{
-    "Alpha", "beta", "Gamma", "$END$", "$MANUAL$", "$END$", "$cat sites$", "beta", "$END$", "$VERSION$", "DB 7",
-    "1.1.0.3",
-    // Gamma's block comes before Alpha's: order in the file does not matter.
-    "$Gamma$", "http://gamma/", "http://gamma/add", "http://gamma/cgi", "u=$URL$", "$GET$", "$Gamma$END$",
-    "$Alpha$", "http://alpha/", "http://alpha/add", "http://alpha/cgi", "u=$URL$&t=$URLTITLE$", "$TITLEC$", "20",
-    "$POST$", "$Alpha$END$",
-    "$BETA$", "http://beta/", "http://beta/add", "http://beta/cgi", "c=$CATF1$", "$CATF1$", "Arts", "$end$",
-    "Shops", "$END$", "$GET$", "$beta$end$"};
+const Lines kSample{"Alpha", "beta", "Gamma", "$END$", "$MANUAL$", "$END$", "$cat sites$", "beta", "$END$",
+                    "$VERSION$", "DB 7", "1.1.0.3",
+                    // Gamma's block comes before Alpha's: order in the file does not matter.
+                    "$Gamma$", "http://gamma/", "http://gamma/add", "http://gamma/cgi", "u=$URL$", "$GET$",
+                    "$Gamma$END$", "$Alpha$", "http://alpha/", "http://alpha/add", "http://alpha/cgi",
+                    "u=$URL$&t=$URLTITLE$", "$TITLEC$", "20", "$POST$", "$Alpha$END$", "$BETA$", "http://beta/",
+                    "http://beta/add", "http://beta/cgi", "c=$CATF1$", "$CATF1$", "Arts", "$end$", "Shops",
+                    "$END$", "$GET$", "$beta$end$"};
 
-void installDatabase(const fs::path& home, const Lines& lines)
-{
+void installDatabase(const fs::path& home, const Lines& lines) {
     writeFileAtomic(home / "DB.ini", encipherDatabase(joinLines(lines)));
 }
 
-std::string loadError(EngineDatabase& db, const fs::path& home)
-{
+std::string loadError(EngineDatabase& db, const fs::path& home) {
     try {
         db.load(home);
     } catch (const Error& e) {
@@ -38,8 +35,7 @@ std::string loadError(EngineDatabase& db, const fs::path& home)
 
 } // namespace
 
-TEST(EngineDatabase, LoadsThroughTempAndRemovesIt)
-{
+TEST(EngineDatabase, LoadsThroughTempAndRemovesIt) {
     test::TempDir home("db-load");
     installDatabase(home.path(), kSample);
     writeFileAtomic(home / "Temp", "an old scratch file that must be overwritten");
@@ -50,9 +46,8 @@ TEST(EngineDatabase, LoadsThroughTempAndRemovesIt)
     EXPECT_EQ(db.engineNames(), (Lines{"Alpha", "beta", "Gamma"}));
     EXPECT_EQ(db.categorySiteNames(), (Lines{"beta"})); // lower-case marker is found
     EXPECT_EQ(db.version(), "DB 7");
-    EXPECT_EQ(db.engineBlock("alpha"),
-              (Lines{"$Alpha$", "http://alpha/", "http://alpha/add", "http://alpha/cgi", "u=$URL$&t=$URLTITLE$",
-                     "$TITLEC$", "20", "$POST$"}));
+    EXPECT_EQ(db.engineBlock("alpha"), (Lines{"$Alpha$", "http://alpha/", "http://alpha/add", "http://alpha/cgi",
+                                              "u=$URL$&t=$URLTITLE$", "$TITLEC$", "20", "$POST$"}));
     // "$end$" inside beta's block is a line of the block, not its end.
     const Lines beta = db.engineBlock("beta");
     ASSERT_EQ(beta.size(), 11u);
@@ -61,8 +56,7 @@ TEST(EngineDatabase, LoadsThroughTempAndRemovesIt)
     EXPECT_TRUE(db.engineBlock("Delta").empty());
 }
 
-TEST(EngineDatabase, LayoutEdgeCases)
-{
+TEST(EngineDatabase, LayoutEdgeCases) {
     EngineDatabase db;
     db.setLines({"$END$", "$CAT SITES$", "x", "$End$", "y", "$END$", "$x$", "1", "$x$END$"});
     EXPECT_TRUE(db.engineNames().empty());
@@ -74,8 +68,7 @@ TEST(EngineDatabase, LayoutEdgeCases)
     EXPECT_TRUE(db.categorySiteNames().empty());
 }
 
-TEST(EngineDatabase, RefusesBrokenFilesAndStaysEmpty)
-{
+TEST(EngineDatabase, RefusesBrokenFilesAndStaysEmpty) {
     const auto withoutLine = [](const std::string& line) {
         Lines lines = kSample;
         std::erase(lines, line);
@@ -114,8 +107,7 @@ TEST(EngineDatabase, RefusesBrokenFilesAndStaysEmpty)
     }
 }
 
-TEST(EngineDatabase, MissingFileIsAnErrorNamingIt)
-{
+TEST(EngineDatabase, MissingFileIsAnErrorNamingIt) {
     test::TempDir home("db-missing");
     EngineDatabase db;
     const std::string message = loadError(db, home.path());
@@ -123,8 +115,7 @@ TEST(EngineDatabase, MissingFileIsAnErrorNamingIt)
     EXPECT_TRUE(db.empty());
 }
 
-TEST(EngineDatabase, IndexedLookupEqualsLinearSearch)
-{
+TEST(EngineDatabase, IndexedLookupEqualsLinearSearch) {
     // Duplicates in other letter case, markers inside blocks and lines that only look like markers.
     Lines lines = kSample;
     lines.insert(lines.begin() + 4, {"$alpha$", "$ALPHA$END$"}); // an earlier, empty block of Alpha
@@ -156,8 +147,7 @@ TEST(EngineDatabase, IndexedLookupEqualsLinearSearch)
     }
 }
 
-TEST(EngineDatabase, LayoutFaultOfLinesInMemory)
-{
+TEST(EngineDatabase, LayoutFaultOfLinesInMemory) {
     EXPECT_EQ(engineDatabaseFault(kSample), "");
     EXPECT_NE(engineDatabaseFault({"A", "B"}), "");
     EXPECT_EQ(engineDatabaseFault({"$END$"}), ""); // no engines is a valid, empty database

@@ -13,21 +13,19 @@ namespace {
 
 const ProjectContext kContext{{"Alpha", "beta", "Shop"}, {"beta", "Shop"}};
 
-size_t node(const std::string& name, const std::string& parent = "")
-{
+size_t node(const std::string& name, const std::string& parent = "") {
     const auto& nodes = generalCategoryNodes();
     for (size_t i = 0; i < nodes.size(); ++i) {
-        const bool parentMatches = parent.empty() ? nodes[i].parent < 0
-                                                  : nodes[i].parent >= 0 && nodes[static_cast<size_t>(nodes[i].parent)].name == parent;
-        if (nodes[i].name == name && parentMatches)
-            return i;
+        const bool parentMatches =
+            parent.empty() ? nodes[i].parent < 0
+                           : nodes[i].parent >= 0 && nodes[static_cast<size_t>(nodes[i].parent)].name == parent;
+        if (nodes[i].name == name && parentMatches) return i;
     }
     ADD_FAILURE() << "no node " << parent << "/" << name;
     return 0;
 }
 
-ProjectState fullState()
-{
+ProjectState fullState() {
     ProjectState s;
     for (int i = 0; i < kProfileFieldCount; ++i)
         s.profile.text[static_cast<size_t>(i)] = "value " + std::to_string(i) + " a=b";
@@ -51,8 +49,7 @@ ProjectState fullState()
     return s;
 }
 
-std::string bytesOf(const ProjectState& s, SaveVariant v)
-{
+std::string bytesOf(const ProjectState& s, SaveVariant v) {
     return joinLines(writeProjectLines(s, v, "3/5/2026"));
 }
 
@@ -63,8 +60,7 @@ protected:
 
 } // namespace
 
-TEST_F(ProjectFile, WriteReadWriteIsByteExactForBothVariants)
-{
+TEST_F(ProjectFile, WriteReadWriteIsByteExactForBothVariants) {
     for (const auto variant : {SaveVariant::Save, SaveVariant::SaveAs}) {
         const std::string first = bytesOf(fullState(), variant);
         ProjectState base; // connection lines are never read back: they come from the options
@@ -82,8 +78,7 @@ TEST_F(ProjectFile, WriteReadWriteIsByteExactForBothVariants)
     EXPECT_EQ(Lines(save.begin(), save.end() - 5), saveAs);
 }
 
-TEST_F(ProjectFile, LayoutOfSectionsAndOptionalLines)
-{
+TEST_F(ProjectFile, LayoutOfSectionsAndOptionalLines) {
     ProjectState s;
     s.profile.description = {"ab", "cd"};
     s.treeTicks[node("Accounting", "Business")] = true;
@@ -100,7 +95,8 @@ TEST_F(ProjectFile, LayoutOfSectionsAndOptionalLines)
     EXPECT_EQ(after("$CAT2LIST$", 4), (Lines{"beta", "Shop", "2", "$END$"})); // Save drops empty lines
     EXPECT_EQ(after("$LOG$", 2), (Lines{"$END$", "1/2/2026"}));
     EXPECT_EQ(std::count(save.begin(), save.end(), "$ADULT$"), 0);
-    EXPECT_EQ(std::count_if(save.begin(), save.end(), [](const std::string& l) { return l.rfind("RDate", 0) == 0; }), 0);
+    EXPECT_EQ(
+        std::count_if(save.begin(), save.end(), [](const std::string& l) { return l.rfind("RDate", 0) == 0; }), 0);
 
     const Lines saveAs = writeProjectLines(s, SaveVariant::SaveAs, "1/2/2026");
     const auto choices = std::find(saveAs.begin(), saveAs.end(), "$CAT2LIST$");
@@ -115,12 +111,12 @@ TEST_F(ProjectFile, LayoutOfSectionsAndOptionalLines)
     EXPECT_EQ(Lines(dates + 1, dates + 5), (Lines{"Alpha", "3/4/2026", "", "$END$"}));
 }
 
-TEST_F(ProjectFile, ReadsAHandWrittenFile)
-{
+TEST_F(ProjectFile, ReadsAHandWrittenFile) {
     ProjectState base;
     base.profile.language = 5; // a reset keeps language, country and adult choice
     base.report.date = Date{2020, 1, 1};
-    const auto read = readProjectLines(readLinesFile(LODESTAR_FIXTURES "/projects/Hand.ini"), base, kContext, "Hand.ini");
+    const auto read =
+        readProjectLines(readLinesFile(LODESTAR_FIXTURES "/projects/Hand.ini"), base, kContext, "Hand.ini");
     ASSERT_EQ(read.error, "");
     const ProjectState& s = read.state;
     EXPECT_EQ(s.profile[ProfileField::URLTitle], "Hand Made"); // keys in any letter case
@@ -151,11 +147,10 @@ TEST_F(ProjectFile, ReadsAHandWrittenFile)
     EXPECT_EQ(s.report.templatePath, "/t/Regular_1.html");
 }
 
-TEST_F(ProjectFile, TreeLinesInTreeOrderComeBack)
-{
+TEST_F(ProjectFile, TreeLinesInTreeOrderComeBack) {
     ProjectState s;
-    const Lines lines{"Lan=29", "Country=221", "SiteType=0", "$Tree$", "Business=Accounting", "Medical=Dental",
-                      "$END$", "PerPage=5"};
+    const Lines lines{"Lan=29",         "Country=221", "SiteType=0", "$Tree$", "Business=Accounting",
+                      "Medical=Dental", "$END$",       "PerPage=5"};
     const auto read = readProjectLines(lines, s, kContext, "T.ini");
     ASSERT_EQ(read.error, "");
     EXPECT_EQ(treeLines(read.state.treeTicks), (Lines{"Business=Accounting", "Medical=Dental"}));
@@ -163,14 +158,12 @@ TEST_F(ProjectFile, TreeLinesInTreeOrderComeBack)
     EXPECT_FALSE(read.state.treeTicks[node("Business")]);
 }
 
-TEST_F(ProjectFile, BrokenFilesStopWithAMessageNamingFileAndKey)
-{
+TEST_F(ProjectFile, BrokenFilesStopWithAMessageNamingFileAndKey) {
     const Lines good = writeProjectLines(fullState(), SaveVariant::Save, "3/5/2026");
     const auto replaced = [&](const std::string& prefix, const std::string& line) {
         Lines lines = good;
         for (auto& l : lines)
-            if (l.rfind(prefix, 0) == 0)
-                l = line;
+            if (l.rfind(prefix, 0) == 0) l = line;
         return lines;
     };
     const auto cut = [&](const std::string& marker) { // the file ends early, inside that section
@@ -186,7 +179,8 @@ TEST_F(ProjectFile, BrokenFilesStopWithAMessageNamingFileAndKey)
     };
     const Case cases[] = {
         {"Lan not a number", replaced("Lan=", "Lan=English"), "\"Lan\" is missing or not a whole number", true},
-        {"Country missing", replaced("Country=", "Nation=3"), "\"Country\" is missing or not a whole number", true},
+        {"Country missing", replaced("Country=", "Nation=3"), "\"Country\" is missing or not a whole number",
+         true},
         {"SiteType empty", replaced("SiteType=", "SiteType="), "\"SiteType\" is missing", true},
         {"PerPage not a number", replaced("PerPage=", "PerPage=many"), "\"PerPage\" is missing", true},
         {"RDate not a date", replaced("RDate=", "RDate=31/31/2026"), "\"RDate\" is not a valid date", true},

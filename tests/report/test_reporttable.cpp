@@ -12,16 +12,14 @@ using namespace lodestar;
 
 namespace {
 
-Lines engines(int n)
-{
+Lines engines(int n) {
     Lines names;
     for (int i = n; i >= 1; --i)
         names.push_back("Engine " + std::to_string(i));
     return names;
 }
 
-std::string errorOf(const std::function<void()>& f)
-{
+std::string errorOf(const std::function<void()>& f) {
     try {
         f();
     } catch (const Error& e) {
@@ -32,8 +30,7 @@ std::string errorOf(const std::function<void()>& f)
 
 } // namespace
 
-TEST(ReportTable, FreshTableFileLayout)
-{
+TEST(ReportTable, FreshTableFileLayout) {
     const ReportTable table = rebuildReportTable(engines(120));
     const Lines lines = writeReportLines(table);
     ASSERT_GE(lines.size(), 11u);
@@ -46,8 +43,7 @@ TEST(ReportTable, FreshTableFileLayout)
     EXPECT_EQ(rebuildReportTable({"beta", "Zeta", "alpha"}).rows[2][0], "beta");
 }
 
-TEST(ReportTable, RunResultsRoundTripThroughTheFile)
-{
+TEST(ReportTable, RunResultsRoundTripThroughTheFile) {
     test::TempDir dir("report");
     ReportTable table = rebuildReportTable({"A", "B", "C"});
     recordRunResults(table, {"A"}, {"B", "500::Internal Server Error", "Gone", "x"}, "3/4/2026");
@@ -67,12 +63,11 @@ TEST(ReportTable, RunResultsRoundTripThroughTheFile)
     EXPECT_EQ(loaded.widths[3], 80);
 }
 
-TEST(ReportTable, LoadReconcilesWithTheEngineList)
-{
+TEST(ReportTable, LoadReconcilesWithTheEngineList) {
     test::TempDir dir("report-reconcile");
-    writeLinesFile(dir / "ReportsList.ini", {"5,4", "cw 0,115", "cw 9,40", "0,1,Old", "2,1,7", "0,2,keep", "2,2,3",
-                                             "0,3,Zed", "1,3,1/1/2026", "7,3,out of range", "0,9,also out",
-                                             "x,y,not a cell"});
+    writeLinesFile(dir / "ReportsList.ini",
+                   {"5,4", "cw 0,115", "cw 9,40", "0,1,Old", "2,1,7", "0,2,keep", "2,2,3", "0,3,Zed",
+                    "1,3,1/1/2026", "7,3,out of range", "0,9,also out", "x,y,not a cell"});
     const ReportTable table = loadReportTable(dir / "ReportsList.ini", {"Keep", "new", "Zed"});
     ASSERT_EQ(table.rows.size(), 3u);
     // Cells the file leaves out keep what the freshly rebuilt table held there.
@@ -81,30 +76,30 @@ TEST(ReportTable, LoadReconcilesWithTheEngineList)
     EXPECT_EQ(table.rows[2], (ReportRow{"new", "", "0", "0", ""}));
 }
 
-TEST(ReportTable, BrokenFilesAreRefusedWithTheirMessages)
-{
+TEST(ReportTable, BrokenFilesAreRefusedWithTheirMessages) {
     test::TempDir dir("report-broken");
     const auto path = dir / "ReportsList.ini";
     EXPECT_EQ(errorOf([&] { loadReportTable(path, {"A"}); }), "Cannot open file " + path.string());
     for (const char* content : {"", "\r\n0,0,Engine\r\n", "5,0\r\n", "0,3\r\n", "five,three\r\n"}) {
         writeFileAtomic(path, content);
-        EXPECT_EQ(errorOf([&] { loadReportTable(path, {"A"}); }), "File contains no data or corrupt file " + path.string())
+        EXPECT_EQ(errorOf([&] { loadReportTable(path, {"A"}); }),
+                  "File contains no data or corrupt file " + path.string())
             << content;
     }
 }
 
-TEST(TextReport, ListsPassesAndFailuresAsTheSettingsSay)
-{
+TEST(TextReport, ListsPassesAndFailuresAsTheSettingsSay) {
     ::setenv("LC_ALL", "C", 1);
     ReportTable table;
     table.rows = {{"Alpha", "3/4/2026", "2", "0", ""},
                   {"Beta", "3/4/2026", "3", "1", "404::Not Found"}, // last attempt failed: not a success
-                  {"Gamma", "03/04/2026", "1", "0", ""},             // another date format
+                  {"Gamma", "03/04/2026", "1", "0", ""},            // another date format
                   {"Delta", "", "0", "0", ""}};
     ReportSettings settings;
-    EXPECT_EQ(textReportLines(table, settings, "3/5/2026", "https://maker/"),
-              (Lines{"Lodestar Report", "3/5/2026", "", "Successful Submissions", "-----", "Alpha", "Gamma", "",
-                     "Failed Submissions", "-----", "Beta", "", "Auto Generated Report by Lodestar", "https://maker/"}));
+    EXPECT_EQ(
+        textReportLines(table, settings, "3/5/2026", "https://maker/"),
+        (Lines{"Lodestar Report", "3/5/2026", "", "Successful Submissions", "-----", "Alpha", "Gamma", "",
+               "Failed Submissions", "-----", "Beta", "", "Auto Generated Report by Lodestar", "https://maker/"}));
     settings.headerTitle = "Head";
     settings.subTitle = "Sub";
     settings.noFailed = true;
@@ -114,6 +109,6 @@ TEST(TextReport, ListsPassesAndFailuresAsTheSettingsSay)
               (Lines{"Head", "Sub", "3/5/2026", "", "Successful Submissions", "-----", "Alpha", "",
                      "Auto Generated Report by Lodestar", "w"}));
     EXPECT_EQ(textReportLines(ReportTable{}, ReportSettings{}, "d", "w"),
-              (Lines{"Lodestar Report", "d", "", "Successful Submissions", "-----", "", "Failed Submissions", "-----",
-                     "", "Auto Generated Report by Lodestar", "w"}));
+              (Lines{"Lodestar Report", "d", "", "Successful Submissions", "-----", "", "Failed Submissions",
+                     "-----", "", "Auto Generated Report by Lodestar", "w"}));
 }

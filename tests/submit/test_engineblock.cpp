@@ -6,15 +6,31 @@ using namespace lodestar;
 
 namespace {
 
-const Lines kBlock{"$Shop$",  "http://home/", "http://home/add", "http://home/cgi", "a=$CATF2$", "$catf2$",
-                   "a1",      "b1",           "a2",              "b2",              "$END$",     "$TYPE$",
-                   "Business", "$DAY$",       "30",              "$STCO$",          "CA",        "$End$",
-                   "NY",      "$END$",        "$LAN$"};
+const Lines kBlock{"$Shop$",
+                   "http://home/",
+                   "http://home/add",
+                   "http://home/cgi",
+                   "a=$CATF2$",
+                   "$catf2$",
+                   "a1",
+                   "b1",
+                   "a2",
+                   "b2",
+                   "$END$",
+                   "$TYPE$",
+                   "Business",
+                   "$DAY$",
+                   "30",
+                   "$STCO$",
+                   "CA",
+                   "$End$",
+                   "NY",
+                   "$END$",
+                   "$LAN$"};
 
 } // namespace
 
-TEST(EngineBlock, ReadersFindMarkersIgnoringCaseAndEndSectionsExactly)
-{
+TEST(EngineBlock, ReadersFindMarkersIgnoringCaseAndEndSectionsExactly) {
     EXPECT_TRUE(hasMarker(kBlock, "$CATF2$"));
     EXPECT_TRUE(hasMarker(kBlock, "$type$"));
     EXPECT_FALSE(hasMarker(kBlock, "$ADULT$"));
@@ -32,8 +48,7 @@ TEST(EngineBlock, ReadersFindMarkersIgnoringCaseAndEndSectionsExactly)
     EXPECT_EQ(sectionLines({"$x$", "$CCO$", "US   United States"}, "$CCO$"), (Lines{"US   United States"}));
 }
 
-TEST(EngineBlock, PositionalLinesOfShortBlocks)
-{
+TEST(EngineBlock, PositionalLinesOfShortBlocks) {
     EXPECT_EQ(blockLine(kBlock, 1), "http://home/");
     EXPECT_EQ(blockLine(kBlock, 4), "a=$CATF2$");
     EXPECT_EQ(blockLine({"$x$", "h"}, 2), "");

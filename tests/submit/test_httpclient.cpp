@@ -22,8 +22,7 @@ const std::string kAccept = "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg
 
 // "" when the call returned, else the failure text it threw. The client's StatusCode and
 // ReasonPhrase must tell the same story as the exception.
-std::string failureOf(THttpCli& client, bool post = false)
-{
+std::string failureOf(THttpCli& client, bool post = false) {
     try {
         post ? client.Post() : client.Get();
         return "";
@@ -35,8 +34,7 @@ std::string failureOf(THttpCli& client, bool post = false)
     }
 }
 
-std::vector<std::string> sortedHeaderNames(const test::HttpRequest& request)
-{
+std::vector<std::string> sortedHeaderNames(const test::HttpRequest& request) {
     std::vector<std::string> names;
     for (const auto& [name, value] : request.headers)
         names.push_back(name);
@@ -48,8 +46,7 @@ std::vector<std::string> sortedHeaderNames(const test::HttpRequest& request)
 class EnvOverride {
 public:
     EnvOverride(const char* name, const std::string& value)
-        : name_(name)
-    {
+        : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         setenv(name, value.c_str(), 1);
     }
@@ -62,8 +59,7 @@ private:
     std::optional<std::string> old_;
 };
 
-long peakMemoryKiB()
-{
+long peakMemoryKiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
@@ -71,8 +67,7 @@ long peakMemoryKiB()
 
 } // namespace
 
-TEST(HttpClient, SendsTheRequestExactlyWithTheFixedHeaders)
-{
+TEST(HttpClient, SendsTheRequestExactlyWithTheFixedHeaders) {
     using namespace std::string_literals;
     struct Case {
         const char* name;
@@ -83,15 +78,31 @@ TEST(HttpClient, SendsTheRequestExactlyWithTheFixedHeaders)
         std::vector<std::string> headerNames; // sorted
     };
     const std::vector<Case> cases = {
-        {"GET keeps the query as given", false, "/cgi?a=1&b=%26+x&c=%C3%A9", "", "",
+        {"GET keeps the query as given",
+         false,
+         "/cgi?a=1&b=%26+x&c=%C3%A9",
+         "",
+         "",
          {"Accept", "Host", "User-Agent"}},
         {"GET with an empty query", false, "/cgi?", "", "", {"Accept", "Host", "User-Agent"}},
-        {"POST sends raw bytes", true, "/post", "a=%26&b=x+y&c=\xC3\xA9\r\nd\0e"s, "",
+        {"POST sends raw bytes",
+         true,
+         "/post",
+         "a=%26&b=x+y&c=\xC3\xA9\r\nd\0e"s,
+         "",
          {"Accept", "Content-Length", "Content-Type", "Host", "User-Agent"}},
-        {"POST of an empty body", true, "/post", "", "",
+        {"POST of an empty body",
+         true,
+         "/post",
+         "",
+         "",
          {"Accept", "Content-Length", "Content-Type", "Host", "User-Agent"}},
         // Large enough that libcurl would otherwise ask "Expect: 100-continue".
-        {"POST of 2 MB", true, "/post", std::string(2 << 20, 'z'), "",
+        {"POST of 2 MB",
+         true,
+         "/post",
+         std::string(2 << 20, 'z'),
+         "",
          {"Accept", "Content-Length", "Content-Type", "Host", "User-Agent"}},
         {"GET with credentials", false, "/list", "", "user", {"Accept", "Authorization", "Host", "User-Agent"}},
     };
@@ -123,8 +134,7 @@ TEST(HttpClient, SendsTheRequestExactlyWithTheFixedHeaders)
     }
 }
 
-TEST(HttpClient, FinalStatusLineDecidesPassOrFailure)
-{
+TEST(HttpClient, FinalStatusLineDecidesPassOrFailure) {
     struct Case {
         std::string statusLine; // after "HTTP/1.1 "
         std::string failure;    // "" for a pass
@@ -156,8 +166,7 @@ TEST(HttpClient, FinalStatusLineDecidesPassOrFailure)
     }
 }
 
-TEST(HttpClient, FailuresWithoutAnAnswerSayWhatHappened)
-{
+TEST(HttpClient, FailuresWithoutAnAnswerSayWhatHappened) {
     struct Case {
         const char* name;
         LoopbackServer::Handler handler;
@@ -167,23 +176,30 @@ TEST(HttpClient, FailuresWithoutAnAnswerSayWhatHappened)
     };
     const auto selfRedirect = [](Exchange& exchange) { exchange.redirect(exchange.request().target + "x"); };
     const std::vector<Case> cases = {
-        {"not listening", {},
+        {"not listening",
+         {},
          [](THttpCli& client, const LoopbackServer&) {
              client.URL = "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()) + "/";
          },
-         "connect", 0},
+         "connect",
+         0},
         {"reset after the request", [](Exchange& exchange) { exchange.reset(); }, {}, "reset by peer", 1},
         {"closed without an answer", [](Exchange&) {}, {}, "Empty reply from server", 1},
         {"garbage answer", [](Exchange& exchange) { exchange.sendRaw("hello there\r\n\r\n"); }, {}, "HTTP/0.9", 1},
         {"redirect forever", selfRedirect, {}, "Maximum (10) redirects followed", 11},
-        {"bad proxy port", {},
+        {"bad proxy port",
+         {},
          [](THttpCli& client, const LoopbackServer&) {
              client.Proxy = "127.0.0.1";
              client.ProxyPort = "80a";
          },
-         "Invalid proxy port \"80a\"", 0},
-        {"unknown scheme", {}, [](THttpCli& client, const LoopbackServer&) { client.URL = "ftp://127.0.0.1/"; },
-         "ftp", 0},
+         "Invalid proxy port \"80a\"",
+         0},
+        {"unknown scheme",
+         {},
+         [](THttpCli& client, const LoopbackServer&) { client.URL = "ftp://127.0.0.1/"; },
+         "ftp",
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,8 +214,7 @@ TEST(HttpClient, FailuresWithoutAnAnswerSayWhatHappened)
     }
 }
 
-TEST(HttpClient, RedirectIsFollowedAndOnlyTheFinalAnswerIsReported)
-{
+TEST(HttpClient, RedirectIsFollowedAndOnlyTheFinalAnswerIsReported) {
     LoopbackServer server([](Exchange& exchange) {
         if (exchange.request().target == "/old")
             exchange.respond("301 Moved Permanently", "old body", {"Location: /new", "X-Hop: 1"});
@@ -229,8 +244,7 @@ TEST(HttpClient, RedirectIsFollowedAndOnlyTheFinalAnswerIsReported)
     EXPECT_EQ(requests[1].target, "/new");
 }
 
-TEST(HttpClient, HeaderEndComesBeforeTheBodyAndAlsoForAnEmptyBody)
-{
+TEST(HttpClient, HeaderEndComesBeforeTheBodyAndAlsoForAnEmptyBody) {
     LoopbackServer server([](Exchange& exchange) {
         exchange.respond("200 OK", exchange.request().target == "/empty" ? "" : "hello");
     });
@@ -255,8 +269,7 @@ TEST(HttpClient, HeaderEndComesBeforeTheBodyAndAlsoForAnEmptyBody)
     }
 }
 
-TEST(HttpClient, LargeBodyIsDiscardedAsItArrives)
-{
+TEST(HttpClient, LargeBodyIsDiscardedAsItArrives) {
     constexpr std::uint64_t kSize = 50ull << 20;
     LoopbackServer server([&](Exchange& exchange) { exchange.streamBody(kSize); });
     const long memoryBefore = peakMemoryKiB();
@@ -276,8 +289,7 @@ TEST(HttpClient, LargeBodyIsDiscardedAsItArrives)
     EXPECT_LT(peakMemoryKiB() - memoryBefore, 20 * 1024);
 }
 
-TEST(HttpClient, TimeOutOfASilentServerEndsAsAnAbort)
-{
+TEST(HttpClient, TimeOutOfASilentServerEndsAsAnAbort) {
     LoopbackServer server([](Exchange& exchange) { exchange.hang(); });
     THttpCli client;
     client.URL = server.url("/slow");
@@ -287,8 +299,7 @@ TEST(HttpClient, TimeOutOfASilentServerEndsAsAnAbort)
     EXPECT_GE(Clock::now() - started, std::chrono::seconds(1));
 }
 
-TEST(HttpClient, AbortFromAnotherThreadEndsAWaitingRequest)
-{
+TEST(HttpClient, AbortFromAnotherThreadEndsAWaitingRequest) {
     LoopbackServer server([](Exchange& exchange) { exchange.hang(); });
     THttpCli client;
     client.URL = server.url("/slow");
@@ -303,8 +314,7 @@ TEST(HttpClient, AbortFromAnotherThreadEndsAWaitingRequest)
     canceller.join();
 }
 
-TEST(HttpClient, AbortOnTheClientsThreadStopsADownloadAndIsForgottenAfterwards)
-{
+TEST(HttpClient, AbortOnTheClientsThreadStopsADownloadAndIsForgottenAfterwards) {
     LoopbackServer server([](Exchange& exchange) {
         if (exchange.request().target == "/big")
             exchange.streamBody(50ull << 20);
@@ -329,8 +339,7 @@ TEST(HttpClient, AbortOnTheClientsThreadStopsADownloadAndIsForgottenAfterwards)
     EXPECT_EQ(client.StatusCode(), 200);
 }
 
-TEST(HttpClient, ClientsOnTwentyThreadsRunAtOnce)
-{
+TEST(HttpClient, ClientsOnTwentyThreadsRunAtOnce) {
     constexpr int kClients = 20;
     LoopbackServer server([](Exchange& exchange) {
         if (exchange.waitForGate()) exchange.respond("200 OK", exchange.request().target);
@@ -358,8 +367,7 @@ TEST(HttpClient, ClientsOnTwentyThreadsRunAtOnce)
     }
 }
 
-TEST(HttpClient, ProxyReceivesTheAbsoluteTarget)
-{
+TEST(HttpClient, ProxyReceivesTheAbsoluteTarget) {
     LoopbackServer proxy;
     THttpCli client;
     client.URL = "http://example.invalid/path?x=1";
@@ -374,8 +382,7 @@ TEST(HttpClient, ProxyReceivesTheAbsoluteTarget)
     EXPECT_EQ(requests[0].header("User-Agent"), "Mozilla/3.0 (compatible)");
 }
 
-TEST(HttpClient, NoProxyMeansDirectWhateverTheEnvironmentSays)
-{
+TEST(HttpClient, NoProxyMeansDirectWhateverTheEnvironmentSays) {
     const std::string deadProxy = "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort());
     EnvOverride http("http_proxy", deadProxy), all("all_proxy", deadProxy), allUpper("ALL_PROXY", deadProxy);
     LoopbackServer server;

@@ -14,8 +14,7 @@ namespace {
 const Date kToday{2026, 12, 12};
 const Lines kTicked{"Travel", "business=>banking"};
 
-Lines block(const std::string& data, const Lines& extra)
-{
+Lines block(const std::string& data, const Lines& extra) {
     Lines lines{"$Eng$", "http://home/", "http://home/add", "http://home/cgi", data};
     lines.insert(lines.end(), extra.begin(), extra.end());
     lines.emplace_back("$POST$");
@@ -27,8 +26,8 @@ struct Built {
     std::string data() const { return outcome.record.size() > 4 ? outcome.record[4] : ""; }
 };
 
-Built build(const std::string& data, const Lines& extra, const std::function<void(Profile&, RequestInputs&)>& setup = {})
-{
+Built build(const std::string& data, const Lines& extra,
+            const std::function<void(Profile&, RequestInputs&)>& setup = {}) {
     ::setenv("LC_ALL", "C", 1);
     Profile profile;
     profile[ProfileField::URL] = "http://www.site.com/";
@@ -36,26 +35,22 @@ Built build(const std::string& data, const Lines& extra, const std::function<voi
     in.block = block(data, extra);
     in.today = kToday;
     in.profile = &profile;
-    if (setup)
-        setup(profile, in);
+    if (setup) setup(profile, in);
     return {buildRequest(in)};
 }
 
-void keywords(Profile& p, const Lines& words)
-{
+void keywords(Profile& p, const Lines& words) {
     for (size_t i = 0; i < words.size(); ++i)
         p[Profile::keyword(static_cast<int>(i))] = words[i];
 }
 
-std::string daysAgo(int days)
-{
+std::string daysAgo(int days) {
     return formatDate(addDays(kToday, -days));
 }
 
 } // namespace
 
-TEST(RequestBuilder, FormEncodingIsBytewise)
-{
+TEST(RequestBuilder, FormEncodingIsBytewise) {
     EXPECT_EQ(formEncode("A&B Co."), "A%26B+Co%2E");
     EXPECT_EQ(formEncode("http://x/"), "http%3A%2F%2Fx%2F");
     EXPECT_EQ(formEncode("a-b_c*d\r\n$"), "a%2Db%5Fc%2Ad%0D%0A%24");
@@ -63,8 +58,7 @@ TEST(RequestBuilder, FormEncodingIsBytewise)
     EXPECT_EQ(formEncode("\xE9"), "%E9");
 }
 
-TEST(RequestBuilder, FillsDataLinesAsTheRulesSay)
-{
+TEST(RequestBuilder, FillsDataLinesAsTheRulesSay) {
     using Setup = std::function<void(Profile&, RequestInputs&)>;
     struct Case {
         const char* name;
@@ -75,20 +69,41 @@ TEST(RequestBuilder, FillsDataLinesAsTheRulesSay)
     };
     const Lines twelve{"k1", "k2", "k3", "k4", "k5", "k6", "k7", "k8", "k9", "k10", "k11", "k12"};
     const Case cases[] = {
-        {"company", "c=$COMPANY$", {}, [](Profile& p, RequestInputs&) { p[ProfileField::Company] = "A&B Co."; },
+        {"company",
+         "c=$COMPANY$",
+         {},
+         [](Profile& p, RequestInputs&) { p[ProfileField::Company] = "A&B Co."; },
          "c=A%26B+Co%2E"},
-        {"url with scheme", "u=$URL$&u2=$URL$", {}, {}, "u=http%3A%2F%2Fwww%2Esite%2Ecom%2F&u2=http%3A%2F%2Fwww%2Esite%2Ecom%2F"},
+        {"url with scheme",
+         "u=$URL$&u2=$URL$",
+         {},
+         {},
+         "u=http%3A%2F%2Fwww%2Esite%2Ecom%2F&u2=http%3A%2F%2Fwww%2Esite%2Ecom%2F"},
         {"www after //", "w=$WWW$", {}, {}, "w=www%2Esite%2Ecom%2F"},
-        {"www without //", "w=$WWW$", {}, [](Profile& p, RequestInputs&) { p[ProfileField::URL] = "site.com"; },
+        {"www without //",
+         "w=$WWW$",
+         {},
+         [](Profile& p, RequestInputs&) { p[ProfileField::URL] = "site.com"; },
          "w=site%2Ecom"},
         {"placeholders are case-sensitive", "u=$url$", {}, {}, "u=$url$"},
-        {"title of T characters", "t=$URLTITLE$", {"$TITLEC$", "5"},
-         [](Profile& p, RequestInputs&) { p[ProfileField::URLTitle] = "Abcde"; }, "t=Abcde"},
-        {"title of T+1 characters", "t=$URLTITLE$", {"$TITLEC$", "5"},
-         [](Profile& p, RequestInputs&) { p[ProfileField::URLTitle] = "Abcdef"; }, "t=Abcde"},
-        {"title without limit", "t=$URLTITLE$", {}, [](Profile& p, RequestInputs&) { p[ProfileField::URLTitle] = "My Site"; },
+        {"title of T characters",
+         "t=$URLTITLE$",
+         {"$TITLEC$", "5"},
+         [](Profile& p, RequestInputs&) { p[ProfileField::URLTitle] = "Abcde"; },
+         "t=Abcde"},
+        {"title of T+1 characters",
+         "t=$URLTITLE$",
+         {"$TITLEC$", "5"},
+         [](Profile& p, RequestInputs&) { p[ProfileField::URLTitle] = "Abcdef"; },
+         "t=Abcde"},
+        {"title without limit",
+         "t=$URLTITLE$",
+         {},
+         [](Profile& p, RequestInputs&) { p[ProfileField::URLTitle] = "My Site"; },
          "t=My+Site"},
-        {"name, phone and fax", "n=$NAME$&p=$PHONE$&pf=$PHONEF$&ff=$FAXF$", {},
+        {"name, phone and fax",
+         "n=$NAME$&p=$PHONE$&pf=$PHONEF$&ff=$FAXF$",
+         {},
          [](Profile& p, RequestInputs&) {
              p[ProfileField::First] = "Ann";
              p[ProfileField::CCode] = "1";
@@ -101,38 +116,94 @@ TEST(RequestBuilder, FillsDataLinesAsTheRulesSay)
          },
          "n=Ann+&p=155512345679&pf=1%2D555%2D123%2D4567%2D9&ff=1%2D%2D%2D2"},
         {"country name and code", "c=$COUNTRY$&cc=$COUNTRYCODE$", {}, {}, "c=United+States&cc=US"},
-        {"all twelve keywords", "k=$KEYUCW-1000-1000$", {}, [&](Profile& p, RequestInputs&) { keywords(p, twelve); },
+        {"all twelve keywords",
+         "k=$KEYUCW-1000-1000$",
+         {},
+         [&](Profile& p, RequestInputs&) { keywords(p, twelve); },
          "k=k1+k2+k3+k4+k5+k6+k7+k8+k9+k10+k11"},
-        {"five keywords", "k=$KEYUCW-1000-1000$", {},
-         [](Profile& p, RequestInputs&) { keywords(p, {"k1", "k2", "k3", "k4", "k5"}); }, "k=k1+k2+k3+k4+k5++++++"},
-        {"keywords with comma joiners", "a=$KEYF1CW-1000-3$&b=$KEYF2CW-1000-2$", {},
-         [](Profile& p, RequestInputs&) { keywords(p, {"red", "green", "blue"}); }, "a=red%2C+green%2C+blue&b=red%2Cgreen"},
-        {"description", "d=$DESCCW-250-40$", {}, [](Profile& p, RequestInputs&) { p.description = {"Hello world"}; },
+        {"five keywords",
+         "k=$KEYUCW-1000-1000$",
+         {},
+         [](Profile& p, RequestInputs&) {
+             keywords(p, {"k1", "k2", "k3", "k4", "k5"});
+         },
+         "k=k1+k2+k3+k4+k5++++++"},
+        {"keywords with comma joiners",
+         "a=$KEYF1CW-1000-3$&b=$KEYF2CW-1000-2$",
+         {},
+         [](Profile& p, RequestInputs&) {
+             keywords(p, {"red", "green", "blue"});
+         },
+         "a=red%2C+green%2C+blue&b=red%2Cgreen"},
+        {"description",
+         "d=$DESCCW-250-40$",
+         {},
+         [](Profile& p, RequestInputs&) { p.description = {"Hello world"}; },
          "d=Hello+world%0D%0A"},
-        {"two descriptions with their own limits", "a=$DESCCW-250-2$&b=$DESCCW-5-40$", {},
-         [](Profile& p, RequestInputs&) { p.description = {"one two three four"}; }, "a=one+two&b=one+t"},
-        {"keyword character limit", "a=$KEY1$&b=$KEY2$&c=$KEY3$&d=$KEY4$", {"$KEYC$", "10"},
-         [](Profile& p, RequestInputs&) { keywords(p, {"alpha", "beta", "gamma", ""}); }, "a=alpha&b=beta&c=&d="},
-        {"keyword word limit", "a=$KEY1$&b=$KEY2$&c=$KEY3$", {"$KEYW$", "2"},
-         [](Profile& p, RequestInputs&) { keywords(p, {"a b", "c", "d"}); }, "a=a+b&b=&c="},
-        {"country value of the engine", "c=$COUNTRYF1$", {"$COUNTRYF1$", "CA   Canada", "ca", "US   United States", "us", "$END$"},
-         {}, "c=us"},
-        {"second pair of a CATF2 list", "c=$CATF2$", {"$CATF2$", "Arts", "12", "Business", "15", "$END$"},
-         [](Profile&, RequestInputs& in) { in.siteChoice = "1"; }, "c=15"},
-        {"CATF1 choice", "c=$CATF1$", {"$CATF1$", "Arts", "Business Services", "$END$"},
-         [](Profile&, RequestInputs& in) { in.siteChoice = "1"; }, "c=Business+Services"},
-        {"state code in any case", "s=$STCO$", {"$STCO$", "ny", "ca", "$END$"},
-         [](Profile& p, RequestInputs&) { p[ProfileField::StateCo] = "CA"; }, "s=CA"},
-        {"category among the ticked ones", "x=1", {"$CATEGORY$", "Business=>Banking", "$END$"},
-         [](Profile&, RequestInputs& in) { in.selectedCategories = &kTicked; }, "x=1"},
-        {"type Business without a site type", "x=1", {"$TYPE$", "Business"},
-         [](Profile& p, RequestInputs&) { p.siteType = -1; }, "x=1"},
-        {"unknown type refuses nothing", "x=1", {"$TYPE$", "Company"},
-         [](Profile& p, RequestInputs&) { p.siteType = 1; }, "x=1"},
-        {"31 days after the last pass", "x=1", {"$DAY$", "30"},
-         [](Profile&, RequestInputs& in) { in.lastDate = daysAgo(31); }, "x=1"},
-        {"empty resubmission interval", "x=1", {"$DAY$", ""},
-         [](Profile&, RequestInputs& in) { in.lastDate = daysAgo(0); }, "x=1"},
+        {"two descriptions with their own limits",
+         "a=$DESCCW-250-2$&b=$DESCCW-5-40$",
+         {},
+         [](Profile& p, RequestInputs&) { p.description = {"one two three four"}; },
+         "a=one+two&b=one+t"},
+        {"keyword character limit",
+         "a=$KEY1$&b=$KEY2$&c=$KEY3$&d=$KEY4$",
+         {"$KEYC$", "10"},
+         [](Profile& p, RequestInputs&) {
+             keywords(p, {"alpha", "beta", "gamma", ""});
+         },
+         "a=alpha&b=beta&c=&d="},
+        {"keyword word limit",
+         "a=$KEY1$&b=$KEY2$&c=$KEY3$",
+         {"$KEYW$", "2"},
+         [](Profile& p, RequestInputs&) {
+             keywords(p, {"a b", "c", "d"});
+         },
+         "a=a+b&b=&c="},
+        {"country value of the engine",
+         "c=$COUNTRYF1$",
+         {"$COUNTRYF1$", "CA   Canada", "ca", "US   United States", "us", "$END$"},
+         {},
+         "c=us"},
+        {"second pair of a CATF2 list",
+         "c=$CATF2$",
+         {"$CATF2$", "Arts", "12", "Business", "15", "$END$"},
+         [](Profile&, RequestInputs& in) { in.siteChoice = "1"; },
+         "c=15"},
+        {"CATF1 choice",
+         "c=$CATF1$",
+         {"$CATF1$", "Arts", "Business Services", "$END$"},
+         [](Profile&, RequestInputs& in) { in.siteChoice = "1"; },
+         "c=Business+Services"},
+        {"state code in any case",
+         "s=$STCO$",
+         {"$STCO$", "ny", "ca", "$END$"},
+         [](Profile& p, RequestInputs&) { p[ProfileField::StateCo] = "CA"; },
+         "s=CA"},
+        {"category among the ticked ones",
+         "x=1",
+         {"$CATEGORY$", "Business=>Banking", "$END$"},
+         [](Profile&, RequestInputs& in) { in.selectedCategories = &kTicked; },
+         "x=1"},
+        {"type Business without a site type",
+         "x=1",
+         {"$TYPE$", "Business"},
+         [](Profile& p, RequestInputs&) { p.siteType = -1; },
+         "x=1"},
+        {"unknown type refuses nothing",
+         "x=1",
+         {"$TYPE$", "Company"},
+         [](Profile& p, RequestInputs&) { p.siteType = 1; },
+         "x=1"},
+        {"31 days after the last pass",
+         "x=1",
+         {"$DAY$", "30"},
+         [](Profile&, RequestInputs& in) { in.lastDate = daysAgo(31); },
+         "x=1"},
+        {"empty resubmission interval",
+         "x=1",
+         {"$DAY$", ""},
+         [](Profile&, RequestInputs& in) { in.lastDate = daysAgo(0); },
+         "x=1"},
         {"empty data line", "", {}, {}, ""},
     };
     for (const auto& c : cases) {
@@ -142,8 +213,7 @@ TEST(RequestBuilder, FillsDataLinesAsTheRulesSay)
     }
 }
 
-TEST(RequestBuilder, RefusesProfilesThatBreakARule)
-{
+TEST(RequestBuilder, RefusesProfilesThatBreakARule) {
     using Setup = std::function<void(Profile&, RequestInputs&)>;
     struct Case {
         const char* name;
@@ -152,40 +222,50 @@ TEST(RequestBuilder, RefusesProfilesThatBreakARule)
     };
     const Case cases[] = {
         {"adult site", {"$ADULT$"}, [](Profile& p, RequestInputs&) { p.adult = true; }},
-        {"Business engine, Personal site", {"$TYPE$", "Business"}, [](Profile& p, RequestInputs&) { p.siteType = 1; }},
-        {"Personal engine, Business site", {"$TYPE$", "Personal"}, [](Profile& p, RequestInputs&) { p.siteType = 0; }},
+        {"Business engine, Personal site",
+         {"$TYPE$", "Business"},
+         [](Profile& p, RequestInputs&) { p.siteType = 1; }},
+        {"Personal engine, Business site",
+         {"$TYPE$", "Personal"},
+         [](Profile& p, RequestInputs&) { p.siteType = 0; }},
         {"country not listed", {"$COUNTRYF1$", "CA   Canada", "ca", "$END$"}, {}},
-        {"state code not listed", {"$STCO$", "NY", "$END$"}, [](Profile& p, RequestInputs&) { p[ProfileField::StateCo] = "TX"; }},
+        {"state code not listed",
+         {"$STCO$", "NY", "$END$"},
+         [](Profile& p, RequestInputs&) { p[ProfileField::StateCo] = "TX"; }},
         {"country not accepted", {"$CCO$", "FR   France", "$END$"}, {}},
         {"language", {"$LAN$", "German"}, {}},
         {"no ticked category", {"$CATEGORY$", "Travel", "$END$"}, {}},
-        {"30 days after the last pass", {"$DAY$", "30"}, [](Profile&, RequestInputs& in) { in.lastDate = daysAgo(30); }},
-        {"on the day of the last pass", {"$DAY$", "0"}, [](Profile&, RequestInputs& in) { in.lastDate = daysAgo(0); }},
+        {"30 days after the last pass",
+         {"$DAY$", "30"},
+         [](Profile&, RequestInputs& in) { in.lastDate = daysAgo(30); }},
+        {"on the day of the last pass",
+         {"$DAY$", "0"},
+         [](Profile&, RequestInputs& in) { in.lastDate = daysAgo(0); }},
     };
     for (const auto& c : cases) {
         const Built b = build("x=$URL$", c.extra, [&](Profile& p, RequestInputs& in) {
             in.proxy = {true, "proxy.local", "3128", 40, 20};
-            if (c.setup)
-                c.setup(p, in);
+            if (c.setup) c.setup(p, in);
         });
         EXPECT_EQ(b.outcome.kind, Kind::Refused) << c.name << ": " << b.outcome.reason;
         EXPECT_EQ(b.outcome.record, (Lines{"Eng", "Did Not Meet Rules"})) << c.name; // no proxy, no "None"
     }
 }
 
-TEST(RequestBuilder, RecordCarriesTheBlockLessKeywordLimitsAndTheProxy)
-{
-    const Built direct = build("k=$KEY1$", {"$KEYC$", "50", "$TITLEC$", "9", "$KEYW$", "3", "$REF$", "http://ref/"},
-                               [](Profile& p, RequestInputs&) { p[ProfileField::Key1] = "shoes"; });
+TEST(RequestBuilder, RecordCarriesTheBlockLessKeywordLimitsAndTheProxy) {
+    const Built direct =
+        build("k=$KEY1$", {"$KEYC$", "50", "$TITLEC$", "9", "$KEYW$", "3", "$REF$", "http://ref/"},
+              [](Profile& p, RequestInputs&) { p[ProfileField::Key1] = "shoes"; });
     EXPECT_EQ(direct.outcome.record, (Lines{"Eng", "http://home/", "http://home/add", "http://home/cgi", "k=shoes",
-                                           "$TITLEC$", "9", "$REF$", "http://ref/", "$POST$", "None"}));
-    const Built proxied = build("x=1", {}, [](Profile&, RequestInputs& in) { in.proxy = {true, "proxy.local", "3128", 40, 20}; });
+                                            "$TITLEC$", "9", "$REF$", "http://ref/", "$POST$", "None"}));
+    const Built proxied = build("x=1", {}, [](Profile&, RequestInputs& in) {
+        in.proxy = {true, "proxy.local", "3128", 40, 20};
+    });
     EXPECT_EQ(Lines(proxied.outcome.record.end() - 3, proxied.outcome.record.end()),
               (Lines{"$POST$", "proxy.local", "3128"}));
 }
 
-TEST(RequestBuilder, SkipsEnginesWhoseDefinitionCannotBeUsed)
-{
+TEST(RequestBuilder, SkipsEnginesWhoseDefinitionCannotBeUsed) {
     using Setup = std::function<void(Profile&, RequestInputs&)>;
     struct Case {
         const char* name;
@@ -197,15 +277,24 @@ TEST(RequestBuilder, SkipsEnginesWhoseDefinitionCannotBeUsed)
     const Case cases[] = {
         {"title limit not a number", "t=$URLTITLE$", {"$TITLEC$", "ten"}, {}, "\"ten\" after $TITLEC$"},
         {"keyword limit not a number", "x=1", {"$KEYC$", ""}, {}, "after $KEYC$"},
-        {"interval not a number", "x=1", {"$DAY$", "often"},
-         [](Profile&, RequestInputs& in) { in.lastDate = daysAgo(3); }, "after $DAY$"},
-        {"stored date not a date", "x=1", {"$DAY$", "3"},
-         [](Profile&, RequestInputs& in) { in.lastDate = "someday"; }, "\"someday\" is not a date"},
+        {"interval not a number",
+         "x=1",
+         {"$DAY$", "often"},
+         [](Profile&, RequestInputs& in) { in.lastDate = daysAgo(3); },
+         "after $DAY$"},
+        {"stored date not a date",
+         "x=1",
+         {"$DAY$", "3"},
+         [](Profile&, RequestInputs& in) { in.lastDate = "someday"; },
+         "\"someday\" is not a date"},
         {"limited text without its word limit", "d=$DESCCW-250$", {}, {}, "does not give two limits"},
         {"limited text with words for limits", "d=$DESCCW-many-few$", {}, {}, "does not give two limits"},
         {"site category without a choice", "c=$CATF1$", {"$CATF1$", "Arts", "$END$"}, {}, "no category is chosen"},
-        {"site category choice past the list", "c=$CATF1$", {"$CATF1$", "Arts", "$END$"},
-         [](Profile&, RequestInputs& in) { in.siteChoice = "4"; }, "not in its category list"},
+        {"site category choice past the list",
+         "c=$CATF1$",
+         {"$CATF1$", "Arts", "$END$"},
+         [](Profile&, RequestInputs& in) { in.siteChoice = "4"; },
+         "not in its category list"},
         {"section without its end", "x=1", {"$CCO$", "US   United States"}, {}, "$CCO$ has no \"$END$\""},
     };
     for (const auto& c : cases) {

@@ -19,8 +19,7 @@ public:
     int doneCount = 0;
     int lastProgress = -1;
 
-    RequestOutcome buildRecord(const std::string& engine) override
-    {
+    RequestOutcome buildRecord(const std::string& engine) override {
         built.push_back(engine);
         RequestOutcome o;
         const auto it = outcomes.find(engine);
@@ -36,8 +35,7 @@ public:
     void showProgress(int position, int) override { lastProgress = position; }
     void workerStatus(int worker, const std::string& text) override { status[worker] = text; }
     void recordPass(const std::string& e) override { passed.push_back(e); }
-    void recordFailure(const std::string& e, const std::string& text) override
-    {
+    void recordFailure(const std::string& e, const std::string& text) override {
         failed.insert(failed.end(), {e, text});
     }
     void recordRefusal(const std::string& e) override { refused.push_back(e); }
@@ -45,8 +43,7 @@ public:
     void runDone() override { ++doneCount; }
 };
 
-Lines engines(int n)
-{
+Lines engines(int n) {
     Lines names;
     for (int i = 0; i < n; ++i)
         names.push_back("E" + std::to_string(100 + i));
@@ -60,12 +57,10 @@ struct Gate {
     int active = 0, peak = 0, width = 0;
     bool open = false;
 
-    ExchangeResult pass(const Lines&)
-    {
+    ExchangeResult pass(const Lines&) {
         std::unique_lock lock(m);
         peak = std::max(peak, ++active);
-        if (active >= width)
-            open = true;
+        if (active >= width) open = true;
         cv.notify_all();
         cv.wait(lock, [&] { return open; });
         --active;
@@ -73,8 +68,7 @@ struct Gate {
     }
 };
 
-void runToEnd(SubmissionRun& run, TaskLoop& loop, RecordingHost& host, const Lines& queue, int connections)
-{
+void runToEnd(SubmissionRun& run, TaskLoop& loop, RecordingHost& host, const Lines& queue, int connections) {
     const int before = host.doneCount;
     run.start(queue, connections, 0);
     loop.runUntil([&] { return host.doneCount > before; });
@@ -82,39 +76,35 @@ void runToEnd(SubmissionRun& run, TaskLoop& loop, RecordingHost& host, const Lin
 
 } // namespace
 
-TEST(SubmissionRun, PeakConcurrencyIsTheSmallerOfConnectionsAndEngines)
-{
+TEST(SubmissionRun, PeakConcurrencyIsTheSmallerOfConnectionsAndEngines) {
     struct Case {
         int connections, engineCount;
     };
-    for (const Case c : {Case{1, 6}, Case{5, 30}, Case{20, 30}, Case{20, 5}}) {
-        RecordingHost host;
-        TaskLoop loop;
-        Gate gate;
-        gate.width = std::min(c.connections, c.engineCount);
-        SubmissionRun run(host, loop, [&](const Lines& r, int) { return gate.pass(r); });
-        runToEnd(run, loop, host, engines(c.engineCount), c.connections);
-        EXPECT_EQ(gate.peak, gate.width) << c.connections << " connections";
-        EXPECT_EQ(host.passed.size(), static_cast<size_t>(c.engineCount));
-        EXPECT_EQ(host.doneCount, 1);
-        EXPECT_EQ(host.lastProgress, c.engineCount - 1);
-    }
+    for (const Case c : {Case{1, 6}, Case{5, 30}, Case{20, 30}, Case{20, 5}})
+        for (const auto calls : {TaskLoop::Calls::Queued, TaskLoop::Calls::InPlace}) {
+            RecordingHost host;
+            TaskLoop loop(calls);
+            Gate gate;
+            gate.width = std::min(c.connections, c.engineCount);
+            SubmissionRun run(host, loop, [&](const Lines& r, int) { return gate.pass(r); });
+            runToEnd(run, loop, host, engines(c.engineCount), c.connections);
+            EXPECT_EQ(gate.peak, gate.width) << c.connections << " connections";
+            EXPECT_EQ(host.passed.size(), static_cast<size_t>(c.engineCount));
+            EXPECT_EQ(host.doneCount, 1);
+            EXPECT_EQ(host.lastProgress, c.engineCount - 1);
+        }
 }
 
-TEST(SubmissionRun, OneConnectionSendsInQueueOrderAndEveryOutcomeIsRouted)
-{
+TEST(SubmissionRun, OneConnectionSendsInQueueOrderAndEveryOutcomeIsRouted) {
     RecordingHost host;
     TaskLoop loop;
     host.outcomes = {{"E101", RequestOutcome::Kind::Refused}, {"E102", RequestOutcome::Kind::Skipped}};
     Lines sent;
     SubmissionRun run(host, loop, [&](const Lines& record, int) -> ExchangeResult {
         sent.push_back(record[0]);
-        if (record[0] == "E103")
-            return {ExchangeResult::Kind::Failed, "404::Not Found"};
-        if (record[0] == "E104")
-            return {ExchangeResult::Kind::NotSent, ""};
-        if (record[0] == "E105")
-            throw std::runtime_error("cannot send");
+        if (record[0] == "E103") return {ExchangeResult::Kind::Failed, "404::Not Found"};
+        if (record[0] == "E104") return {ExchangeResult::Kind::NotSent, ""};
+        if (record[0] == "E105") throw std::runtime_error("cannot send");
         return {ExchangeResult::Kind::Passed, ""};
     });
     runToEnd(run, loop, host, engines(7), 1);
@@ -127,11 +117,12 @@ TEST(SubmissionRun, OneConnectionSendsInQueueOrderAndEveryOutcomeIsRouted)
     EXPECT_EQ(host.doneCount, 1);
 }
 
-TEST(SubmissionRun, NoEnginesEndsAtOnceAndDoneRunsOnce)
-{
+TEST(SubmissionRun, NoEnginesEndsAtOnceAndDoneRunsOnce) {
     RecordingHost host;
     TaskLoop loop;
-    SubmissionRun run(host, loop, [](const Lines&, int) { return ExchangeResult{ExchangeResult::Kind::Passed, ""}; });
+    SubmissionRun run(host, loop, [](const Lines&, int) {
+        return ExchangeResult{ExchangeResult::Kind::Passed, ""};
+    });
     runToEnd(run, loop, host, {}, 20);
     EXPECT_EQ(host.doneCount, 1);
     EXPECT_TRUE(host.built.empty());
@@ -141,8 +132,7 @@ TEST(SubmissionRun, NoEnginesEndsAtOnceAndDoneRunsOnce)
     EXPECT_EQ(host.passed.size(), 3u);
 }
 
-TEST(SubmissionRun, CancelLetsEveryWorkerRecordAtMostOneMoreResult)
-{
+TEST(SubmissionRun, CancelLetsEveryWorkerRecordAtMostOneMoreResult) {
     RecordingHost host;
     TaskLoop loop;
     Gate gate;

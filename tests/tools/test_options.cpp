@@ -12,19 +12,20 @@ namespace {
 const Date kToday{2026, 12, 12};
 const std::filesystem::path kHome = "/opt/lodestar";
 
-Options read(const Lines& lines)
-{
+Options read(const Lines& lines) {
     return readOptionsLines(&lines, kHome, kToday);
 }
 
-const Lines kFull{"RName=Me", "RPTitle=Page", "RHTitle=Head", "RSTitle=Sub", "EngineURL=1", "SubmitURL=0",
-                  "Reason=1", "Failed=1", "PerPage=30", "RDateCheck=1", "RDate=2/3/2026", "RTemplate=/t/Mine.html",
-                  "Proxy=1", "Server=proxy", "Port=8080", "Time=45", "Conn=7", "DBList", "Main", "", "Extra", "END"};
+const Lines kFull{"RName=Me",    "RPTitle=Page", "RHTitle=Head",   "RSTitle=Sub",
+                  "EngineURL=1", "SubmitURL=0",  "Reason=1",       "Failed=1",
+                  "PerPage=30",  "RDateCheck=1", "RDate=2/3/2026", "RTemplate=/t/Mine.html",
+                  "Proxy=1",     "Server=proxy", "Port=8080",      "Time=45",
+                  "Conn=7",      "DBList",       "Main",           "",
+                  "Extra",       "END"};
 
 } // namespace
 
-TEST(Options, FullFileRoundTripsByteForByte)
-{
+TEST(Options, FullFileRoundTripsByteForByte) {
     ::setenv("LC_ALL", "C", 1);
     const Options o = read(kFull);
     EXPECT_EQ(o.report.name, "Me");
@@ -42,8 +43,7 @@ TEST(Options, FullFileRoundTripsByteForByte)
     EXPECT_EQ(writeOptionsLines(o), expected);
 }
 
-TEST(Options, ReadingStopsSilentlyAtTheFirstValueThatDoesNotParse)
-{
+TEST(Options, ReadingStopsSilentlyAtTheFirstValueThatDoesNotParse) {
     ::setenv("LC_ALL", "C", 1);
     const Options defaults = readOptionsLines(nullptr, kHome, kToday);
     EXPECT_EQ(defaults.report.date, (Date{2002, 9, 1}));
@@ -73,8 +73,7 @@ TEST(Options, ReadingStopsSilentlyAtTheFirstValueThatDoesNotParse)
     EXPECT_EQ(read(badDate).report.perPage, 30);
 }
 
-TEST(Options, ValuesAreClampedAndKeysFoundInAnyCase)
-{
+TEST(Options, ValuesAreClampedAndKeysFoundInAnyCase) {
     ::setenv("LC_ALL", "C", 1);
     Lines lines = kFull;
     lines[0] = "rname=Shop";
