@@ -31,10 +31,14 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
 }
 
 void sortIgnoringCase(std::vector<std::string>& names) {
-    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return static_cast<unsigned char>(toLowerAscii(x)) < static_cast<unsigned char>(toLowerAscii(y));
-        });
+    const auto lower = [](char c) { return static_cast<unsigned char>(toLowerAscii(c)); };
+    // Names equal but for case keep a fixed byte-wise order, so the display never depends on the input order.
+    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+        const bool less = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                                       [&](char x, char y) { return lower(x) < lower(y); });
+        if (less || !equalsIgnoreCase(a, b))
+            return less;
+        return a < b;
     });
 }
 

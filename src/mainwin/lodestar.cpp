@@ -1,6 +1,6 @@
 #include "lodestar.h"
 
-#include "choicelists.h"
+#include "data/projectfile.h"
 #include "core/catalogs.h"
 #include "core/messages.h"
 #include "core/ui/qtext.h"
@@ -173,7 +173,7 @@ void TForm1::fillChoiceLists() {
     const Lines engines = state.engineDb.engineNames();
     Sites->setEngines(engines);
     Sites->setSites(state.engineDb.categorySiteNames());
-    state.siteChoices = freshSiteChoices(Sites->siteNames());
+    state.siteChoices = defaultSiteChoices(Sites->siteNames());
     {
         // Chosen by the program, so no edit of the project.
         const QSignalBlocker country(Profile->CountryCombo);

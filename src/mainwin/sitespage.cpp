@@ -1,7 +1,7 @@
 #include "sitespage.h"
 
-#include "choicelists.h"
 #include "core/catalogs.h"
+#include "core/text.h"
 #include "core/ui/qtext.h"
 #include "lazybrowser.h"
 #include "pagewidgets.h"
@@ -154,18 +154,20 @@ QWidget* SitesPage::categoryBox() {
     return box;
 }
 
-void SitesPage::setEngines(const Lines& names) {
+void SitesPage::setEngines(Lines names) {
+    sortIgnoringCase(names);
     CheckListBox1->clear();
-    for (const auto& name : sortedIgnoringCase(names)) {
+    for (const auto& name : names) {
         auto* item = new QListWidgetItem(toQ(name), CheckListBox1);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
 }
 
-void SitesPage::setSites(const Lines& names) {
+void SitesPage::setSites(Lines names) {
+    sortIgnoringCase(names);
     SiteList->clear();
-    SiteList->addItems(toQ(sortedIgnoringCase(names)));
+    SiteList->addItems(toQ(names));
 }
 
 Lines SitesPage::siteNames() const {

@@ -52,8 +52,8 @@ public:
 
     // Fills the engine list, every engine unticked, and the site list; both show their names
     // alphabetically ignoring letter case.
-    void setEngines(const Lines& names);
-    void setSites(const Lines& names);
+    void setEngines(Lines names);
+    void setSites(Lines names);
     // The site list's names in displayed order.
     Lines siteNames() const;
     // Ticks or unticks every engine.

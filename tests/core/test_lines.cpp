@@ -65,3 +65,23 @@ TEST(Text, CaseFoldingTouchesAsciiLettersOnly) {
     EXPECT_FALSE(parseInt("", v));
     EXPECT_FALSE(parseInt("99999999999", v));
 }
+
+TEST(Text, NamesSortIgnoringCaseWithAFixedOrderForTies) {
+    struct Case {
+        Lines names, shown;
+    };
+    const Case cases[] = {
+        {{"beta", "Alpha", "gamma", "Delta"}, {"Alpha", "beta", "Delta", "gamma"}},
+        {{"AltaVista2", "altavista", "Alta"}, {"Alta", "altavista", "AltaVista2"}},
+        // Names equal but for case come out in the same order whatever order they came in.
+        {{"alpha", "ALPHA", "Alpha"}, {"ALPHA", "Alpha", "alpha"}},
+        {{"Alpha", "alpha", "ALPHA"}, {"ALPHA", "Alpha", "alpha"}},
+        // Only ASCII letters fold: UTF-8 bytes sort after them, unchanged.
+        {{"\xC3\x89lan", "zeta", "Apple"}, {"Apple", "zeta", "\xC3\x89lan"}},
+    };
+    for (const auto& c : cases) {
+        Lines names = c.names;
+        sortIgnoringCase(names);
+        EXPECT_EQ(names, c.shown);
+    }
+}
