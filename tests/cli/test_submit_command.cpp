@@ -153,12 +153,18 @@ TEST(CliSubmit, PeakConcurrencyFollowsTheConnectionsSetting) {
     for (int connections : {1, 5, 20}) {
         const int engineCount = 24;
         const int expected = std::min(connections, engineCount);
-        std::atomic<int> arrived{0};
+        std::atomic<int> arrived{0}, inFlight{0}, peak{0};
         test::LoopbackServer* self = nullptr;
         test::LoopbackServer server([&](test::Exchange& ex) {
+            const int now = ++inFlight;
+            for (int seen = peak; now > seen && !peak.compare_exchange_weak(seen, now);) {
+            }
             // Hold every answer until as many requests as allowed are in flight at once.
-            if (++arrived >= expected) self->openGate();
+            if (++arrived >= expected)
+                self->openGate();
             ex.waitForGate();
+            // Counted out before answering: a worker sends its next request only after the answer.
+            --inFlight;
             ex.respond("200 OK");
         });
         self = &server;
@@ -176,7 +182,7 @@ TEST(CliSubmit, PeakConcurrencyFollowsTheConnectionsSetting) {
         const auto r = runCli({"--home", home.path().string(), "submit", "Peak"}, "/");
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, "24 passed, 0 failed, 0 refused\n");
-        EXPECT_EQ(server.peakConcurrent(), expected) << connections << " connections";
+        EXPECT_EQ(peak, expected) << connections << " connections";
         if (connections == 1) { // one worker sends in engine list order
             const auto requests = server.requests();
             for (int i = 0; i < engineCount; ++i)
