@@ -1,0 +1,51 @@
+#include "runcheck.h"
+
+namespace lodestar {
+
+std::string formattedNumber(const Profile& p, ProfileField countryCode)
+{
+    const auto part = [&](int i) -> const std::string& {
+        return p[static_cast<ProfileField>(static_cast<int>(countryCode) + i)];
+    };
+    return part(0) + "-" + part(1) + "-" + part(2) + "-" + part(3) + " " + part(4);
+}
+
+std::vector<CheckRow> runCheckRows(const Profile& p)
+{
+    using F = ProfileField;
+    const auto listEntry = [](const std::vector<std::string>& list, int position) {
+        return position >= 0 && static_cast<size_t>(position) < list.size() ? list[static_cast<size_t>(position)]
+                                                                            : std::string();
+    };
+    const std::vector<std::string> siteTypes(kSiteTypes.begin(), kSiteTypes.end());
+    std::vector<CheckRow> rows;
+    const auto add = [&](std::string name, std::string value, bool required) {
+        const bool missing = required && value.empty();
+        rows.push_back({std::move(name), missing ? kFillIn : std::move(value), missing});
+    };
+    add("URL", p[F::URL], true);
+    add("URL Title", p[F::URLTitle], true);
+    add("Site Type", listEntry(siteTypes, p.siteType), true);
+    add("User Name", p[F::User], true);
+    add("Password", p[F::Pass], true);
+    add("Language", listEntry(languages(), p.language), false);
+    for (int k = 0; k < kKeywordCount; ++k)
+        add("Key Word " + std::to_string(k + 1), p[Profile::keyword(k)], true);
+    add("", "", false);
+    add("Company", p[F::Company], false);
+    add("Title", p[F::Title], false);
+    add("First Name", p[F::First], true);
+    add("Last Name", p[F::Last], true);
+    add("Email", p[F::Email], true);
+    add("Street", p[F::Street], true);
+    add("City", p[F::City], true);
+    add("State", p[F::State], false);
+    add("State Code", p[F::StateCo], false);
+    add("Zip", p[F::Zip], false);
+    add("Country", listEntry(countries(), p.country), false);
+    add("Phone", formattedNumber(p, F::CCode), false);
+    add("Fax", formattedNumber(p, F::FCCode), false);
+    return rows;
+}
+
+} // namespace lodestar
