@@ -10,6 +10,15 @@ const std::string* pairValue(const Lines& pairs, std::string_view name) {
     return nullptr;
 }
 
+bool removePair(Lines& pairs, std::string_view name) {
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2)
+        if (equalsIgnoreCase(pairs[i], name)) {
+            pairs.erase(pairs.begin() + static_cast<long>(i), pairs.begin() + static_cast<long>(i) + 2);
+            return true;
+        }
+    return false;
+}
+
 PairList::PairList(Lines& pairs)
     : pairs_(pairs) {
     for (size_t i = 0; i + 1 < pairs_.size(); i += 2)

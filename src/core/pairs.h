@@ -10,6 +10,8 @@ namespace lodestar {
 // The per-engine lists kept as pairs of lines (name, value): the date list and the site
 // category choices. A name is found ignoring letter case, first pair wins.
 const std::string* pairValue(const Lines& pairs, std::string_view name);
+// Removes the name's first pair; false when the name has none.
+bool removePair(Lines& pairs, std::string_view name);
 
 // The same lists with an index, for runs that look up and stamp thousands of engines.
 class PairList {

@@ -106,6 +106,19 @@ Lines defaultSiteChoices(const Lines& siteNames) {
     Lines choices;
     for (const auto& name : siteNames) {
         choices.push_back(name);
+ProjectState resetProjectState(const ProjectState& current, const Lines& siteNames) {
+    ProjectState reset;
+    reset.profile.language = current.profile.language;
+    reset.profile.country = current.profile.country;
+    reset.profile.adult = current.profile.adult;
+    reset.profile.siteType = 0;
+    reset.siteChoices = defaultSiteChoices(siteNames);
+    reset.lastModified = current.lastModified;
+    reset.report = current.report;
+    reset.connection = current.connection;
+    return reset;
+}
+
         choices.emplace_back("0");
     }
     return choices;

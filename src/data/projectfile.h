@@ -49,6 +49,11 @@ ProjectReadResult readProjectLines(const Lines& lines, ProjectState base, const 
 // The site category choices of a reset: each site of the site list with "0".
 Lines defaultSiteChoices(const Lines& siteNames);
 
+// The empty project that New shows and every open starts from: texts, description, ticks and the
+// per-project lists emptied, site type "Business", fresh site choices; the language, country,
+// adult choice, "Last Modified:" date and the settings stay as they are in `current`.
+ProjectState resetProjectState(const ProjectState& current, const Lines& siteNames);
+
 // The tree lines of the ticked nodes ("Parent=Child" or "Parent"), in tree order.
 Lines treeLines(const std::vector<bool>& ticks);
 // The run's selected general categories: "Parent=>Child" or "Parent", in tree order.

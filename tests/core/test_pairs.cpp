@@ -26,3 +26,12 @@ TEST(Pairs, IndexedLookupAnswersAsTheScanAndStampsInPlace) {
     PairList(odd).set("Beta", "2/2/2026");
     EXPECT_EQ(odd, (Lines{"Alpha", "1/1/2026", "Beta", "2/2/2026"}));
 }
+
+TEST(Pairs, RemovingTakesTheFirstPairOfTheNameOnly) {
+    Lines dates{"Alpha", "1/1/2026", "beta", "2/2/2026", "ALPHA", "3/3/2026"};
+    EXPECT_FALSE(removePair(dates, "2/2/2026")); // a value is not a name
+    EXPECT_FALSE(removePair(dates, "gamma"));
+    EXPECT_EQ(dates.size(), 6u);
+    EXPECT_TRUE(removePair(dates, "alpha"));
+    EXPECT_EQ(dates, (Lines{"beta", "2/2/2026", "ALPHA", "3/3/2026"}));
+}

@@ -195,3 +195,20 @@ TEST_F(ProjectFile, BrokenFilesStopWithAMessageNamingFileAndKey) {
         EXPECT_EQ(read.state.profile[ProfileField::URL] == "http://www.example.com/", c.urlRead) << c.name;
     }
 }
+
+TEST_F(ProjectFile, ResetEmptiesTheProjectButKeepsChoicesAndSettings) {
+    ProjectState full = fullState();
+    full.lastModified = "3/1/2026";
+    const ProjectState reset = resetProjectState(full, {"beta", "Shop"});
+
+    ProjectState expected;
+    expected.profile.language = 35;
+    expected.profile.country = 70;
+    expected.profile.adult = true;
+    expected.profile.siteType = 0;
+    expected.siteChoices = {"beta", "0", "Shop", "0"};
+    expected.report = full.report;
+    expected.connection = full.connection;
+    EXPECT_EQ(bytesOf(reset, SaveVariant::Save), bytesOf(expected, SaveVariant::Save));
+    EXPECT_EQ(reset.lastModified, "3/1/2026");
+}
