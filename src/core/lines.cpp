@@ -8,6 +8,11 @@ Lines splitLines(std::string_view text) {
     return lines;
 }
 
+std::string lineAt(const Lines& lines, int index) {
+    return index >= 0 && static_cast<size_t>(index) < lines.size() ? lines[static_cast<size_t>(index)]
+                                                                   : std::string();
+}
+
 std::string joinLines(const Lines& lines) {
     size_t total = 0;
     for (const auto& line : lines)

@@ -27,6 +27,9 @@ template <typename Take> void forEachLine(std::string_view text, Take&& take) {
 
 Lines splitLines(std::string_view text);
 
+// Line `index`, or empty when the list has no such line.
+std::string lineAt(const Lines& lines, int index);
+
 // CR LF after every line, the last one included.
 std::string joinLines(const Lines& lines);
 

@@ -42,6 +42,19 @@ void sortIgnoringCase(std::vector<std::string>& names) {
     });
 }
 
+void replaceAll(std::string& text, std::string_view placeholder, std::string_view value) {
+    if (placeholder.empty()) return;
+    for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
+        text.replace(at, placeholder.size(), value);
+}
+
+bool replaceFirst(std::string& text, std::string_view placeholder, std::string_view value) {
+    const size_t at = text.find(placeholder);
+    if (at == std::string::npos) return false;
+    text.replace(at, placeholder.size(), value);
+    return true;
+}
+
 bool parseInt(std::string_view text, int& value) {
     if (text.empty()) return false;
     const char* end = text.data() + text.size();

@@ -15,6 +15,12 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b);
 // Sorts names alphabetically ignoring ASCII letter case (the engine list's and site list's order).
 void sortIgnoringCase(std::vector<std::string>& names);
 
+// Replaces every occurrence of `placeholder` from left to right; an inserted value is not searched
+// again, so a value holding the placeholder itself cannot loop.
+void replaceAll(std::string& text, std::string_view placeholder, std::string_view value);
+// Replaces only the first occurrence; false when there is none.
+bool replaceFirst(std::string& text, std::string_view placeholder, std::string_view value);
+
 // Whole decimal number (optional leading '-'), nothing else; false when it does not parse or fit.
 bool parseInt(std::string_view text, int& value);
 

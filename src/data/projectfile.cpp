@@ -45,11 +45,6 @@ int position(int value, size_t size) {
     return value >= 0 && static_cast<size_t>(value) < size ? value : -1;
 }
 
-std::string blockLineAt(const Lines& lines, int index) {
-    return index >= 0 && static_cast<size_t>(index) < lines.size() ? lines[static_cast<size_t>(index)]
-                                                                   : std::string();
-}
-
 // Lower-cased lines, for membership tests ignoring letter case that stay linear in big projects.
 std::unordered_set<std::string> foldedSet(const Lines& lines) {
     std::unordered_set<std::string> set;
@@ -231,7 +226,7 @@ ProjectReadResult readProjectLines(const Lines& lines, ProjectState base, const 
     int logEnd = -1;
     if (take("$LOG$", &logEnd)) {
         s.log = nonEmpty(section);
-        s.lastModified = blockLineAt(lines, logEnd + 1);
+        s.lastModified = lineAt(lines, logEnd + 1);
     }
     if (failed()) return result;
 

@@ -22,8 +22,7 @@ Lines sectionLines(const Lines& block, std::string_view marker) {
 }
 
 std::string blockLine(const Lines& block, int index) {
-    return index >= 0 && static_cast<size_t>(index) < block.size() ? block[static_cast<size_t>(index)]
-                                                                   : std::string();
+    return lineAt(block, index);
 }
 
 } // namespace lodestar
