@@ -119,6 +119,12 @@ ProjectState resetProjectState(const ProjectState& current, const Lines& siteNam
     return choices;
 }
 
+void addMissingSiteChoices(Lines& choices, const Lines& siteNames) {
+    auto chosen = foldedSet(choices);
+    for (const auto& site : siteNames)
+        if (chosen.insert(toLowerAscii(site)).second) choices.insert(choices.end(), {site, "0"});
+}
+
 Lines writeProjectLines(const ProjectState& state, SaveVariant variant, const std::string& savedOn) {
     const Profile& p = state.profile;
     Lines out;
@@ -216,9 +222,7 @@ ProjectReadResult readProjectLines(const Lines& lines, ProjectState base, const 
     s.siteChoices.clear();
     if (take("$CAT2LIST$")) s.siteChoices = section;
     if (failed()) return result;
-    auto chosen = foldedSet(s.siteChoices);
-    for (const auto& site : context.siteNames)
-        if (chosen.insert(toLowerAscii(site)).second) s.siteChoices.insert(s.siteChoices.end(), {site, "0"});
+    addMissingSiteChoices(s.siteChoices, context.siteNames);
     if (take("$DATELIST$")) s.dateList = nonEmpty(section);
     if (failed()) return result;
     if (take("$NOTES$")) s.notes = nonEmpty(section);

@@ -48,6 +48,9 @@ ProjectReadResult readProjectLines(const Lines& lines, ProjectState base, const 
 
 // The site category choices of a reset: each site of the site list with "0".
 Lines defaultSiteChoices(const Lines& siteNames);
+// Appends the name and "0" for every site not yet among the choices (compared ignoring case), so
+// choices already made are kept: after reading a project file and after a database update.
+void addMissingSiteChoices(Lines& choices, const Lines& siteNames);
 
 // The empty project that New shows and every open starts from: texts, description, ticks and the
 // per-project lists emptied, site type "Business", fresh site choices; the language, country,
