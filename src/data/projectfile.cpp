@@ -101,6 +101,11 @@ Lines defaultSiteChoices(const Lines& siteNames) {
     Lines choices;
     for (const auto& name : siteNames) {
         choices.push_back(name);
+        choices.emplace_back("0");
+    }
+    return choices;
+}
+
 ProjectState resetProjectState(const ProjectState& current, const Lines& siteNames) {
     ProjectState reset;
     reset.profile.language = current.profile.language;
@@ -112,11 +117,6 @@ ProjectState resetProjectState(const ProjectState& current, const Lines& siteNam
     reset.report = current.report;
     reset.connection = current.connection;
     return reset;
-}
-
-        choices.emplace_back("0");
-    }
-    return choices;
 }
 
 void addMissingSiteChoices(Lines& choices, const Lines& siteNames) {
