@@ -17,6 +17,9 @@ int runDb(const Args& args);
 // `request PROJECT ENGINE`, `submit PROJECT [-j N] [--timeout S]`, `report txt PROJECT`.
 int runProjectCommand(const std::string& command, const Args& args);
 
+// `batch FILE.dat`: every listed project submitted in order, one summary line each.
+int runBatch(const Args& args);
+
 // A file name given on the command line, taken relative to the folder the caller started us in
 // (the process works inside home).
 std::filesystem::path callerPath(const std::string& name);

@@ -24,6 +24,7 @@ int usage() {
                "       lodestar-cli [--home DIR] db engines\n"
                "       lodestar-cli [--home DIR] request PROJECT ENGINE\n"
                "       lodestar-cli [--home DIR] submit PROJECT [-j N] [--timeout S]\n"
+               "       lodestar-cli [--home DIR] batch FILE.dat\n"
                "       lodestar-cli [--home DIR] report txt PROJECT\n",
                stderr);
     return kUsage;
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     const std::string command = args[0];
     args.erase(args.begin());
     if (command == "db") return runDb(args);
+    if (command == "batch") return runBatch(args);
     if (command == "request" || command == "submit" || command == "report")
         return runProjectCommand(command, args);
     std::fprintf(stderr, "lodestar-cli: unknown command \"%s\"\n", command.c_str());

@@ -1,3 +1,4 @@
+#include "cli/clihome.h"
 #include "cli/clirunner.h"
 #include "core/datetext.h"
 #include "core/files.h"
@@ -15,51 +16,8 @@
 
 using namespace lodestar;
 using test::runCli;
-
-namespace {
-
-struct EngineSpec {
-    std::string name;
-    std::string action;
-    std::string data;
-    Lines rules; // lines after the data line, the method included
-};
-
-void writeDatabase(const std::filesystem::path& home, const std::vector<EngineSpec>& engines) {
-    Lines lines;
-    for (const auto& e : engines)
-        lines.push_back(e.name);
-    lines.insert(lines.end(),
-                 {"$END$", "$MANUAL$", "$END$", "$CAT SITES$", "$END$", "$VERSION$", "t1", "1.1.0.3"});
-    for (const auto& e : engines) {
-        lines.insert(lines.end(), {"$" + e.name + "$", "http://home/", "http://home/add", e.action, e.data});
-        lines.insert(lines.end(), e.rules.begin(), e.rules.end());
-        lines.push_back("$" + e.name + "$END$");
-    }
-    writeFileAtomic(home / "DB.ini", encipherDatabase(joinLines(lines)));
-}
-
-// Saves project NAME ticking `ticked`, as the window's Save As would.
-void saveSite(const std::filesystem::path& home, const std::string& name, const Lines& ticked,
-              const Lines& engines) {
-    std::filesystem::create_directories(home / "Projects");
-    ProjectState state;
-    state.profile[ProfileField::URL] = "http://www.site.com/";
-    state.profile[ProfileField::URLTitle] = "My Site";
-    state.profile[ProfileField::Company] = "A&B Co.";
-    state.checkedEngines = ticked;
-    Lines projects;
-    saveProject(home, name, state, rebuildReportTable(engines), SaveVariant::SaveAs, "1/1/2026", projects);
-}
-
-void writeOptions(const std::filesystem::path& home, int connections, int timeout) {
-    Options options = readOptionsLines(nullptr, home, today());
-    options.connection.connections = connections;
-    options.connection.timeout = timeout;
-    lodestar::writeOptions(home, options);
-}
-
-} // namespace
+using test::saveSite;
+using test::writeDatabase;
 
 TEST(CliSubmit, RecordsEveryKindOfOutcomeAndSavesTheProject) {
     test::LoopbackServer server([](test::Exchange& ex) {
@@ -72,7 +30,7 @@ TEST(CliSubmit, RecordsEveryKindOfOutcomeAndSavesTheProject) {
             ex.respond("200 OK", "thanks");
     });
     test::TempDir home("cli-submit");
-    const std::vector<EngineSpec> engines{
+    const std::vector<test::EngineSpec> engines{
         {"Get One", server.url("/get"), "a=1&u=$URL$", {"$GET$"}},
         {"Post One", server.url("/post"), "t=$URLTITLE$&c=$COMPANY$", {"$POST$"}},
         {"Not Found", server.url("/missing"), "", {"$GET$"}},
@@ -88,7 +46,7 @@ TEST(CliSubmit, RecordsEveryKindOfOutcomeAndSavesTheProject) {
         names.push_back(e.name);
     saveSite(home.path(), "Site", {"Broken", "Get One", "No Method", "Not Found", "Picky", "Post One", "Slow"},
              names);
-    writeOptions(home.path(), 20, 30);
+    test::writeRunOptions(home.path(), 20, 30);
 
     const auto r = runCli({"--home", home.path().string(), "submit", "Site", "--timeout", "1", "-j", "4"}, "/");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -169,7 +127,7 @@ TEST(CliSubmit, PeakConcurrencyFollowsTheConnectionsSetting) {
         });
         self = &server;
         test::TempDir home("cli-peak");
-        std::vector<EngineSpec> engines;
+        std::vector<test::EngineSpec> engines;
         Lines names;
         for (int i = 0; i < engineCount; ++i) {
             engines.push_back(
@@ -178,7 +136,7 @@ TEST(CliSubmit, PeakConcurrencyFollowsTheConnectionsSetting) {
         }
         writeDatabase(home.path(), engines);
         saveSite(home.path(), "Peak", names, names);
-        writeOptions(home.path(), connections, 0);
+        test::writeRunOptions(home.path(), connections, 0);
         const auto r = runCli({"--home", home.path().string(), "submit", "Peak"}, "/");
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, "24 passed, 0 failed, 0 refused\n");
