@@ -16,7 +16,7 @@ namespace lodestar::cli {
 
 namespace {
 
-void reportSkipped(const std::string& name, const std::string& reason) {
+void reportNotRun(const std::string& name, const std::string& reason) {
     std::fprintf(stderr, "lodestar-cli: %s: %s\n", name.c_str(), reason.c_str());
 }
 
@@ -39,7 +39,7 @@ bool submitFront(const std::string& name, const EngineDatabase& db, const Option
         return true;
     } catch (const Error& e) {
         if (terminal) std::fputs("\r\033[K", stderr);
-        reportSkipped(name, e.what());
+        reportNotRun(name, e.what());
         return false;
     }
 }
@@ -60,7 +60,7 @@ int runBatch(const Args& args) {
         BatchQueue queue;
         bool allRan = true;
         for (const auto& skipped : queue.start(entries, homeDir())) {
-            reportSkipped(skipped.name, skipped.reason);
+            reportNotRun(skipped.name, skipped.reason);
             allRan = false;
         }
         for (bool more = !queue.empty(); more; more = queue.next())

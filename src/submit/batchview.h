@@ -20,7 +20,7 @@ struct BatchProjectView {
     std::vector<PropertyRow> rows;
     Lines description;     // the description box
     ReportSettings report; // the read-only report settings
-    ReportTable table;     // the report grid, matching the engine list
+    ReportTable table;     // the report grid, matching the engine list; fresh when its file is unreadable
     std::string error;     // why the project file or its report table could not be read whole
 };
 
