@@ -14,7 +14,7 @@ using Args = std::vector<std::string>;
 // `db decrypt FILE`, `db encrypt IN OUT`, `db engines`.
 int runDb(const Args& args);
 
-// `request PROJECT ENGINE`, `submit PROJECT [-j N] [--timeout S]`, `report txt PROJECT`.
+// `request PROJECT ENGINE`, `submit PROJECT [-j N] [--timeout S]`, `report html|txt PROJECT`.
 int runProjectCommand(const std::string& command, const Args& args);
 
 // `batch FILE.dat`: every listed project submitted in order, one summary line each.

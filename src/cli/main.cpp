@@ -25,7 +25,7 @@ int usage() {
                "       lodestar-cli [--home DIR] request PROJECT ENGINE\n"
                "       lodestar-cli [--home DIR] submit PROJECT [-j N] [--timeout S]\n"
                "       lodestar-cli [--home DIR] batch FILE.dat\n"
-               "       lodestar-cli [--home DIR] report txt PROJECT\n",
+               "       lodestar-cli [--home DIR] report html|txt PROJECT\n",
                stderr);
     return kUsage;
 }

@@ -1,4 +1,4 @@
-// lodestar-cli commands that work on a saved project: request, submit, report txt.
+// lodestar-cli commands that work on a saved project: request, submit, report html and report txt.
 #include "commands.h"
 
 #include "core/error.h"
@@ -7,6 +7,7 @@
 #include "core/makerini.h"
 #include "core/text.h"
 #include "data/catalogue.h"
+#include "report/htmlreport.h"
 #include "report/projectstore.h"
 #include "report/textreport.h"
 #include "submit/exchange.h"
@@ -88,11 +89,25 @@ int submit(const Args& args) {
     return kOk;
 }
 
+// The pages' paths to stdout, one a line; whatever kept the report from being whole to stderr.
+int htmlReport(const EngineDatabase& db, const OpenedProject& project, const std::string& name) {
+    ReportSettings settings = project.state.report;
+    if (settings.templatePath.empty()) settings.templatePath = defaultTemplatePath(homeDir());
+    const HtmlReport report = generateHtmlReport({project.table, db, project.state.profile, settings,
+                                                  projectDirectory(homeDir(), name), formatDate(today())});
+    for (const auto& page : report.pages)
+        std::printf("%s\n", page.c_str());
+    if (report.failure.empty()) return kOk;
+    std::fprintf(stderr, "lodestar-cli: %s\n", report.failure.c_str());
+    return kFailed;
+}
+
 int report(const Args& args) {
-    if (args.size() != 2 || args[0] != "txt") return usage();
+    if (args.size() != 2 || (args[0] != "txt" && args[0] != "html")) return usage();
     const EngineDatabase db = loadDatabase();
     const Options options = readOptions(homeDir(), today());
     const OpenedProject project = openSaved(db, args[1], options);
+    if (args[0] == "html") return htmlReport(db, project, args[1]);
     const auto file = projectDirectory(homeDir(), args[1]) / "Report.txt";
     writeLinesFile(file, textReportLines(project.table, project.state.report, formatDate(today()),
                                          readMakerInfo(homeDir()).webSite));
