@@ -44,7 +44,8 @@ void sortIgnoringCase(std::vector<std::string>& names) {
 
 void replaceAll(std::string& text, std::string_view placeholder, std::string_view value) {
     if (placeholder.empty()) return;
-    for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
+    for (size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + value.size()))
         text.replace(at, placeholder.size(), value);
 }
 
