@@ -2,10 +2,15 @@
 
 #include "core/makerini.h"
 #include "core/ui/qtext.h"
+#include "data/ui/openform.h"
+#include "data/ui/saveform.h"
 #include "mainwin/lodestar.h"
 #include "mainwin/newabout.h"
 #include "mainwin/supportform.h"
 #include "tools/dbupdate.h"
+#include "tools/optionsform.h"
+
+#include <QLineEdit>
 
 namespace lodestar {
 
@@ -34,7 +39,10 @@ AppWindows::AppWindows(const std::filesystem::path& home) {
     //   add-to-batch window
     //   About window
     main_ = std::make_unique<TForm1>(home, maker);
+    options_ = std::make_unique<TForm2>(home);
     dbUpdate_ = std::make_unique<DatabaseUpdateWindow>(toQ(maker.newsPage));
+    saveProject_ = std::make_unique<SaveProjectWindow>();
+    openProject_ = std::make_unique<OpenProjectWindow>(home);
     support_ = std::make_unique<SupportWindow>(toQ(maker.supportForm), toQ(maker.supportMail));
     about_ = std::make_unique<AboutWindow>();
 
@@ -48,6 +56,23 @@ AppWindows::AppWindows(const std::filesystem::path& home) {
                      [support = support_.get()] { bringUp(support); });
     QObject::connect(main_.get(), &TForm1::aboutWindowRequested, about_.get(),
                      [about = about_.get()] { bringUp(about); });
+
+    TForm1* main = main_.get();
+    main->setProjectSettings(options_.get());
+    QObject::connect(main, &TForm1::optionsWindowRequested, options_.get(),
+                     [options = options_.get()] { bringUp(options); });
+    auto* saveProject = saveProject_.get();
+    QObject::connect(main, &TForm1::saveAsWindowRequested, saveProject, [saveProject] { bringUp(saveProject); });
+    QObject::connect(main, &TForm1::saveAsNameChanged, saveProject->NameEdit, &QLineEdit::setText);
+    QObject::connect(saveProject, &SaveProjectWindow::saveRequested, main, [main, saveProject](const QString& name) {
+        if (main->saveProjectAs(fromQ(name))) saveProject->close();
+    });
+    auto* openProject = openProject_.get();
+    QObject::connect(main, &TForm1::openWindowRequested, openProject, [openProject] { bringUp(openProject); });
+    QObject::connect(main, &TForm1::openNameChanged, openProject->NameEdit, &QLineEdit::setText);
+    QObject::connect(openProject, &OpenProjectWindow::openRequested, main, [main, openProject](const QString& name) {
+        if (main->openProjectNamed(fromQ(name))) openProject->close();
+    });
 }
 
 AppWindows::~AppWindows() = default;

@@ -6,8 +6,11 @@ namespace lodestar {
 
 class AboutWindow;
 class DatabaseUpdateWindow;
+class OpenProjectWindow;
+class SaveProjectWindow;
 class SupportWindow;
 class TForm1;
+class TForm2;
 
 // Every window of the program, created once in a fixed order with the main window first, so each
 // later window can rely on the engine database being loaded. They live until the program ends.
@@ -17,14 +20,20 @@ public:
     ~AppWindows();
 
     TForm1& mainWindow() { return *main_; }
+    TForm2& options() { return *options_; }
     DatabaseUpdateWindow& databaseUpdate() { return *dbUpdate_; }
+    SaveProjectWindow& saveProject() { return *saveProject_; }
+    OpenProjectWindow& openProject() { return *openProject_; }
     SupportWindow& support() { return *support_; }
     AboutWindow& about() { return *about_; }
 
 private:
     // In creation order, so the main window, which the others may refer to, goes last.
     std::unique_ptr<TForm1> main_;
+    std::unique_ptr<TForm2> options_;
     std::unique_ptr<DatabaseUpdateWindow> dbUpdate_;
+    std::unique_ptr<SaveProjectWindow> saveProject_;
+    std::unique_ptr<OpenProjectWindow> openProject_;
     std::unique_ptr<SupportWindow> support_;
     std::unique_ptr<AboutWindow> about_;
 };

@@ -77,6 +77,8 @@ TForm1::TForm1(const std::filesystem::path& home, const MakerInfo& maker, QWidge
     layout->addWidget(navigationBar());
     layout->addWidget(pageArea(), 1);
     setCentralWidget(central);
+    connectProjectCommands();
+    connectSiteSelection();
 
     FormCreate();
 }
@@ -181,7 +183,8 @@ void TForm1::fillChoiceLists() {
         Profile->CountryCombo->setCurrentIndex(kUnitedStatesCountry);
         Profile->LanCombo->setCurrentIndex(kEnglishLanguage);
     }
-    Report->setRows(rebuildReportRows(engines));
+    reportTable_ = rebuildReportTable(engines);
+    showReportTable();
 }
 
 void TForm1::readProjectCatalogue() {
@@ -200,10 +203,7 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::closeEvent(QCloseEvent* event) {
     // A project that was never saved has nowhere to go, so only a saved one is offered.
-    if (!state.projectDir.empty() && state.changed &&
-        showMessage(MessageKind::Information, "Save current project?", MessageButtons::YesNo) ==
-            MessageAnswer::Yes)
-        SaveMClick();
+    askToSaveProject();
     event->accept();
     emit closed();
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "core/makerini.h"
+#include "data/projectfile.h"
 #include "mainstate.h"
+#include "report/reporttable.h"
 
 #include <QMainWindow>
 
@@ -16,6 +18,7 @@ class QToolBar;
 namespace lodestar {
 
 class ProfilePage;
+class ProjectSettings;
 class ReportPage;
 class SitesPage;
 class StartPage;
@@ -62,8 +65,36 @@ public:
     QAction* VisitM = nullptr;
     QAction* AboutM = nullptr;
 
+    // The start page project list's right-click menu.
+    QAction* RemoveProjectM = nullptr;
+    QAction* DeleteProjectM = nullptr;
+
     // Hints and short help texts all go to the third status panel.
     void showHint(const QString& text);
+
+    // The project as the windows show it, and back: the one conversion between the widgets (and the
+    // Options window's settings) and a ProjectState. Applying changes texts, which marks the project
+    // as changed; the lists and ticks it selects do not.
+    ProjectState currentProjectState() const;
+    void applyProjectState(const ProjectState& project);
+    // The engine list's names in displayed order, and its ticks by name (ignoring letter case).
+    Lines engineListNames() const;
+    void setEngineTicked(const std::string& name, bool ticked);
+    // The report table is the model, the report page's grid its view: show it after changing it.
+    ReportTable& reportTable() { return reportTable_; }
+    void showReportTable();
+
+    // Where the report and connection settings of a project come from and go to.
+    void setProjectSettings(ProjectSettings* settings) { settings_ = settings; }
+
+    // The project commands that windows besides this one start.
+    void resetProject();
+    // Save Project As window's "Save": true when saved, so the window may close.
+    bool saveProjectAs(const std::string& name);
+    // Open Project window's "Open": true when opened whole, so the window may close.
+    bool openProjectNamed(const std::string& name);
+    // "Save current project?" when a saved project has changed; Yes saves.
+    void askToSaveProject();
 
 public slots:
     void NewMClick();
@@ -88,12 +119,21 @@ public slots:
     void SupportFormMClick();
     void VisitMClick();
     void AboutMClick();
+    void OpenButtonClick();
+    void RemoveProjectMClick();
+    void DeleteProjectMClick();
 
 signals:
     // The windows that hang off the main window are created beside it and shown on these requests.
     void updateWindowRequested();
     void supportWindowRequested();
     void aboutWindowRequested();
+    void optionsWindowRequested();
+    void saveAsWindowRequested();
+    void openWindowRequested();
+    // The remembered Save As and Open names, the text of those windows' name fields.
+    void saveAsNameChanged(const QString& name);
+    void openNameChanged(const QString& name);
     // The database version in use, for the update window's display.
     void databaseVersionChanged(const QString& version);
     // The main window has closed: the program ends.
@@ -115,8 +155,27 @@ private:
     void buildMenus();
     void buildToolBar();
 
+    void connectProjectCommands();
+    void setProjectNames(const std::string& saveAsName, const std::string& openName);
+    bool saveProjectFiles(const std::string& name, SaveVariant variant);
+    Lines projectList() const;
+    void setProjectList(const Lines& names);
+    std::string selectedProject() const;
+
+    void connectSiteSelection();
+    void showEngineDetails(const std::string& name);
+    void showSiteCategories(const std::string& site);
+    void selectStoredChoice(const std::string& site);
+    void storeCategoryChoice();
+    void autoPick();
+    void visitSite(int blockLine);
+
     std::filesystem::path home_;
     MakerInfo maker_;
+    ReportTable reportTable_;
+    ProjectSettings* settings_ = nullptr;
+    std::string saveAsName_; // set by Save As, used by Save before the Open name
+    std::string openName_;   // set by opening a project
 };
 
 } // namespace lodestar

@@ -116,22 +116,18 @@ void TForm1::buildToolBar() {
     ToolBar1->addAction(EngineBuilderM);
 }
 
-// Commands whose work comes with the project, submission, report and tool features. They are on the
-// menus already so the window has its final shape; until then choosing one changes nothing.
-void TForm1::NewMClick() {}
-void TForm1::OpenMClick() {}
-void TForm1::SaveMClick() {}
-void TForm1::SaveAsMClick() {}
+// Commands whose work comes with the submission, report and tool features. They are on the menus
+// already so the window has its final shape; until then choosing one changes nothing.
 void TForm1::StartMClick() {}
 void TForm1::AddBatchMClick() {}
 void TForm1::ViewBatchMClick() {}
 void TForm1::GenerateReportMClick() {}
 void TForm1::TagGeneratorMClick() {}
-void TForm1::OptionsMClick() {}
-void TForm1::ClearAllDatesMClick() {}
-void TForm1::ClearSelectedDateMClick() {}
-void TForm1::ManualSitesMClick() {}
 void TForm1::EngineBuilderMClick() {}
+
+void TForm1::OptionsMClick() {
+    emit optionsWindowRequested();
+}
 
 void TForm1::UpdateMClick() {
     emit updateWindowRequested();

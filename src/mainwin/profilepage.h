@@ -1,14 +1,32 @@
 #pragma once
+#include "data/profile.h"
+
+#include <QPlainTextEdit>
 #include <QWidget>
 
 #include <array>
+#include <random>
 
+class QAction;
 class QComboBox;
 class QLineEdit;
-class QPlainTextEdit;
+class QMenu;
 class QRadioButton;
 
 namespace lodestar {
+
+// The description box: Enter does not break the line but is reported, as is every key press.
+class DescriptionMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+signals:
+    void keyPressed(bool enter);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
 
 // The profile page: the site's own details on the left, the contact behind it on the right.
 class ProfilePage : public QWidget {
@@ -23,7 +41,7 @@ public:
     QLineEdit* PassEdit;
     QComboBox* LanCombo;
     std::array<QLineEdit*, 12> KeyEdits; // Key1 … Key9, KeyA0, KeyA1, KeyA2, read row by row
-    QPlainTextEdit* DescMemo;
+    DescriptionMemo* DescMemo;
 
     // Details
     QLineEdit* CompanyEdit;
@@ -43,9 +61,34 @@ public:
     QRadioButton* NoAdultRadio;
     QRadioButton* AdultRadio;
 
+    // The right-click menu of the user name and password fields.
+    QMenu* AutoGenerateMenu;
+    QAction* AutoGenerateM;
+
+    // The single-line field that holds a profile text.
+    QLineEdit* textField(ProfileField field) const { return fields_[static_cast<size_t>(field)]; }
+
+    void AutoGenerateMClick();
+
+signals:
+    // A hint or help text for the main window's third status panel.
+    void hint(const QString& text);
+    // A field's text changed, or the user chose an entry of a list or the adult choice.
+    void edited();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* websiteDetails();
     QWidget* contactDetails();
+    void connectFields();
+    void moveFocusOn(QWidget* from);
+    void showCharacterCount();
+
+    std::array<QLineEdit*, kProfileFieldCount> fields_;
+    std::vector<QWidget*> enterChain_; // Enter moves on along this order
+    std::mt19937 random_{std::random_device{}()};
 };
 
 } // namespace lodestar

@@ -66,7 +66,6 @@ SitesPage::SitesPage(const QString& manualPage, QWidget* parent)
     , CategoryTree(named(new QTreeWidget(this), "CategoryTree")) {
     ManualBrowser->setAddress(manualPage);
     CategoryMemo->setReadOnly(true);
-    CountryList->setSortingEnabled(true);
     HomePageEdit->setReadOnly(true);
     SubmitPageEdit->setReadOnly(true);
     AutoPickCombo->setEditable(true);
@@ -99,9 +98,11 @@ QWidget* SitesPage::detailBox() {
     auto* box = new QGroupBox(QStringLiteral("Search Engine Details"), this);
     auto* grid = new QGridLayout(box);
     const auto label = [&](const char* text) { return new QLabel(QString::fromLatin1(text), box); };
-    StateList->setMaximumHeight(50);
-    CountryList->setMaximumHeight(50);
-    CategoryMemo->setMaximumHeight(50);
+    StateList->setMaximumHeight(70);
+    CountryList->setMaximumHeight(70);
+    CategoryMemo->setMaximumHeight(70);
+    // One category a line, as the block lists them.
+    CategoryMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     grid->addWidget(label("Specific :: Categories"), 0, 0, 1, 2);
     grid->addWidget(CategoryMemo, 1, 0, 1, 2);

@@ -19,15 +19,15 @@ void shareGraphicsContexts() {
 }
 Q_CONSTRUCTOR_FUNCTION(shareGraphicsContexts)
 
-Lines engineBlock(const std::string& name, const Lines& extra = {}) {
+} // namespace
+
+Lines engineBlock(const std::string& name, const Lines& extra) {
     Lines block{"$" + name + "$", "http://" + name + ".example/", "http://" + name + ".example/add",
                 "http://" + name + ".example/cgi", "url=$URL$"};
     block.insert(block.end(), extra.begin(), extra.end());
     block.push_back("$" + name + "$END$");
     return block;
 }
-
-} // namespace
 
 void clickNavigation(TForm1& main, const QString& caption) {
     auto* list = main.NavigationList;
@@ -62,12 +62,31 @@ Lines sampleDatabase() {
     return db;
 }
 
-ScriptedMessages::ScriptedMessages(MessageAnswer answer) {
-    previous_ =
-        setMessageHandler([this, answer](MessageKind kind, const std::string& text, MessageButtons buttons) {
+ScriptedMessages::ScriptedMessages(MessageAnswer answer)
+    : ScriptedMessages([answer](MessageButtons) { return answer; }) {}
+
+ScriptedMessages::ScriptedMessages(std::function<MessageAnswer(MessageButtons)> answer) {
+    previous_ = setMessageHandler(
+        [this, answer = std::move(answer)](MessageKind kind, const std::string& text, MessageButtons buttons) {
             shown.push_back({kind, text, buttons});
-            return answer;
+            return answer(buttons);
         });
+}
+
+MessageAnswer ScriptedMessages::agree(MessageButtons buttons) {
+    return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
+}
+
+MessageAnswer ScriptedMessages::decline(MessageButtons buttons) {
+    switch (buttons) {
+    case MessageButtons::YesNo:
+        return MessageAnswer::No;
+    case MessageButtons::OkCancel:
+        return MessageAnswer::Cancel;
+    case MessageButtons::Ok:
+        break;
+    }
+    return MessageAnswer::Ok;
 }
 
 ScriptedMessages::~ScriptedMessages() {

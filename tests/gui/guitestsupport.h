@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ private:
     QTemporaryDir dir_;
 };
 
+// An engine's block: start line, home page http://NAME.example/, submit page .../add, action URL
+// .../cgi, data line, then `extra` and the end line.
+Lines engineBlock(const std::string& name, const Lines& extra = {});
+
 // The small engine database most GUI tests start from: engines listed out of order and in mixed case,
 // two of them with a category list of their own, database version "DBV-42".
 Lines sampleDatabase();
@@ -47,6 +52,11 @@ public:
     };
 
     explicit ScriptedMessages(MessageAnswer answer = MessageAnswer::Ok);
+    // Answers by the buttons offered, e.g. with agree or decline.
+    explicit ScriptedMessages(std::function<MessageAnswer(MessageButtons)> answer);
+    // Yes or OK to every question; No or Cancel to every question.
+    static MessageAnswer agree(MessageButtons buttons);
+    static MessageAnswer decline(MessageButtons buttons);
     ~ScriptedMessages();
     ScriptedMessages(const ScriptedMessages&) = delete;
     ScriptedMessages& operator=(const ScriptedMessages&) = delete;

@@ -1,0 +1,139 @@
+// The main window's project state: its widgets as a ProjectState and back, the engine list's ticks
+// and the report table's display.
+#include "lodestar.h"
+
+#include "core/text.h"
+#include "core/ui/qtext.h"
+#include "profilepage.h"
+#include "projectsettings.h"
+#include "reportpage.h"
+#include "sitespage.h"
+#include "startpage.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <unordered_set>
+
+namespace lodestar {
+
+namespace {
+
+Lines memoLines(const QPlainTextEdit* memo) {
+    return splitLines(fromQ(memo->toPlainText()));
+}
+
+// Only a text that differs is a change, as with the single-line fields.
+void setMemoLines(QPlainTextEdit* memo, const Lines& lines) {
+    QStringList text = toQ(lines);
+    const QString joined = text.join(QLatin1Char('\n'));
+    if (memo->toPlainText() != joined) memo->setPlainText(joined);
+}
+
+// The tree's nodes in tree order (each top-level node, then its children), as generalCategoryNodes().
+template <typename Visit> void forEachNode(QTreeWidget* tree, Visit&& visit) {
+    size_t index = 0;
+    for (int t = 0; t < tree->topLevelItemCount(); ++t) {
+        QTreeWidgetItem* top = tree->topLevelItem(t);
+        visit(top, index++);
+        for (int c = 0; c < top->childCount(); ++c)
+            visit(top->child(c), index++);
+    }
+}
+
+} // namespace
+
+ProjectState TForm1::currentProjectState() const {
+    ProjectState project;
+    lodestar::Profile& p = project.profile;
+    for (int i = 0; i < kProfileFieldCount; ++i) {
+        const auto field = static_cast<ProfileField>(i);
+        p[field] = fromQ(Profile->textField(field)->text());
+    }
+    p.language = Profile->LanCombo->currentIndex();
+    p.country = Profile->CountryCombo->currentIndex();
+    p.siteType = Profile->SiteTypeCombo->currentIndex();
+    p.adult = Profile->AdultRadio->isChecked();
+    p.description = memoLines(Profile->DescMemo);
+
+    forEachNode(Sites->CategoryTree, [&](const QTreeWidgetItem* node, size_t index) {
+        if (index < project.treeTicks.size()) project.treeTicks[index] = node->checkState(0) == Qt::Checked;
+    });
+    const QListWidget* engines = Sites->CheckListBox1;
+    for (int i = 0; i < engines->count(); ++i)
+        if (engines->item(i)->checkState() == Qt::Checked) project.checkedEngines.push_back(fromQ(engines->item(i)->text()));
+    project.siteChoices = state.siteChoices;
+    project.dateList = state.dateList;
+    project.notes = memoLines(Start->NotesMemo);
+    project.log = memoLines(Start->LogMemo);
+    project.lastModified = fromQ(Start->DateLabel->text());
+    if (settings_) {
+        project.report = settings_->reportSettings();
+        project.connection = settings_->connectionSettings();
+    }
+    return project;
+}
+
+void TForm1::applyProjectState(const ProjectState& project) {
+    const lodestar::Profile& p = project.profile;
+    for (int i = 0; i < kProfileFieldCount; ++i) {
+        const auto field = static_cast<ProfileField>(i);
+        QLineEdit* edit = Profile->textField(field);
+        edit->setText(toQ(p[field]));
+        edit->setCursorPosition(0); // a long text shows its start
+    }
+    Profile->LanCombo->setCurrentIndex(p.language);
+    Profile->CountryCombo->setCurrentIndex(p.country);
+    Profile->SiteTypeCombo->setCurrentIndex(p.siteType);
+    (p.adult ? Profile->AdultRadio : Profile->NoAdultRadio)->setChecked(true);
+    setMemoLines(Profile->DescMemo, p.description);
+
+    forEachNode(Sites->CategoryTree, [&](QTreeWidgetItem* node, size_t index) {
+        const bool ticked = index < project.treeTicks.size() && project.treeTicks[index];
+        node->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
+    });
+    std::unordered_set<std::string> ticked;
+    for (const auto& name : project.checkedEngines)
+        ticked.insert(toLowerAscii(name));
+    QListWidget* engines = Sites->CheckListBox1;
+    for (int i = 0; i < engines->count(); ++i) {
+        const bool on = ticked.count(toLowerAscii(fromQ(engines->item(i)->text()))) > 0;
+        engines->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    }
+    state.siteChoices = project.siteChoices;
+    state.dateList = project.dateList;
+    if (const auto* site = Sites->SiteList->currentItem()) selectStoredChoice(fromQ(site->text()));
+
+    setMemoLines(Start->NotesMemo, project.notes);
+    setMemoLines(Start->LogMemo, project.log);
+    Start->DateLabel->setText(toQ(project.lastModified));
+    if (settings_) settings_->setReportSettings(project.report);
+}
+
+Lines TForm1::engineListNames() const {
+    Lines names;
+    const QListWidget* engines = Sites->CheckListBox1;
+    for (int i = 0; i < engines->count(); ++i)
+        names.push_back(fromQ(engines->item(i)->text()));
+    return names;
+}
+
+void TForm1::setEngineTicked(const std::string& name, bool ticked) {
+    QListWidget* engines = Sites->CheckListBox1;
+    for (int i = 0; i < engines->count(); ++i)
+        if (equalsIgnoreCase(fromQ(engines->item(i)->text()), name)) {
+            engines->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+            return;
+        }
+}
+
+void TForm1::showReportTable() {
+    Report->setRows(reportTable_.rows);
+}
+
+} // namespace lodestar

@@ -1,0 +1,147 @@
+// The sites page at work: the selected engine's details, the site-specific category choices, Auto
+// Pick, the general category tree, and the Sites menu commands.
+#include "lodestar.h"
+
+#include "core/pairs.h"
+#include "core/text.h"
+#include "core/ui/qtext.h"
+#include "lazybrowser.h"
+#include "sitespage.h"
+#include "submit/enginedetails.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace lodestar {
+
+namespace {
+
+QListWidgetItem* findIgnoringCase(const QListWidget* list, const std::string& name) {
+    for (int i = 0; i < list->count(); ++i)
+        if (equalsIgnoreCase(fromQ(list->item(i)->text()), name)) return list->item(i);
+    return nullptr;
+}
+
+Lines itemTexts(const QListWidget* list) {
+    Lines texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts.push_back(fromQ(list->item(i)->text()));
+    return texts;
+}
+
+} // namespace
+
+void TForm1::connectSiteSelection() {
+    connect(Sites->CheckListBox1, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { showEngineDetails(fromQ(item->text())); });
+    connect(Sites->SiteList, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { showSiteCategories(fromQ(item->text())); });
+    connect(Sites->CategoryList, &QListWidget::itemClicked, this, &TForm1::storeCategoryChoice);
+    connect(Sites->CategoryTree, &QTreeWidget::itemClicked, this, [this] { state.changed = true; });
+    connect(Sites->HomeVisitButton, &QPushButton::clicked, this, [this] { visitSite(1); });
+    connect(Sites->SubmitVisitButton, &QPushButton::clicked, this, [this] { visitSite(2); });
+    connect(Sites->AutoPickButton, &QPushButton::clicked, this, &TForm1::autoPick);
+    // The box keeps its entries: Enter picks, it does not add the text.
+    connect(Sites->AutoPickCombo->lineEdit(), &QLineEdit::returnPressed, this, &TForm1::autoPick);
+}
+
+void TForm1::showEngineDetails(const std::string& name) {
+    state.changed = true;
+    Sites->clearDetails();
+    state.currentBlock = state.engineDb.engineBlock(name);
+    const EngineDetails details = engineDetails(state.currentBlock);
+    Sites->CountryList->addItems(toQ(details.countries));
+    Sites->StateList->addItems(toQ(details.states));
+    Sites->TypeLabel->setText(toQ(details.siteType));
+    Sites->CategoryMemo->setPlainText(toQ(details.categories).join(QLatin1Char('\n')));
+    Sites->LanLabel->setText(toQ(details.language));
+    Sites->AdultLabel->setText(toQ(details.adult));
+    Sites->DayLabel->setText(toQ(details.resubmit));
+    if (const std::string* date = pairValue(state.dateList, name)) Sites->LastSubmitLabel->setText(toQ(*date));
+    if (QListWidgetItem* site = findIgnoringCase(Sites->SiteList, name)) {
+        Sites->SiteList->setCurrentItem(site);
+        showSiteCategories(fromQ(site->text()));
+    } else {
+        Sites->SiteList->setCurrentItem(nullptr);
+        Sites->CategoryList->clear();
+    }
+    for (auto [edit, page] : {std::pair{Sites->HomePageEdit, &details.homePage},
+                              std::pair{Sites->SubmitPageEdit, &details.submitPage}}) {
+        edit->setText(toQ(*page));
+        edit->setCursorPosition(0);
+    }
+}
+
+void TForm1::showSiteCategories(const std::string& site) {
+    QListWidget* engines = Sites->CheckListBox1;
+    QListWidgetItem* engine = findIgnoringCase(engines, site);
+    if (engine && engines->currentItem() != engine) {
+        engines->setCurrentItem(engine);
+        showEngineDetails(fromQ(engine->text()));
+    }
+    Sites->CategoryList->clear();
+    Sites->CategoryList->addItems(toQ(siteCategories(state.engineDb.engineBlock(site))));
+    selectStoredChoice(site);
+}
+
+void TForm1::selectStoredChoice(const std::string& site) {
+    int position = -1;
+    const std::string* stored = pairValue(state.siteChoices, site);
+    // A position beyond the list, or one that is not a number, selects nothing.
+    if (!stored || !parseInt(*stored, position) || position >= Sites->CategoryList->count()) position = -1;
+    Sites->CategoryList->setCurrentRow(position);
+}
+
+void TForm1::storeCategoryChoice() {
+    state.changed = true;
+    const QListWidgetItem* site = Sites->SiteList->currentItem();
+    const int position = Sites->CategoryList->currentRow();
+    if (!site || position < 0) return;
+    PairList(state.siteChoices).set(fromQ(site->text()), std::to_string(position));
+}
+
+void TForm1::autoPick() {
+    const std::string text = fromQ(Sites->AutoPickCombo->currentText());
+    QListWidget* sites = Sites->SiteList;
+    for (int row = 0; row < sites->count(); ++row) {
+        sites->setCurrentRow(row);
+        showSiteCategories(fromQ(sites->item(row)->text()));
+        const int choice = autoPickChoice(itemTexts(Sites->CategoryList), text);
+        if (choice < 0) continue;
+        Sites->CategoryList->setCurrentRow(choice);
+        storeCategoryChoice();
+    }
+}
+
+void TForm1::visitSite(int blockLine) {
+    // Lines 1 and 2 are the home and submit pages; a block too short to hold both shows nothing.
+    const Lines& block = state.currentBlock;
+    if (block.size() < 3 || block[static_cast<size_t>(blockLine)].empty()) return;
+    QDesktopServices::openUrl(QUrl(toQ(block[static_cast<size_t>(blockLine)])));
+}
+
+void TForm1::ClearAllDatesMClick() {
+    state.dateList.clear();
+    Sites->LastSubmitLabel->clear();
+}
+
+void TForm1::ClearSelectedDateMClick() {
+    const QListWidgetItem* engine = Sites->CheckListBox1->currentItem();
+    if (engine && removePair(state.dateList, fromQ(engine->text()))) Sites->LastSubmitLabel->clear();
+}
+
+void TForm1::ManualSitesMClick() {
+    NavigationList->setCurrentRow(2);
+    NavigationClick(2);
+    Sites->EngineTabs->setCurrentWidget(Sites->ManualBrowser);
+}
+
+} // namespace lodestar
