@@ -116,7 +116,7 @@ void ProjectRun::runDone() {
                   [&](const std::string& name) { return unticked_.count(toLowerAscii(name)); });
     const std::string dateText = formatDate(today_);
     writeRunListFiles(home_, lists_);
-    applyRunResults(state_, table_, lists_, dateText);
+    applyRunResults(state_.log, table_, lists_, dateText);
     Lines projects = readCatalogue(home_);
     saveProject(home_, name_, state_, table_, SaveVariant::Save, dateText, projects);
 }

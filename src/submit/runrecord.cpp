@@ -13,10 +13,10 @@ std::string submissionLogLine(const std::string& dateText, size_t passed, size_t
     return "Submitted On " + dateText + " :: S/F " + std::to_string(passed) + "/" + std::to_string(failed);
 }
 
-void applyRunResults(ProjectState& state, ReportTable& table, const RunLists& lists, const std::string& dateText) {
+void applyRunResults(Lines& log, ReportTable& table, const RunLists& lists, const std::string& dateText) {
     recordRunResults(table, lists.passed, lists.failed, dateText);
     if (!lists.passed.empty())
-        state.log.insert(state.log.begin(),
+        log.insert(log.begin(),
                          submissionLogLine(dateText, lists.passed.size(), lists.failureCount()));
 }
 

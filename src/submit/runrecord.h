@@ -1,6 +1,5 @@
 #pragma once
 #include "core/lines.h"
-#include "data/projectfile.h"
 #include "report/reporttable.h"
 
 #include <filesystem>
@@ -23,7 +22,7 @@ std::string submissionLogLine(const std::string& dateText, size_t passed, size_t
 
 // The end of a run in the project: results into the report table and, when anything passed, the
 // log line on top of the submission log.
-void applyRunResults(ProjectState& state, ReportTable& table, const RunLists& lists, const std::string& dateText);
+void applyRunResults(Lines& log, ReportTable& table, const RunLists& lists, const std::string& dateText);
 
 // PS.txt and FA.txt, one list entry per line.
 void writeRunListFiles(const std::filesystem::path& dir, const RunLists& lists);
