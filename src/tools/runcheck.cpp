@@ -13,11 +13,6 @@ std::string formattedNumber(const Profile& p, ProfileField countryCode)
 std::vector<CheckRow> runCheckRows(const Profile& p)
 {
     using F = ProfileField;
-    const auto listEntry = [](const std::vector<std::string>& list, int position) {
-        return position >= 0 && static_cast<size_t>(position) < list.size() ? list[static_cast<size_t>(position)]
-                                                                            : std::string();
-    };
-    const std::vector<std::string> siteTypes(kSiteTypes.begin(), kSiteTypes.end());
     std::vector<CheckRow> rows;
     const auto add = [&](std::string name, std::string value, bool required) {
         const bool missing = required && value.empty();
@@ -25,10 +20,10 @@ std::vector<CheckRow> runCheckRows(const Profile& p)
     };
     add("URL", p[F::URL], true);
     add("URL Title", p[F::URLTitle], true);
-    add("Site Type", listEntry(siteTypes, p.siteType), true);
+    add("Site Type", siteTypeText(p), true);
     add("User Name", p[F::User], true);
     add("Password", p[F::Pass], true);
-    add("Language", listEntry(languages(), p.language), false);
+    add("Language", languageText(p), false);
     for (int k = 0; k < kKeywordCount; ++k)
         add("Key Word " + std::to_string(k + 1), p[Profile::keyword(k)], true);
     add("", "", false);
@@ -42,7 +37,7 @@ std::vector<CheckRow> runCheckRows(const Profile& p)
     add("State", p[F::State], false);
     add("State Code", p[F::StateCo], false);
     add("Zip", p[F::Zip], false);
-    add("Country", listEntry(countries(), p.country), false);
+    add("Country", countryText(p), false);
     add("Phone", formattedNumber(p, F::CCode), false);
     add("Fax", formattedNumber(p, F::FCCode), false);
     return rows;
