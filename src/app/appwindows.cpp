@@ -64,15 +64,17 @@ AppWindows::AppWindows(const std::filesystem::path& home) {
     auto* saveProject = saveProject_.get();
     QObject::connect(main, &TForm1::saveAsWindowRequested, saveProject, [saveProject] { bringUp(saveProject); });
     QObject::connect(main, &TForm1::saveAsNameChanged, saveProject->NameEdit, &QLineEdit::setText);
-    QObject::connect(saveProject, &SaveProjectWindow::saveRequested, main, [main, saveProject](const QString& name) {
-        if (main->saveProjectAs(fromQ(name))) saveProject->close();
-    });
+    QObject::connect(saveProject, &SaveProjectWindow::saveRequested, main,
+                     [main, saveProject](const QString& name) {
+                         if (main->saveProjectAs(fromQ(name))) saveProject->close();
+                     });
     auto* openProject = openProject_.get();
     QObject::connect(main, &TForm1::openWindowRequested, openProject, [openProject] { bringUp(openProject); });
     QObject::connect(main, &TForm1::openNameChanged, openProject->NameEdit, &QLineEdit::setText);
-    QObject::connect(openProject, &OpenProjectWindow::openRequested, main, [main, openProject](const QString& name) {
-        if (main->openProjectNamed(fromQ(name))) openProject->close();
-    });
+    QObject::connect(openProject, &OpenProjectWindow::openRequested, main,
+                     [main, openProject](const QString& name) {
+                         if (main->openProjectNamed(fromQ(name))) openProject->close();
+                     });
 }
 
 AppWindows::~AppWindows() = default;

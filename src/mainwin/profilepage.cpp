@@ -29,9 +29,9 @@ constexpr std::array<const char*, 5> kPhoneNames{"CCodeEdit", "ACodeEdit", "P1Co
                                                  "ECodeEdit"};
 constexpr std::array<const char*, 5> kFaxNames{"FCCodeEdit", "FACodeEdit", "FP1CodeEdit", "FP2CodeEdit",
                                                "FECodeEdit"};
-constexpr std::array<const char*, 12> kKeyHints{"Key One",   "Key Two",   "Key Three", "Key Four",
-                                                "Key Five",  "Key Six",   "Key Seven", "Key Eight",
-                                                "Key Nine",  "Key Ten",   "Key Eleven", "Key Twelve"};
+constexpr std::array<const char*, 12> kKeyHints{"Key One",  "Key Two", "Key Three",  "Key Four",
+                                                "Key Five", "Key Six", "Key Seven",  "Key Eight",
+                                                "Key Nine", "Key Ten", "Key Eleven", "Key Twelve"};
 // The dynamic property that holds the hint a click on the field shows.
 constexpr const char* kHint = "hint";
 
@@ -105,13 +105,15 @@ ProfilePage::ProfilePage(QWidget* parent)
     , AdultRadio(named(new QRadioButton(QStringLiteral("Adult Material"), this), "AdultRadio"))
     , AutoGenerateMenu(named(new QMenu(this), "AutoGenerateMenu"))
     , AutoGenerateM(named(AutoGenerateMenu->addAction(QStringLiteral("Auto Generate")), "AutoGenerateM"))
-    , fields_{URLTitleEdit, URLEdit,      UserEdit,     PassEdit,     KeyEdits[0],  KeyEdits[1],
-              KeyEdits[2],  KeyEdits[3],  KeyEdits[4],  KeyEdits[5],  KeyEdits[6],  KeyEdits[7],
-              KeyEdits[8],  KeyEdits[9],  KeyEdits[10], KeyEdits[11], CompanyEdit,  TitleEdit,
-              FirstEdit,    LastEdit,     EmailEdit,    StreetEdit,   CityEdit,     StateEdit,
-              StateCoEdit,  ZipEdit,      PhoneEdits[0], PhoneEdits[1], PhoneEdits[2], PhoneEdits[3],
-              PhoneEdits[4], FaxEdits[0], FaxEdits[1],  FaxEdits[2],  FaxEdits[3],  FaxEdits[4]} {
+    , fields_{URLTitleEdit,  URLEdit,     UserEdit,      PassEdit,      KeyEdits[0],   KeyEdits[1],
+              KeyEdits[2],   KeyEdits[3], KeyEdits[4],   KeyEdits[5],   KeyEdits[6],   KeyEdits[7],
+              KeyEdits[8],   KeyEdits[9], KeyEdits[10],  KeyEdits[11],  CompanyEdit,   TitleEdit,
+              FirstEdit,     LastEdit,    EmailEdit,     StreetEdit,    CityEdit,      StateEdit,
+              StateCoEdit,   ZipEdit,     PhoneEdits[0], PhoneEdits[1], PhoneEdits[2], PhoneEdits[3],
+              PhoneEdits[4], FaxEdits[0], FaxEdits[1],   FaxEdits[2],   FaxEdits[3],   FaxEdits[4]} {
     DescMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab, like Enter, moves on to the next field rather than into the text.
+    DescMemo->setTabChangesFocus(true);
     auto* adult = new QButtonGroup(this);
     adult->addButton(NoAdultRadio);
     adult->addButton(AdultRadio);

@@ -66,7 +66,8 @@ ProjectState TForm1::currentProjectState() const {
     });
     const QListWidget* engines = Sites->CheckListBox1;
     for (int i = 0; i < engines->count(); ++i)
-        if (engines->item(i)->checkState() == Qt::Checked) project.checkedEngines.push_back(fromQ(engines->item(i)->text()));
+        if (engines->item(i)->checkState() == Qt::Checked)
+            project.checkedEngines.push_back(fromQ(engines->item(i)->text()));
     project.siteChoices = state.siteChoices;
     project.dateList = state.dateList;
     project.notes = memoLines(Start->NotesMemo);

@@ -39,7 +39,7 @@ protected:
     QValidator::State validate(QString& text, int&) const override {
         int value = 0;
         return parseInt(fromQ(text), value) && value >= minimum() && value <= maximum() ? QValidator::Acceptable
-                                                                                         : QValidator::Intermediate;
+                                                                                        : QValidator::Intermediate;
     }
     void fixup(QString& text) const override {
         int value = 0;
@@ -124,9 +124,10 @@ QWidget* TForm2::submittingPage() {
     // The program keeps the list it was given but offers no way to change it.
     auto* databases = new QGroupBox(QStringLiteral("Installed Databases"), page);
     databases->setEnabled(false);
-    auto* text = new QLabel(QStringLiteral("This is a list of installed site databases. You can create one by using "
-                                           "the engine editor and adding or removing it here."),
-                            databases);
+    auto* text =
+        new QLabel(QStringLiteral("This is a list of installed site databases. You can create one by using "
+                                  "the engine editor and adding or removing it here."),
+                   databases);
     text->setWordWrap(true);
     DBList->setMaximumHeight(80);
     auto* dbLayout = new QVBoxLayout(databases);

@@ -36,6 +36,13 @@ void clickNavigation(TForm1& main, const QString& caption) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
 }
 
+QStringList itemTexts(const QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
 TestHome::TestHome() {
     if (!dir_.isValid()) qFatal("cannot create a temporary home");
 }

@@ -2,13 +2,18 @@
 #include "core/lines.h"
 #include "core/messages.h"
 
+#include <QList>
+#include <QObject>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+class QListWidget;
 class QString;
 
 namespace lodestar {
@@ -19,6 +24,19 @@ namespace lodestar::test {
 
 // Clicks the main window's navigation item with this caption, as the user would.
 void clickNavigation(TForm1& main, const QString& caption);
+
+// The texts of a list's entries, in displayed order.
+QStringList itemTexts(const QListWidget* list);
+
+// Receives what the program hands to the desktop's default handler, once installed with
+// QDesktopServices::setUrlHandler(scheme, &opened, "open").
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
 
 // A throwaway program home (the tests' LODESTAR_HOME) with an engine database of the test's making.
 class TestHome {

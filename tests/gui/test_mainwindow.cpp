@@ -31,15 +31,10 @@
 #include <QToolBar>
 
 using namespace lodestar;
+using test::itemTexts;
+using test::OpenedUrls;
 
 namespace {
-
-QStringList itemTexts(const QListWidget* list) {
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
-}
 
 // "-" stands for a separator.
 QStringList actionTexts(const QList<QAction*>& actions) {
@@ -48,15 +43,6 @@ QStringList actionTexts(const QList<QAction*>& actions) {
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     return texts;
 }
-
-// Receives what the program hands to the desktop's default handler.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 } // namespace
 

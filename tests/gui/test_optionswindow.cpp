@@ -75,7 +75,8 @@ void TestOptionsWindow::defaultsWithoutAnOptionsFile() {
     QVERIFY(!w.RDateCheck->isChecked());
     for (const QCheckBox* box : {w.EngineURLCheck, w.SubmitURLCheck, w.ReasonCheck, w.FailedCheck})
         QVERIFY(!box->isChecked());
-    QCOMPARE(w.RTemplateCombo->currentText(), toQ((program.home.path() / "Templates" / "Regular_1.html").string()));
+    QCOMPARE(w.RTemplateCombo->currentText(),
+             toQ((program.home.path() / "Templates" / "Regular_1.html").string()));
     // The installed databases are shown, never offered for change.
     QCOMPARE(w.DBList->count(), 0);
     QVERIFY(!w.DBList->isEnabled());
@@ -89,17 +90,26 @@ void TestOptionsWindow::showsWhatOptionsIniHolds_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("every value") << toQ(fullFile()) << "ServerEdit" << "proxy.local";
-    QTest::newRow("Conn=50 shows 20") << toQ(replaced(fullFile(), "Conn=5", "Conn=50")) << "ConnEdit" << "20";
-    QTest::newRow("Time=500 shows 200") << toQ(replaced(fullFile(), "Time=60", "Time=500")) << "TimeEdit" << "200";
+    QTest::newRow("every value") << toQ(fullFile()) << "ServerEdit"
+                                 << "proxy.local";
+    QTest::newRow("Conn=50 shows 20") << toQ(replaced(fullFile(), "Conn=5", "Conn=50")) << "ConnEdit"
+                                      << "20";
+    QTest::newRow("Time=500 shows 200") << toQ(replaced(fullFile(), "Time=60", "Time=500")) << "TimeEdit"
+                                        << "200";
     QTest::newRow("PerPage=abc stops after the check boxes")
-        << toQ(replaced(fullFile(), "PerPage=25", "PerPage=abc")) << "ConnEdit" << "20";
-    QTest::newRow("rname=Shop") << "rname=Shop\r\n" << "RNameEdit" << "Shop";
-    QTest::newRow("RName=a=b") << "RName=a=b\r\n" << "RNameEdit" << "a=b";
+        << toQ(replaced(fullFile(), "PerPage=25", "PerPage=abc")) << "ConnEdit"
+        << "20";
+    QTest::newRow("rname=Shop") << "rname=Shop\r\n"
+                                << "RNameEdit"
+                                << "Shop";
+    QTest::newRow("RName=a=b") << "RName=a=b\r\n"
+                               << "RNameEdit"
+                               << "a=b";
     QTest::newRow("an empty template gives the default")
-        << toQ(replaced(fullFile(), "RTemplate=/t/Blue.html", "RTemplate=")) << "ServerEdit" << "proxy.local";
-    QTest::newRow("date option off: today") << toQ(replaced(fullFile(), "RDateCheck=1", "RDateCheck=0"))
-                                            << "DTP" << toQ(formatDate(Date{2026, 3, 12}));
+        << toQ(replaced(fullFile(), "RTemplate=/t/Blue.html", "RTemplate=")) << "ServerEdit"
+        << "proxy.local";
+    QTest::newRow("date option off: today") << toQ(replaced(fullFile(), "RDateCheck=1", "RDateCheck=0")) << "DTP"
+                                            << toQ(formatDate(Date{2026, 3, 12}));
 }
 
 void TestOptionsWindow::showsWhatOptionsIniHolds() {
@@ -128,12 +138,18 @@ void TestOptionsWindow::numberBoxesSettleTypedText_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("value");
-    QTest::newRow("time-out above its limit") << "TimeEdit" << "500" << 200;
-    QTest::newRow("time-out within its limits") << "TimeEdit" << "75" << 75;
-    QTest::newRow("connections below their limit") << "ConnEdit" << "0" << 1;
-    QTest::newRow("connections not a number") << "ConnEdit" << "many" << 1;
-    QTest::newRow("sites per page above its limit") << "PerPageEdit" << "123456" << 10000;
-    QTest::newRow("sites per page negative") << "PerPageEdit" << "-4" << 0;
+    QTest::newRow("time-out above its limit") << "TimeEdit"
+                                              << "500" << 200;
+    QTest::newRow("time-out within its limits") << "TimeEdit"
+                                                << "75" << 75;
+    QTest::newRow("connections below their limit") << "ConnEdit"
+                                                   << "0" << 1;
+    QTest::newRow("connections not a number") << "ConnEdit"
+                                              << "many" << 1;
+    QTest::newRow("sites per page above its limit") << "PerPageEdit"
+                                                    << "123456" << 10000;
+    QTest::newRow("sites per page negative") << "PerPageEdit"
+                                             << "-4" << 0;
 }
 
 void TestOptionsWindow::numberBoxesSettleTypedText() {
@@ -196,8 +212,8 @@ void TestOptionsWindow::optionsCommandShowsItAndOkOnlyCloses() {
 }
 
 void TestOptionsWindow::writtenAtExit() {
-    auto program = std::make_unique<RunningProgram>(test::sampleDatabase(),
-                                                    std::map<std::string, std::string>{{"Options.ini", fullFile()}});
+    auto program = std::make_unique<RunningProgram>(
+        test::sampleDatabase(), std::map<std::string, std::string>{{"Options.ini", fullFile()}});
     TForm2& w = program->windows->options();
     w.RNameEdit->setText(QStringLiteral("Other"));
     w.RDateCheck->setChecked(false);

@@ -100,12 +100,12 @@ void TestProfilePage::clickShowsTheFieldsHint() {
 
 void TestProfilePage::enterMovesAlongTheChainAndIsNeverInserted() {
     const QStringList chain{
-        "URLEdit",    "URLTitleEdit", "UserEdit",    "PassEdit",   "LanCombo",   "Key1Edit",    "Key2Edit",
-        "Key3Edit",   "Key4Edit",     "Key5Edit",    "Key6Edit",   "Key7Edit",   "Key8Edit",    "Key9Edit",
-        "KeyA0Edit",  "KeyA1Edit",    "KeyA2Edit",   "DescMemo",   "CompanyEdit", "TitleEdit",  "FirstEdit",
-        "LastEdit",   "EmailEdit",    "StreetEdit",  "CityEdit",   "StateEdit",  "StateCoEdit", "ZipEdit",
-        "CountryCombo", "CCodeEdit",  "ACodeEdit",   "P1CodeEdit", "P2CodeEdit", "ECodeEdit",  "FCCodeEdit",
-        "FACodeEdit", "FP1CodeEdit",  "FP2CodeEdit", "FECodeEdit", "SiteTypeCombo"};
+        "URLEdit",      "URLTitleEdit", "UserEdit",    "PassEdit",   "LanCombo",     "Key1Edit",    "Key2Edit",
+        "Key3Edit",     "Key4Edit",     "Key5Edit",    "Key6Edit",   "Key7Edit",     "Key8Edit",    "Key9Edit",
+        "KeyA0Edit",    "KeyA1Edit",    "KeyA2Edit",   "DescMemo",   "CompanyEdit",  "TitleEdit",   "FirstEdit",
+        "LastEdit",     "EmailEdit",    "StreetEdit",  "CityEdit",   "StateEdit",    "StateCoEdit", "ZipEdit",
+        "CountryCombo", "CCodeEdit",    "ACodeEdit",   "P1CodeEdit", "P2CodeEdit",   "ECodeEdit",   "FCCodeEdit",
+        "FACodeEdit",   "FP1CodeEdit",  "FP2CodeEdit", "FECodeEdit", "SiteTypeCombo"};
     ProfilePage* page = main().Profile;
     page->DescMemo->setPlainText(QStringLiteral("ab"));
     page->ZipEdit->setText(QStringLiteral("12345"));
@@ -131,12 +131,18 @@ void TestProfilePage::descriptionCountsAfterEveryKey_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("count");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("Enter after two lines") << "ab\ncd" << int(Qt::Key_Return) << "" << "Characters: 8"
+    QTest::newRow("Enter after two lines") << "ab\ncd" << int(Qt::Key_Return) << ""
+                                           << "Characters: 8"
                                            << "CompanyEdit";
-    QTest::newRow("a letter into an empty box") << "" << 0 << "x" << "Characters: 3" << "DescMemo";
-    QTest::newRow("a key that changes nothing") << "abc" << int(Qt::Key_Left) << "" << "Characters: 5"
+    QTest::newRow("a letter into an empty box") << "" << 0 << "x"
+                                                << "Characters: 3"
                                                 << "DescMemo";
-    QTest::newRow("an accented letter counts as sent") << "" << 0 << "é" << "Characters: 4" << "DescMemo";
+    QTest::newRow("a key that changes nothing") << "abc" << int(Qt::Key_Left) << ""
+                                                << "Characters: 5"
+                                                << "DescMemo";
+    QTest::newRow("an accented letter counts as sent") << "" << 0 << "é"
+                                                       << "Characters: 4"
+                                                       << "DescMemo";
 }
 
 void TestProfilePage::descriptionCountsAfterEveryKey() {
@@ -149,8 +155,7 @@ void TestProfilePage::descriptionCountsAfterEveryKey() {
     memo->setPlainText(text);
     memo->setFocus();
     main().showHint(QString());
-    if (key)
-        QTest::keyClick(memo, Qt::Key(key));
+    if (key) QTest::keyClick(memo, Qt::Key(key));
     for (const QChar c : typed)
         QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_unknown, QString(c), Qt::NoModifier);
     QCOMPARE(hint(), count);
@@ -162,9 +167,15 @@ void TestProfilePage::autoGenerateFillsTheFocusedField_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("pass");
-    QTest::newRow("user name") << "UserEdit" << "^user[0-8]{4}$" << "^old pass$";
-    QTest::newRow("password") << "PassEdit" << "^old user$" << "^pass[0-8]{4}$";
-    QTest::newRow("another field") << "URLEdit" << "^old user$" << "^old pass$";
+    QTest::newRow("user name") << "UserEdit"
+                               << "^user[0-8]{4}$"
+                               << "^old pass$";
+    QTest::newRow("password") << "PassEdit"
+                              << "^old user$"
+                              << "^pass[0-8]{4}$";
+    QTest::newRow("another field") << "URLEdit"
+                                   << "^old user$"
+                                   << "^old pass$";
 }
 
 void TestProfilePage::autoGenerateFillsTheFocusedField() {
@@ -187,8 +198,10 @@ void TestProfilePage::autoGenerateFillsTheFocusedField() {
 
     field->setFocus();
     page->AutoGenerateM->trigger();
-    QVERIFY2(QRegularExpression(user).match(page->UserEdit->text()).hasMatch(), qPrintable(page->UserEdit->text()));
-    QVERIFY2(QRegularExpression(pass).match(page->PassEdit->text()).hasMatch(), qPrintable(page->PassEdit->text()));
+    QVERIFY2(QRegularExpression(user).match(page->UserEdit->text()).hasMatch(),
+             qPrintable(page->UserEdit->text()));
+    QVERIFY2(QRegularExpression(pass).match(page->PassEdit->text()).hasMatch(),
+             qPrintable(page->PassEdit->text()));
 }
 
 void TestProfilePage::whatMarksTheProjectChanged_data() {
@@ -239,11 +252,13 @@ void TestProfilePage::whatMarksTheProjectChanged() {
         main().CheckAllM->trigger();
     } else if (action == QLatin1String("engine")) {
         QListWidget* engines = sites->CheckListBox1;
-        QTest::mouseClick(engines->viewport(), Qt::LeftButton, {}, engines->visualItemRect(engines->item(2)).center());
+        QTest::mouseClick(engines->viewport(), Qt::LeftButton, {},
+                          engines->visualItemRect(engines->item(2)).center());
     } else if (action == QLatin1String("tree")) {
         QTreeWidget* tree = sites->CategoryTree;
         sites->CategoryTabs->setCurrentWidget(tree);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(1)).center());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(tree->topLevelItem(1)).center());
     }
     QCOMPARE(main().state.changed, changed);
 }

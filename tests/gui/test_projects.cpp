@@ -26,17 +26,11 @@
 #include <QTreeWidget>
 
 using namespace lodestar;
+using test::itemTexts;
 using test::RunningProgram;
 using test::ScriptedMessages;
 
 namespace {
-
-QStringList itemTexts(const QListWidget* list) {
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
-}
 
 std::vector<std::string> texts(const std::vector<ScriptedMessages::Shown>& shown) {
     std::vector<std::string> out;
@@ -164,7 +158,8 @@ void TestProjects::eightSavesKeepTheSevenNewest() {
         program.saveAs(QStringLiteral("P%1").arg(i));
     QCOMPARE(program.fileText("General.ini"),
              std::string("$Projects$\r\nP8\r\nP7\r\nP6\r\nP5\r\nP4\r\nP3\r\nP2\r\n$END$\r\n"));
-    QCOMPARE(itemTexts(program.main().Start->ProjectList), QStringList({"P8", "P7", "P6", "P5", "P4", "P3", "P2"}));
+    QCOMPARE(itemTexts(program.main().Start->ProjectList),
+             QStringList({"P8", "P7", "P6", "P5", "P4", "P3", "P2"}));
     QCOMPARE(program.main().windowTitle(), QStringLiteral("Lodestar :: Project- P8"));
 }
 
@@ -220,7 +215,8 @@ void TestProjects::hostileNamesAreRefused() {
     OpenProjectWindow& open = program.windows->openProject();
     open.NameEdit->setText(name);
     open.OpenButton->click();
-    QCOMPARE(texts(program.messages.shown), openSays ? std::vector<std::string>{fault} : std::vector<std::string>{});
+    QCOMPARE(texts(program.messages.shown),
+             openSays ? std::vector<std::string>{fault} : std::vector<std::string>{});
     QVERIFY(open.isVisible());
 
     QCOMPARE(program.main().windowTitle(), QStringLiteral("Lodestar"));
@@ -243,13 +239,14 @@ void TestProjects::roundTripThroughTheWindow() {
     main.setEngineTicked("ALPHA", true);
     main.setEngineTicked("gamma", true);
     QTreeWidgetItem* business = main.Sites->CategoryTree->topLevelItem(0);
-    business->child(0)->setCheckState(0, Qt::Checked);                       // Business=Accounting
+    business->child(0)->setCheckState(0, Qt::Checked);                        // Business=Accounting
     main.Sites->CategoryTree->topLevelItem(6)->setCheckState(0, Qt::Checked); // Government
     test::clickNavigation(main, QStringLiteral("Sites & Categories"));
     QTest::mouseClick(main.Sites->SiteList->viewport(), Qt::LeftButton, {},
                       main.Sites->SiteList->visualItemRect(main.Sites->SiteList->item(1)).center()); // gamma
     QListWidget* categories = main.Sites->CategoryList;
-    QTest::mouseClick(categories->viewport(), Qt::LeftButton, {}, categories->visualItemRect(categories->item(1)).center());
+    QTest::mouseClick(categories->viewport(), Qt::LeftButton, {},
+                      categories->visualItemRect(categories->item(1)).center());
     QCOMPARE(main.state.siteChoices, Lines({"Delta", "0", "gamma", "1"}));
     main.state.dateList = {"Alpha", "3/4/2026", "gamma", "12/1/2025"};
     main.Start->NotesMemo->setPlainText(QStringLiteral("note one\nnote two"));
@@ -379,11 +376,12 @@ void TestProjects::projectListCommands() {
     program.main().findChild<QAction*>(command)->trigger();
     QCOMPARE(answers.shown.size(), size_t(questions));
     if (questions)
-        QCOMPARE(answers.shown[0].text, std::string("You are about to delete a project and its directory. Continue?"));
+        QCOMPARE(answers.shown[0].text,
+                 std::string("You are about to delete a project and its directory. Continue?"));
     QCOMPARE(itemTexts(program.main().Start->ProjectList), list);
-    QCOMPARE(program.fileText("General.ini"),
-             list.size() == 1 ? std::string("$Projects$\r\nKeep\r\n$END$\r\n")
-                              : std::string("$Projects$\r\nGone\r\nKeep\r\n$END$\r\n"));
+    QCOMPARE(program.fileText("General.ini"), list.size() == 1
+                                                  ? std::string("$Projects$\r\nKeep\r\n$END$\r\n")
+                                                  : std::string("$Projects$\r\nGone\r\nKeep\r\n$END$\r\n"));
     QCOMPARE(std::filesystem::exists(program.home.path() / "Projects" / "Gone"), folderKept);
     QCOMPARE(program.fileText("Gone"), std::string("a file of the same name beside the program"));
 }

@@ -21,19 +21,45 @@ using namespace lodestar;
 namespace {
 
 Lines screenshotDatabase() {
-    const Lines engines{"Acorn Search",  "Bluebird Directory", "Canyon Links", "Driftwood Index", "Ember Web Guide",
-                        "Fernleaf Finder", "Granite Pages",    "Harbor Search", "Island Links",   "Juniper Directory",
-                        "Kestrel Search", "Lantern Listings"};
+    const Lines engines{"Acorn Search",    "Bluebird Directory", "Canyon Links",   "Driftwood Index",
+                        "Ember Web Guide", "Fernleaf Finder",    "Granite Pages",  "Harbor Search",
+                        "Island Links",    "Juniper Directory",  "Kestrel Search", "Lantern Listings"};
     Lines db = engines;
     db.insert(db.end(), {"$END$", "$MANUAL$", "$END$", "$CAT SITES$", "Bluebird Directory", "Juniper Directory",
                          "Lantern Listings", "$END$", "$VERSION$", "2026.03", "1.1.0.3"});
     for (const auto& name : engines) {
         Lines extra{"$DAY$", "30"};
         if (name == "Bluebird Directory")
-            extra = {"$TYPE$", "Business", "$LAN$", "English", "$ADULT$", "$DAY$", "14", "$CATEGORY$", "Business",
-                     "Business=>Food and Beverage", "Consumer=>Food and Beverage", "$END$", "$STCO$", "CA", "OR",
-                     "WA", "$END$", "$COUNTRYF1$", "United States", "us", "Canada", "ca", "$END$", "$CATF1$",
-                     "Bakeries", "Cafes and Coffee Houses", "Catering", "Food Delivery", "Grocery", "Restaurants",
+            extra = {"$TYPE$",
+                     "Business",
+                     "$LAN$",
+                     "English",
+                     "$ADULT$",
+                     "$DAY$",
+                     "14",
+                     "$CATEGORY$",
+                     "Business",
+                     "Business=>Food and Beverage",
+                     "Consumer=>Food and Beverage",
+                     "$END$",
+                     "$STCO$",
+                     "CA",
+                     "OR",
+                     "WA",
+                     "$END$",
+                     "$COUNTRYF1$",
+                     "United States",
+                     "us",
+                     "Canada",
+                     "ca",
+                     "$END$",
+                     "$CATF1$",
+                     "Bakeries",
+                     "Cafes and Coffee Houses",
+                     "Catering",
+                     "Food Delivery",
+                     "Grocery",
+                     "Restaurants",
                      "$END$"};
         else if (name == "Juniper Directory")
             extra = {"$CATF2$", "12", "Business and Economy", "15", "Food and Drink", "$END$"};
@@ -58,8 +84,8 @@ ProjectState bakeryProject(const TForm1& main) {
     f[ProfileField::URLTitle] = "Harbor Lights Bakery, Portland";
     f[ProfileField::User] = "harbor1402";
     f[ProfileField::Pass] = "pass4172";
-    const char* keys[] = {"bakery", "sourdough", "pastries", "cakes", "portland", "bread",
-                          "croissants", "cafe", "wedding cakes", "gluten free", "catering", "coffee"};
+    const char* keys[] = {"bakery",     "sourdough", "pastries",      "cakes",       "portland", "bread",
+                          "croissants", "cafe",      "wedding cakes", "gluten free", "catering", "coffee"};
     for (int i = 0; i < kKeywordCount; ++i)
         f[Profile::keyword(i)] = keys[i];
     f[ProfileField::Company] = "Harbor Lights Bakery";
@@ -78,7 +104,8 @@ ProjectState bakeryProject(const TForm1& main) {
     f.siteType = 0;
     f.description = {"Family bakery on the Portland waterfront since 1998.",
                      "Sourdough, pastries and wedding cakes baked fresh every morning."};
-    p.checkedEngines = {"Acorn Search", "Bluebird Directory", "Driftwood Index", "Harbor Search", "Kestrel Search"};
+    p.checkedEngines = {"Acorn Search", "Bluebird Directory", "Driftwood Index", "Harbor Search",
+                        "Kestrel Search"};
     p.siteChoices = {"Bluebird Directory", "0", "Juniper Directory", "1", "Lantern Listings", "0"};
     p.dateList = {"Bluebird Directory", "3/2/2026", "Canyon Links", "3/2/2026"};
     p.notes = {"Ask Bluebird to move us to Cafes once the coffee bar opens.", "Resubmit every two weeks."};
@@ -121,7 +148,8 @@ void TestScreenshots::mainWindowPages() {
         if (name == QLatin1String("sites")) {
             auto* engines = main.Sites->CheckListBox1;
             const auto found = engines->findItems(QStringLiteral("Bluebird Directory"), Qt::MatchExactly);
-            QTest::mouseClick(engines->viewport(), Qt::LeftButton, {}, engines->visualItemRect(found.first()).center());
+            QTest::mouseClick(engines->viewport(), Qt::LeftButton, {},
+                              engines->visualItemRect(found.first()).center());
         }
         QApplication::processEvents();
         const QString file = QDir(folder).filePath(QStringLiteral("mainwindow-%1.png").arg(name));

@@ -20,6 +20,8 @@
 #include <QTreeWidget>
 
 using namespace lodestar;
+using test::itemTexts;
+using test::OpenedUrls;
 using test::RunningProgram;
 
 namespace {
@@ -27,14 +29,19 @@ namespace {
 // Five engines: one with every detail marker, three category sites (a "$CATF1$" list, a "$CATF2$"
 // list of pairs, a list without "bank"), and one whose block is a single line.
 Lines sitesDatabase() {
-    Lines db{"Shop", "Details", "Plain", "Pairs", "Tiny", "$END$", "$MANUAL$", "$END$",
-             "$CAT SITES$", "Shop", "Pairs", "Plain", "$END$", "$VERSION$", "7"};
+    Lines db{"Shop",        "Details", "Plain", "Pairs", "Tiny",  "$END$",     "$MANUAL$", "$END$",
+             "$CAT SITES$", "Shop",    "Pairs", "Plain", "$END$", "$VERSION$", "7"};
     const std::vector<Lines> blocks{
-        test::engineBlock("Shop", {"$CATF1$", "Arts", "Banking", "Business", "Investment Banking", "Travel", "$END$"}),
-        test::engineBlock("Details", {"$TYPE$", "Business", "$LAN$", "English", "$ADULT$", "$DAY$", "30",
-                                      "$CATEGORY$", "Business=>Banking", "Travel", "$END$", "$STCO$", "CA", "NY",
-                                      "$END$", "$COUNTRYF1$", "Canada", "CA", "France", "FR", "$END$", "$CCO$",
-                                      "Brazil", "$END$"}),
+        test::engineBlock("Shop",
+                          {"$CATF1$", "Arts", "Banking", "Business", "Investment Banking", "Travel", "$END$"}),
+        test::engineBlock("Details", {"$TYPE$",      "Business",   "$LAN$",
+                                      "English",     "$ADULT$",    "$DAY$",
+                                      "30",          "$CATEGORY$", "Business=>Banking",
+                                      "Travel",      "$END$",      "$STCO$",
+                                      "CA",          "NY",         "$END$",
+                                      "$COUNTRYF1$", "Canada",     "CA",
+                                      "France",      "FR",         "$END$",
+                                      "$CCO$",       "Brazil",     "$END$"}),
         test::engineBlock("Plain", {"$CATF1$", "Arts", "Music", "$END$"}),
         test::engineBlock("Pairs", {"$CATF2$", "10", "Bank Loans", "20", "Travel", "30", "Banks", "$END$"}),
         {"$Tiny$", "$Tiny$END$"},
@@ -44,27 +51,11 @@ Lines sitesDatabase() {
     return db;
 }
 
-QStringList itemTexts(const QListWidget* list) {
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
-}
-
 void clickItem(QListWidget* list, const QString& text) {
     const auto found = list->findItems(text, Qt::MatchExactly);
     QCOMPARE(found.size(), 1);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
 }
-
-// Receives what the program hands to the desktop's default handler.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 } // namespace
 
@@ -104,15 +95,19 @@ void TestSitesPage::detailPanelShowsTheClickedEngine_data() {
     QTest::addColumn<QStringList>("states");
     QTest::addColumn<QStringList>("countries");
     QTest::addColumn<QString>("site"); // selected in the site list, empty for none
-    QTest::newRow("every marker")
-        << "Details" << false
-        << QStringList{"Business=>Banking\nTravel", "Business", "English", "No", "30 Days",
-                       "http://Details.example/", "http://Details.example/add", "2/3/2026"}
-        << QStringList{"CA", "NY"} << QStringList{"Brazil", "Canada", "France"} << "";
-    QTest::newRow("a category site") << "Shop" << false
-                                     << QStringList{"", "", "", "Yes", "", "http://Shop.example/",
-                                                    "http://Shop.example/add", "1/1/2026"}
-                                     << QStringList{} << QStringList{} << "Shop";
+    QTest::newRow("every marker") << "Details" << false << QStringList{"Business=>Banking\nTravel",
+                                                                       "Business",
+                                                                       "English",
+                                                                       "No",
+                                                                       "30 Days",
+                                                                       "http://Details.example/",
+                                                                       "http://Details.example/add",
+                                                                       "2/3/2026"}
+                                  << QStringList{"CA", "NY"} << QStringList{"Brazil", "Canada", "France"} << "";
+    QTest::newRow("a category site")
+        << "Shop" << false
+        << QStringList{"", "", "", "Yes", "", "http://Shop.example/", "http://Shop.example/add", "1/1/2026"}
+        << QStringList{} << QStringList{} << "Shop";
     QTest::newRow("a block of one line") << "Tiny" << false << QStringList{"", "", "", "Yes", "", "", "", ""}
                                          << QStringList{} << QStringList{} << "";
     QTest::newRow("no block") << "Tiny" << true << QStringList{"", "", "", "", "", "", "", ""} << QStringList{}
@@ -139,10 +134,10 @@ void TestSitesPage::detailPanelShowsTheClickedEngine() {
     clickItem(sites()->CheckListBox1, engine);
     QVERIFY(main().state.changed);
     QCOMPARE(main().state.currentBlock, main().state.engineDb.engineBlock(fromQ(engine)));
-    const QStringList shown{sites()->CategoryMemo->toPlainText(), sites()->TypeLabel->text(),
-                            sites()->LanLabel->text(),        sites()->AdultLabel->text(),
-                            sites()->DayLabel->text(),        sites()->HomePageEdit->text(),
-                            sites()->SubmitPageEdit->text(),  sites()->LastSubmitLabel->text()};
+    const QStringList shown{
+        sites()->CategoryMemo->toPlainText(), sites()->TypeLabel->text(),      sites()->LanLabel->text(),
+        sites()->AdultLabel->text(),          sites()->DayLabel->text(),       sites()->HomePageEdit->text(),
+        sites()->SubmitPageEdit->text(),      sites()->LastSubmitLabel->text()};
     QCOMPARE(shown, values);
     QCOMPARE(itemTexts(sites()->StateList), states);
     QCOMPARE(itemTexts(sites()->CountryList), countries);
