@@ -7,8 +7,11 @@
 #include "mainwin/lodestar.h"
 #include "mainwin/newabout.h"
 #include "mainwin/supportform.h"
+#include "submit/ui/submitting.h"
+#include "submit/ui/windowrun.h"
 #include "tools/dbupdate.h"
 #include "tools/optionsform.h"
+#include "tools/verifysubmit.h"
 
 #include <QLineEdit>
 
@@ -32,8 +35,8 @@ AppWindows::AppWindows(const std::filesystem::path& home) {
     //   main window
     //   options, meta tag generator
     //   database update
-    //   Engine Builder, new database, single-site verification, submission check, submission progress,
-    //   report progress, Save Project As, Open Project, Batch List, the Engine Builder's save and open
+    //   Engine Builder, new database, single-site verification, [submission check, submission progress],
+    //   report progress, [Save Project As, Open Project], Batch List, the Engine Builder's save and open
     //   windows, character and word limits, update progress
     //   support window
     //   add-to-batch window
@@ -41,10 +44,14 @@ AppWindows::AppWindows(const std::filesystem::path& home) {
     main_ = std::make_unique<TForm1>(home, maker);
     options_ = std::make_unique<TForm2>(home);
     dbUpdate_ = std::make_unique<DatabaseUpdateWindow>(toQ(maker.newsPage));
+    runCheck_ = std::make_unique<TForm8>();
+    submitting_ = std::make_unique<SubmittingWindow>();
     saveProject_ = std::make_unique<SaveProjectWindow>();
     openProject_ = std::make_unique<OpenProjectWindow>(home);
     support_ = std::make_unique<SupportWindow>(toQ(maker.supportForm), toQ(maker.supportMail));
     about_ = std::make_unique<AboutWindow>();
+    run_ = std::make_unique<WindowRun>(
+        *main_, *submitting_, [options = options_.get()] { return options->currentOptions(); }, home);
 
     auto* dbUpdate = dbUpdate_.get();
     QObject::connect(main_.get(), &TForm1::databaseVersionChanged, dbUpdate,
@@ -75,6 +82,14 @@ AppWindows::AppWindows(const std::filesystem::path& home) {
                      [main, openProject](const QString& name) {
                          if (main->openProjectNamed(fromQ(name))) openProject->close();
                      });
+
+    auto* runCheck = runCheck_.get();
+    QObject::connect(main, &TForm1::runCheckRequested, runCheck, [main, runCheck](bool addToBatch) {
+        runCheck->showFor(addToBatch ? TForm8::Action::Add : TForm8::Action::Submit,
+                          main->currentProjectState().profile);
+    });
+    QObject::connect(runCheck, &TForm8::submitRequested, run_.get(), &WindowRun::start);
+    // "Add" reaches the batch list once that window exists.
 }
 
 AppWindows::~AppWindows() = default;

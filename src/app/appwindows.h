@@ -8,9 +8,12 @@ class AboutWindow;
 class DatabaseUpdateWindow;
 class OpenProjectWindow;
 class SaveProjectWindow;
+class SubmittingWindow;
 class SupportWindow;
 class TForm1;
 class TForm2;
+class TForm8;
+class WindowRun;
 
 // Every window of the program, created once in a fixed order with the main window first, so each
 // later window can rely on the engine database being loaded. They live until the program ends.
@@ -22,6 +25,9 @@ public:
     TForm1& mainWindow() { return *main_; }
     TForm2& options() { return *options_; }
     DatabaseUpdateWindow& databaseUpdate() { return *dbUpdate_; }
+    TForm8& runCheck() { return *runCheck_; }
+    SubmittingWindow& submitting() { return *submitting_; }
+    WindowRun& run() { return *run_; }
     SaveProjectWindow& saveProject() { return *saveProject_; }
     OpenProjectWindow& openProject() { return *openProject_; }
     SupportWindow& support() { return *support_; }
@@ -32,10 +38,14 @@ private:
     std::unique_ptr<TForm1> main_;
     std::unique_ptr<TForm2> options_;
     std::unique_ptr<DatabaseUpdateWindow> dbUpdate_;
+    std::unique_ptr<TForm8> runCheck_;
+    std::unique_ptr<SubmittingWindow> submitting_;
     std::unique_ptr<SaveProjectWindow> saveProject_;
     std::unique_ptr<OpenProjectWindow> openProject_;
     std::unique_ptr<SupportWindow> support_;
     std::unique_ptr<AboutWindow> about_;
+    // Destroyed first: a run still going is stopped while every window it uses still exists.
+    std::unique_ptr<WindowRun> run_;
 };
 
 } // namespace lodestar

@@ -78,6 +78,7 @@ TForm1::TForm1(const std::filesystem::path& home, const MakerInfo& maker, QWidge
     layout->addWidget(pageArea(), 1);
     setCentralWidget(central);
     connectProjectCommands();
+    connectReportMenu();
     connectSiteSelection();
 
     FormCreate();

@@ -120,6 +120,8 @@ public slots:
     void VisitMClick();
     void AboutMClick();
     void OpenButtonClick();
+    void ResetReportMClick();
+    void GenerateTxtReportMClick();
     void RemoveProjectMClick();
     void DeleteProjectMClick();
 
@@ -134,6 +136,8 @@ signals:
     // The remembered Save As and Open names, the text of those windows' name fields.
     void saveAsNameChanged(const QString& name);
     void openNameChanged(const QString& name);
+    // Start and Add to Batch File, for a saved project: the run check window with its action.
+    void runCheckRequested(bool addToBatch);
     // The database version in use, for the update window's display.
     void databaseVersionChanged(const QString& version);
     // The main window has closed: the program ends.
@@ -156,6 +160,7 @@ private:
     void buildToolBar();
 
     void connectProjectCommands();
+    void connectReportMenu();
     void setProjectNames(const std::string& saveAsName, const std::string& openName);
     bool saveProjectFiles(const std::string& name, SaveVariant variant);
     Lines projectList() const;

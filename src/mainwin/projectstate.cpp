@@ -134,7 +134,7 @@ void TForm1::setEngineTicked(const std::string& name, bool ticked) {
 }
 
 void TForm1::showReportTable() {
-    Report->setRows(reportTable_.rows);
+    Report->showTable(reportTable_);
 }
 
 } // namespace lodestar

@@ -3,6 +3,7 @@
 #include "core/ui/qtext.h"
 #include "pagewidgets.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -19,8 +20,27 @@ ReportPage::ReportPage(QWidget* parent)
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid1->verticalHeader()->hide();
     Grid1->horizontalHeader()->setStretchLastSection(true);
+    Grid1->horizontalHeader()->setDefaultSectionSize(kReportColumnWidth);
+    Grid1->verticalHeader()->setDefaultSectionSize(19);
+    Grid1->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: silver; }"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Grid1);
+
+    ResetReportM = new QAction(QStringLiteral("Reset Report"), this);
+    GenerateHtmlReportM = new QAction(QStringLiteral("Generate HTML Report"), this);
+    GenerateTxtReportM = new QAction(QStringLiteral("Generate TXT Report"), this);
+    auto* firstSeparator = new QAction(this);
+    firstSeparator->setSeparator(true);
+    auto* secondSeparator = new QAction(this);
+    secondSeparator->setSeparator(true);
+    Grid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    Grid1->addActions({ResetReportM, firstSeparator, GenerateHtmlReportM, secondSeparator, GenerateTxtReportM});
+}
+
+void ReportPage::showTable(const ReportTable& table) {
+    for (int c = 0; c < static_cast<int>(table.widths.size()); ++c)
+        Grid1->setColumnWidth(c, table.widths[static_cast<size_t>(c)]);
+    setRows(table.rows);
 }
 
 void ReportPage::setRows(const std::vector<ReportRow>& rows) {

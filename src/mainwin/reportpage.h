@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class QAction;
 class QTableWidget;
 
 namespace lodestar {
@@ -16,7 +17,13 @@ public:
     explicit ReportPage(QWidget* parent = nullptr);
 
     QTableWidget* Grid1;
+    // The grid's right-click menu.
+    QAction* ResetReportM;
+    QAction* GenerateHtmlReportM;
+    QAction* GenerateTxtReportM;
 
+    // Shows the table: its data rows below the fixed header row, and its column widths.
+    void showTable(const ReportTable& table);
     // Replaces every data row; the header row stays.
     void setRows(const std::vector<ReportRow>& rows);
 };

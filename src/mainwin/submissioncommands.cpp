@@ -1,0 +1,56 @@
+// The main window's commands around a run: Start, Add to Batch File and the report grid's menu.
+#include "lodestar.h"
+
+#include "core/datetext.h"
+#include "core/files.h"
+#include "core/messages.h"
+#include "core/ui/qtext.h"
+#include "report/textreport.h"
+#include "reportpage.h"
+
+#include <QAction>
+
+namespace lodestar {
+
+void TForm1::connectReportMenu() {
+    connect(Report->ResetReportM, &QAction::triggered, this, &TForm1::ResetReportMClick);
+    connect(Report->GenerateHtmlReportM, &QAction::triggered, this, &TForm1::GenerateReportMClick);
+    connect(Report->GenerateTxtReportM, &QAction::triggered, this, &TForm1::GenerateTxtReportMClick);
+}
+
+void TForm1::StartMClick() {
+    if (state.projectDir.empty()) {
+        showMessage(MessageKind::Information, "Please save a profile first.");
+        return;
+    }
+    emit runCheckRequested(false);
+}
+
+void TForm1::AddBatchMClick() {
+    if (state.projectDir.empty()) {
+        showMessage(MessageKind::Information, "Please save report first.");
+        return;
+    }
+    emit runCheckRequested(true);
+}
+
+void TForm1::ResetReportMClick() {
+    state.changed = true;
+    reportTable_ = rebuildReportTable(engineListNames());
+    showReportTable();
+}
+
+void TForm1::GenerateTxtReportMClick() {
+    if (state.projectDir.empty()) return;
+    const std::filesystem::path file = std::filesystem::path(state.projectDir) / "Report.txt";
+    try {
+        writeLinesFile(file, textReportLines(reportTable_, currentProjectState().report, formatDate(today()),
+                                             maker_.webSite));
+    } catch (const std::exception& e) {
+        showMessage(MessageKind::Error, e.what());
+        return;
+    }
+    showMessage(MessageKind::Information, "Report Saved to: " + file.string());
+}
+
+} // namespace lodestar

@@ -1,0 +1,123 @@
+#include "windowrun.h"
+
+#include "core/messages.h"
+#include "core/pairs.h"
+#include "core/ui/qtext.h"
+#include "mainwin/lodestar.h"
+#include "mainwin/startpage.h"
+#include "submit/exchange.h"
+#include "submitting.h"
+#include "tools/options.h"
+
+#include <QAction>
+#include <QEventLoop>
+#include <QPlainTextEdit>
+
+namespace lodestar {
+
+namespace {
+
+std::optional<std::string> valueOf(const std::string* value) {
+    return value ? std::optional<std::string>(*value) : std::nullopt;
+}
+
+} // namespace
+
+WindowRun::WindowRun(TForm1& main, SubmittingWindow& progress, OptionsSource options, std::filesystem::path home)
+    : main_(main)
+    , progress_(progress)
+    , options_(std::move(options))
+    , home_(std::move(home))
+    , mainThread_(this)
+    , run_(*this, mainThread_, httpExchange) {
+    connect(&progress_, &SubmittingWindow::cancelRequested, this, &WindowRun::cancel);
+}
+
+WindowRun::~WindowRun() {
+    if (done_) return;
+    run_.cancel();
+    QEventLoop loop; // the workers still need the main thread to finish their last engine
+    while (!done_)
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void WindowRun::start() {
+    if (!done_) return;
+    done_ = false;
+    main_.StartM->setEnabled(false);
+    const ProjectState state = main_.currentProjectState();
+    categories_ = selectedGeneralCategories(state.treeTicks);
+    const Options options = options_();
+    connection_ = options.connection;
+    today_ = today();
+    progress_.reset(static_cast<int>(state.checkedEngines.size()));
+    progress_.show();
+    progress_.raise();
+    run_.start(state.checkedEngines, options.connection.connections, options.connection.timeout);
+}
+
+void WindowRun::cancel() {
+    run_.cancel();
+    progress_.hide();
+}
+
+RequestOutcome WindowRun::buildRecord(const std::string& engine) {
+    // Each engine is built from the fields as they are at its turn.
+    const ProjectState state = main_.currentProjectState();
+    RequestInputs in;
+    in.block = main_.state.engineDb.engineBlock(engine);
+    in.profile = &state.profile;
+    in.selectedCategories = &categories_;
+    in.siteChoice = valueOf(pairValue(main_.state.siteChoices, engine));
+    in.lastDate = valueOf(pairValue(main_.state.dateList, engine));
+    in.proxy = connection_;
+    in.today = today_;
+    return buildRequest(in);
+}
+
+void WindowRun::showProgress(int position, int maximum) {
+    progress_.setProgress(position, maximum);
+}
+
+void WindowRun::workerStatus(int worker, const std::string& text) {
+    progress_.setStatus(worker, toQ(text));
+}
+
+void WindowRun::recordPass(const std::string& engine) {
+    progress_.addPassed(engine);
+    stampDate(main_.state.dateList, engine, formatDate(today_));
+    main_.setEngineTicked(engine, false);
+}
+
+void WindowRun::recordFailure(const std::string& engine, const std::string& failureText) {
+    progress_.addFailed(engine, failureText);
+}
+
+void WindowRun::recordRefusal(const std::string& engine) {
+    main_.setEngineTicked(engine, false);
+}
+
+void WindowRun::recordSkip(const std::string&, const std::string&) {
+    // Nothing is recorded for an engine whose definition cannot be used; its status line says why.
+}
+
+void WindowRun::runDone() {
+    main_.StartM->setEnabled(true);
+    RunLists lists{progress_.passedLines(), progress_.failedLines()};
+    progress_.hide();
+    const std::string dateText = formatDate(today_);
+    try {
+        writeRunListFiles(home_, lists);
+    } catch (const std::exception& e) {
+        showMessage(MessageKind::Error, e.what());
+    }
+    Lines log = fromQ(main_.Start->LogMemo->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    applyRunResults(log, main_.reportTable(), lists, dateText);
+    main_.Start->LogMemo->setPlainText(toQ(log).join(QLatin1Char('\n')));
+    main_.showReportTable();
+    main_.SaveMClick(); // writes the project file and the report table
+    done_ = true;
+    emit finished();
+}
+
+} // namespace lodestar

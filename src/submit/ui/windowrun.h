@@ -1,0 +1,59 @@
+#pragma once
+#include "qtmainthread.h"
+#include "submit/runrecord.h"
+#include "submit/submissionrun.h"
+
+#include <QObject>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace lodestar {
+
+class SubmittingWindow;
+class TForm1;
+struct Options;
+
+// A submission run of the project open in the main window: the workers take engines, the main
+// window's fields and lists give each request and take each result, and Done records and saves.
+class WindowRun : public QObject, public RunHost {
+    Q_OBJECT
+public:
+    using OptionsSource = std::function<Options()>;
+
+    WindowRun(TForm1& main, SubmittingWindow& progress, OptionsSource options, std::filesystem::path home);
+    // Waits for a run still going (after asking it to stop), so no worker outlives the windows.
+    ~WindowRun() override;
+
+    void start();
+    void cancel();
+    bool running() const { return run_.running(); }
+
+signals:
+    // Done has recorded and saved the run; a batch goes on from here.
+    void finished();
+
+private:
+    RequestOutcome buildRecord(const std::string& engine) override;
+    void showProgress(int position, int maximum) override;
+    void workerStatus(int worker, const std::string& text) override;
+    void recordPass(const std::string& engine) override;
+    void recordFailure(const std::string& engine, const std::string& failureText) override;
+    void recordRefusal(const std::string& engine) override;
+    void recordSkip(const std::string& engine, const std::string& reason) override;
+    void runDone() override;
+
+    TForm1& main_;
+    SubmittingWindow& progress_;
+    OptionsSource options_;
+    std::filesystem::path home_;
+    QtMainThread mainThread_;
+    SubmissionRun run_;
+    Lines categories_;
+    ConnectionSettings connection_;
+    Date today_;
+    bool done_ = true;
+};
+
+} // namespace lodestar
