@@ -54,18 +54,32 @@ std::unordered_set<std::string> foldedSet(const Lines& lines) {
 }
 
 // Walks the tree lines with one cursor that never goes back, ticking the nodes it lands on.
+// Walks the tree lines with a cursor over the top-level categories that never goes back, so the lines
+// are read in tree order. A child is looked for among its own parent's children only: a search over
+// every node would tick the wrong one (Business has a child "Travel", which shadows the top-level
+// Travel) and would lose a second child of the same parent. A line naming a node that is not in the
+// tree stops the reading there.
 void readTree(const Lines& section, std::vector<bool>& ticks) {
     const auto& nodes = generalCategoryNodes();
-    size_t cursor = 0;
-    const auto advanceTo = [&](std::string_view name) {
-        while (cursor < nodes.size() && nodes[cursor].name != name)
-            ++cursor;
-    };
+    size_t group = 0; // the top-level node the cursor is on
     for (const auto& line : section) {
         const auto eq = line.find('=');
-        advanceTo(std::string_view(line).substr(0, eq));
-        if (eq != std::string::npos) advanceTo(std::string_view(line).substr(eq + 1));
-        if (cursor < nodes.size()) ticks[cursor] = true;
+        const std::string_view parent = std::string_view(line).substr(0, eq);
+        while (group < nodes.size() && (nodes[group].parent >= 0 || nodes[group].name != parent))
+            ++group;
+        if (group >= nodes.size())
+            return;
+        size_t target = group;
+        if (eq != std::string::npos) {
+            const std::string_view child = std::string_view(line).substr(eq + 1);
+            do
+                ++target;
+            while (target < nodes.size() && nodes[target].parent == static_cast<int>(group) &&
+                   nodes[target].name != child);
+            if (target >= nodes.size() || nodes[target].parent != static_cast<int>(group))
+                return;
+        }
+        ticks[target] = true;
     }
 }
 

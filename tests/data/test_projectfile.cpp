@@ -147,6 +147,27 @@ TEST_F(ProjectFile, ReadsAHandWrittenFile) {
     EXPECT_EQ(s.report.templatePath, "/t/Regular_1.html");
 }
 
+TEST_F(ProjectFile, TicksOfTheTreeComeBackWhateverTheirNames) {
+    struct Case {
+        const char* name;
+        Lines ticked; // "Parent=Child" or "Parent", in tree order
+    };
+    const Case cases[] = {
+        {"two children of one parent", {"Business=Accounting", "Business=Banking"}},
+        {"a top-level name that is also a child's", {"Business=Accounting", "Travel"}},
+        {"parent, children, later parents", {"Business", "Business=Travel", "Travel", "Travel=Hotels"}},
+        {"first and last nodes", {"Business", "Transportation=Trucks"}},
+    };
+    for (const auto& c : cases) {
+        Lines lines{"Lan=29", "Country=221", "SiteType=0", "$Tree$"};
+        lines.insert(lines.end(), c.ticked.begin(), c.ticked.end());
+        lines.insert(lines.end(), {"$END$", "PerPage=5"});
+        const auto read = readProjectLines(lines, ProjectState{}, kContext, "T.ini");
+        ASSERT_EQ(read.error, "") << c.name;
+        EXPECT_EQ(treeLines(read.state.treeTicks), c.ticked) << c.name;
+    }
+}
+
 TEST_F(ProjectFile, TreeLinesInTreeOrderComeBack) {
     ProjectState s;
     const Lines lines{"Lan=29",         "Country=221", "SiteType=0", "$Tree$", "Business=Accounting",
