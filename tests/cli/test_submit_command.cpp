@@ -2,6 +2,7 @@
 #include "cli/clirunner.h"
 #include "core/datetext.h"
 #include "core/files.h"
+#include "core/text.h"
 #include "data/catalogue.h"
 #include "data/enginedb.h"
 #include "report/projectstore.h"
@@ -107,6 +108,61 @@ TEST(CliSubmit, RecordsEveryKindOfOutcomeAndSavesTheProject) {
               std::string::npos);
 }
 
+TEST(CliSubmit, MisbehavingServersEndAsFailuresAndTheRunGoesOn) {
+    test::LoopbackServer server([](test::Exchange& ex) {
+        const std::string& target = ex.request().target;
+        if (target.rfind("/reset", 0) == 0)
+            ex.reset();
+        else if (target.rfind("/loop", 0) == 0)
+            ex.redirect("/loop");
+        else if (target.rfind("/big", 0) == 0)
+            ex.streamBody(50ull * 1024 * 1024);
+        else if (target.rfind("/bare", 0) == 0)
+            ex.respond("500");
+        else if (target.rfind("/garbage", 0) == 0)
+            ex.sendRaw("this is not HTTP\r\n\r\n");
+        else
+            ex.respond("500 Internal Server Error");
+    });
+    test::TempDir home("cli-misbehaving");
+    const std::string closed = "http://127.0.0.1:" + std::to_string(test::LoopbackServer::closedPort()) + "/";
+    const std::vector<test::EngineSpec> engines{
+        {"Big", server.url("/big"), "x=1", {"$GET$"}},         {"Reset", server.url("/reset"), "x=1", {"$POST$"}},
+        {"Loop", server.url("/loop"), "x=1", {"$GET$"}},       {"Bare", server.url("/bare"), "x=1", {"$GET$"}},
+        {"Error", server.url("/error"), "x=1", {"$GET$"}},     {"Closed", closed, "x=1", {"$GET$"}},
+        {"Garbage", server.url("/garbage"), "x=1", {"$GET$"}},
+    };
+    Lines names;
+    for (const auto& e : engines)
+        names.push_back(e.name);
+    test::writeDatabase(home.path(), engines);
+    test::saveSite(home.path(), "Site", names, names);
+    test::writeRunOptions(home.path(), 20, 30);
+
+    const auto r = runCli({"--home", home.path().string(), "submit", "Site"}, "/");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1 passed, 6 failed, 0 refused\n"); // the 50 MB answer is a pass; its body is discarded
+    const Lines failed = readLinesFile(home / "FA.txt");
+    const auto failureOf = [&](const std::string& engine) {
+        const auto it = std::find(failed.begin(), failed.end(), engine);
+        return it == failed.end() || it + 1 == failed.end() ? std::string("(none)") : *(it + 1);
+    };
+    EXPECT_EQ(failureOf("Bare"), "500::");
+    EXPECT_EQ(failureOf("Error"), "500::Internal Server Error");
+    for (const char* engine : {"Reset", "Loop", "Closed", "Garbage"}) {
+        const std::string text = failureOf(engine);
+        EXPECT_EQ(text.rfind("0::", 0), 0u) << engine << ": " << text; // no HTTP answer: status 0 and the reason
+        EXPECT_GT(text.size(), 3u) << engine;
+    }
+    EXPECT_EQ(readLinesFile(home / "PS.txt"), (Lines{"Big"}));
+    // Failures keep their ticks; the pass is unticked.
+    ProjectContext context{names, {}};
+    sortIgnoringCase(context.engineNames);
+    const auto opened = openProject(home.path(), "Site", context, ProjectState{});
+    ASSERT_EQ(opened.error, "");
+    EXPECT_EQ(opened.state.checkedEngines, (Lines{"Bare", "Closed", "Error", "Garbage", "Loop", "Reset"}));
+}
+
 TEST(CliSubmit, PeakConcurrencyFollowsTheConnectionsSetting) {
     for (int connections : {1, 5, 20}) {
         const int engineCount = 24;
@@ -118,8 +174,7 @@ TEST(CliSubmit, PeakConcurrencyFollowsTheConnectionsSetting) {
             for (int seen = peak; now > seen && !peak.compare_exchange_weak(seen, now);) {
             }
             // Hold every answer until as many requests as allowed are in flight at once.
-            if (++arrived >= expected)
-                self->openGate();
+            if (++arrived >= expected) self->openGate();
             ex.waitForGate();
             // Counted out before answering: a worker sends its next request only after the answer.
             --inFlight;
