@@ -1,10 +1,10 @@
 #include "lodestar.h"
 
-#include "data/projectfile.h"
 #include "core/catalogs.h"
 #include "core/messages.h"
 #include "core/ui/qtext.h"
 #include "data/catalogue.h"
+#include "data/projectfile.h"
 #include "pagewidgets.h"
 #include "profilepage.h"
 #include "report/reporttable.h"
@@ -186,6 +186,19 @@ void TForm1::fillChoiceLists() {
     }
     reportTable_ = rebuildReportTable(engines);
     showReportTable();
+}
+
+void TForm1::reloadEngineDatabase(const EngineDatabase& db) {
+    Lines choices = state.siteChoices;
+    Sites->clearDetails();
+    Sites->CategoryList->clear();
+    state.currentBlock.clear();
+    state.engineDb = db;
+    Sites->setEngines(state.engineDb.engineNames());
+    Sites->setSites(state.engineDb.categorySiteNames());
+    emit databaseVersionChanged(toQ(state.engineDb.version()));
+    addMissingSiteChoices(choices, Sites->siteNames());
+    state.siteChoices = std::move(choices);
 }
 
 void TForm1::readProjectCatalogue() {

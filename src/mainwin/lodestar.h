@@ -84,6 +84,11 @@ public:
     ReportTable& reportTable() { return reportTable_; }
     void showReportTable();
 
+    // A database update was installed: it becomes the one in use and the lists made from it are
+    // filled again, engines unticked; site category choices already made are kept, new sites get "0".
+    // The report table stays until the next new or opened project.
+    void reloadEngineDatabase(const EngineDatabase& db);
+
     // Where the report and connection settings of a project come from and go to.
     void setProjectSettings(ProjectSettings* settings) { settings_ = settings; }
 
@@ -140,6 +145,11 @@ signals:
     void runCheckRequested(bool addToBatch);
     // The database version in use, for the update window's display.
     void databaseVersionChanged(const QString& version);
+    // "View Batch File": the Batch List window.
+    void batchListRequested();
+    // The HTML report's "Progress" window: rows placed so far of all rows taken, then the end.
+    void htmlReportProgress(int position, int maximum);
+    void htmlReportEnded();
     // The main window has closed: the program ends.
     void closed();
 

@@ -118,10 +118,12 @@ void TForm1::buildToolBar() {
 
 // Commands whose work comes with the submission, report and tool features. They are on the menus
 // already so the window has its final shape; until then choosing one changes nothing.
-void TForm1::ViewBatchMClick() {}
-void TForm1::GenerateReportMClick() {}
 void TForm1::TagGeneratorMClick() {}
 void TForm1::EngineBuilderMClick() {}
+
+void TForm1::ViewBatchMClick() {
+    emit batchListRequested();
+}
 
 void TForm1::OptionsMClick() {
     emit optionsWindowRequested();

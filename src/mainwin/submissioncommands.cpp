@@ -5,6 +5,7 @@
 #include "core/files.h"
 #include "core/messages.h"
 #include "core/ui/qtext.h"
+#include "report/htmlreport.h"
 #include "report/textreport.h"
 #include "reportpage.h"
 
@@ -38,6 +39,17 @@ void TForm1::ResetReportMClick() {
     state.changed = true;
     reportTable_ = rebuildReportTable(engineListNames());
     showReportTable();
+}
+
+void TForm1::GenerateReportMClick() {
+    const ProjectState project = currentProjectState();
+    const HtmlReportSources sources{reportTable_,   state.engineDb,   project.profile,
+                                    project.report, state.projectDir, formatDate(today())};
+    const HtmlReport report = generateHtmlReport(
+        sources, [this](int position, int maximum) { emit htmlReportProgress(position, maximum); });
+    emit htmlReportEnded();
+    for (const auto& message : report.messages)
+        showMessage(message.kind, message.text, message.buttons);
 }
 
 void TForm1::GenerateTxtReportMClick() {

@@ -4,6 +4,7 @@
 #include "mainwin/pagewidgets.h"
 #include "mainwin/programversion.h"
 #include "mainwin/windowplace.h"
+#include "updatesprogress.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -17,7 +18,9 @@
 
 namespace lodestar {
 
-DatabaseUpdateWindow::DatabaseUpdateWindow(const QString& newsPage, QWidget* parent)
+DatabaseUpdateWindow::DatabaseUpdateWindow(const QString& newsPage, std::string updateListUrl,
+                                           std::filesystem::path home, ConnectionSource connection,
+                                           QWidget* parent)
     : QWidget(parent)
     , UserEdit(named(new QLineEdit(this), "UserEdit"))
     , PassEdit(named(new QLineEdit(this), "PassEdit"))
@@ -27,12 +30,17 @@ DatabaseUpdateWindow::DatabaseUpdateWindow(const QString& newsPage, QWidget* par
     , UpdateList(named(new QListWidget(this), "UpdateList"))
     , DownloadButton(named(new QPushButton(QStringLiteral("Download Now"), this), "DownloadButton"))
     , NewsBrowser(named(new LazyBrowser(this), "NewsBrowser"))
-    , CloseButton(named(new QPushButton(QStringLiteral("Close"), this), "CloseButton")) {
+    , CloseButton(named(new QPushButton(QStringLiteral("Close"), this), "CloseButton"))
+    , updateListUrl_(std::move(updateListUrl))
+    , home_(std::move(home))
+    , connection_(std::move(connection)) {
     setWindowTitle(QStringLiteral("Database Update"));
     DownloadButton->setEnabled(false);
     NewsBrowser->setAddress(newsPage);
     NewsBrowser->setMinimumSize(320, 300);
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(ConnectButton, &QPushButton::clicked, this, &DatabaseUpdateWindow::ConnectButtonClick);
+    connect(DownloadButton, &QPushButton::clicked, this, &DatabaseUpdateWindow::DownloadButtonClick);
 
     auto* left = new QVBoxLayout;
     left->addWidget(updateBox());
@@ -82,6 +90,11 @@ QWidget* DatabaseUpdateWindow::newsBox() {
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(NewsBrowser);
     return box;
+}
+
+void DatabaseUpdateWindow::setProgressWindow(Updatesprogress& progress) {
+    progress_ = &progress;
+    connect(progress_, &Updatesprogress::cancelRequested, this, [this] { downloadClient_.Abort(); });
 }
 
 void DatabaseUpdateWindow::setSiteDbVersion(const QString& version) {

@@ -1,5 +1,13 @@
 #pragma once
+#include "data/enginedb.h"
+#include "data/settings.h"
+#include "submit/httpclient.h"
+
 #include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <thread>
 
 class QLabel;
 class QLineEdit;
@@ -9,13 +17,20 @@ class QPushButton;
 namespace lodestar {
 
 class LazyBrowser;
+class Updatesprogress;
 
 // The Database Update window: the update account, the versions in use, the list of databases to
 // download and the maker's news page.
 class DatabaseUpdateWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit DatabaseUpdateWindow(const QString& newsPage, QWidget* parent = nullptr);
+    // The proxy of the Options at the moment of each request.
+    using ConnectionSource = std::function<ConnectionSettings()>;
+
+    DatabaseUpdateWindow(const QString& newsPage, std::string updateListUrl, std::filesystem::path home,
+                         ConnectionSource connection, QWidget* parent = nullptr);
+    // Aborts a request still going and waits for its thread.
+    ~DatabaseUpdateWindow() override;
 
     QLineEdit* UserEdit;
     QLineEdit* PassEdit;
@@ -27,8 +42,22 @@ public:
     LazyBrowser* NewsBrowser;
     QPushButton* CloseButton;
 
+    // The "Progress" window of the downloads, created after this one; its Cancel aborts the download.
+    void setProgressWindow(Updatesprogress& progress);
+
     // The version of the engine database in use; a database without one shows "Unknown".
     void setSiteDbVersion(const QString& version);
+
+    void ConnectButtonClick();
+    void DownloadButtonClick();
+    // True while Connect or Download Now is at work.
+    bool busy() const { return busy_; }
+
+signals:
+    // A downloaded database was installed as DB.ini: the main window takes it and reloads its lists.
+    void databaseInstalled(const lodestar::EngineDatabase& db);
+    // Connect or Download Now has finished.
+    void workDone();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -38,6 +67,21 @@ private:
     QWidget* versionBox();
     QWidget* chooseBox();
     QWidget* newsBox();
+    // Runs blocking network work on a thread of its own; the window's messages keep being handled.
+    void runInBackground(std::function<void()> work);
+    // Calls `call` on the window's thread, dropped when the window is gone.
+    void onWindowThread(std::function<void()> call);
+    void listFetched(const Lines& list, const std::string& error);
+
+    std::string updateListUrl_;
+    std::filesystem::path home_;
+    Updatesprogress* progress_ = nullptr;
+    ConnectionSource connection_;
+    Lines updateList_;
+    THttpCli listClient_;     // the Connect request's client
+    THttpCli downloadClient_; // the window's client for downloads, aborted by Cancel
+    std::thread worker_;
+    bool busy_ = false;
 };
 
 } // namespace lodestar

@@ -1,0 +1,100 @@
+// The Database Update window's Connect and Download Now: the network work runs on a thread of its
+// own and reports back to the window's thread.
+#include "dbupdate.h"
+
+#include "core/messages.h"
+#include "core/ui/qtext.h"
+#include "dbupdatecore.h"
+#include "updatesprogress.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMetaObject>
+#include <QPushButton>
+
+namespace lodestar {
+
+DatabaseUpdateWindow::~DatabaseUpdateWindow() {
+    listClient_.Abort();
+    downloadClient_.Abort();
+    if (worker_.joinable()) worker_.join();
+}
+
+void DatabaseUpdateWindow::onWindowThread(std::function<void()> call) {
+    QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+}
+
+void DatabaseUpdateWindow::runInBackground(std::function<void()> work) {
+    if (worker_.joinable()) worker_.join(); // the last work has ended: it cleared busy_ on its way out
+    busy_ = true;
+    worker_ = std::thread([this, work = std::move(work)] {
+        work();
+        onWindowThread([this] {
+            busy_ = false;
+            emit workDone();
+        });
+    });
+}
+
+void DatabaseUpdateWindow::ConnectButtonClick() {
+    if (busy_) return;
+    updateList_.clear();
+    UpdateList->clear();
+    const UpdateAccess access{fromQ(UserEdit->text()), fromQ(PassEdit->text()), connection_()};
+    runInBackground([this, access] {
+        const auto timedOut = [this] { onWindowThread([] { showMessage(MessageKind::Error, kListTimedOut); }); };
+        lodestar::UpdateList fetched = fetchUpdateList(listClient_, access, updateListUrl_, timedOut);
+        onWindowThread([this, fetched = std::move(fetched)] { listFetched(fetched.lines, fetched.error); });
+    });
+}
+
+void DatabaseUpdateWindow::listFetched(const Lines& list, const std::string& error) {
+    if (!error.empty()) {
+        showMessage(MessageKind::Error, error);
+        return;
+    }
+    updateList_ = list;
+    for (const auto& name : updateListNames(list)) {
+        auto* item = new QListWidgetItem(toQ(name), UpdateList);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    DownloadButton->setEnabled(true);
+}
+
+void DatabaseUpdateWindow::DownloadButtonClick() {
+    if (busy_ || !progress_) return;
+    Lines ticked;
+    for (int i = 0; i < UpdateList->count(); ++i)
+        if (UpdateList->item(i)->checkState() == Qt::Checked) ticked.push_back(fromQ(UpdateList->item(i)->text()));
+    const Lines urls = downloadUrls(updateList_, ticked);
+    const UpdateAccess access{fromQ(UserEdit->text()), fromQ(PassEdit->text()), connection_()};
+    UpdateHooks hooks;
+    hooks.progress.setMaximum = [this](std::uint64_t bytes) {
+        onWindowThread([this, bytes] { progress_->setMaximum(bytes); });
+    };
+    hooks.progress.setPosition = [this](std::uint64_t bytes) {
+        onWindowThread([this, bytes] { progress_->setPosition(bytes); });
+    };
+    hooks.downloadStarts = [this](const std::string&) {
+        onWindowThread([this] {
+            progress_->reset();
+            progress_->show();
+            progress_->raise();
+        });
+    };
+    hooks.downloadEnds = [this] { onWindowThread([this] { progress_->hide(); }); };
+    hooks.installed = [this](EngineDatabase db) {
+        onWindowThread([this, db = std::move(db)] {
+            emit databaseInstalled(db);
+            showMessage(MessageKind::Information, kCheckNewSites);
+        });
+    };
+    hooks.failed = [this](const std::string& message) {
+        onWindowThread([message] { showMessage(MessageKind::Error, message); });
+    };
+    runInBackground(
+        [this, access, urls, hooks] { downloadDatabases(downloadClient_, access, urls, home_, hooks); });
+}
+
+} // namespace lodestar
