@@ -76,22 +76,27 @@ void Blowfish::requireKey() const {
     if (!keySet_) throw Error("Blowfish: Key not set");
 }
 
-void Blowfish::decryptBlocks(unsigned char* data, size_t size) const {
+namespace {
+
+// Each 8-byte block is two big-endian words for the cipher, so the published test vectors hold.
+template <void (*Cipher)(BF_LONG*, const BF_KEY*)>
+void transformBlocks(unsigned char* data, size_t size, const BF_KEY& schedule) {
     for (size_t i = 0; i + 8 <= size; i += 8) {
         BF_LONG words[2] = {loadBigEndian(data + i), loadBigEndian(data + i + 4)};
-        BF_decrypt(words, &schedule_);
+        Cipher(words, &schedule);
         storeBigEndian(words[0], data + i);
         storeBigEndian(words[1], data + i + 4);
     }
 }
 
+} // namespace
+
+void Blowfish::decryptBlocks(unsigned char* data, size_t size) const {
+    transformBlocks<BF_decrypt>(data, size, schedule_);
+}
+
 void Blowfish::encryptBlocks(unsigned char* data, size_t size) const {
-    for (size_t i = 0; i + 8 <= size; i += 8) {
-        BF_LONG words[2] = {loadBigEndian(data + i), loadBigEndian(data + i + 4)};
-        BF_encrypt(words, &schedule_);
-        storeBigEndian(words[0], data + i);
-        storeBigEndian(words[1], data + i + 4);
-    }
+    transformBlocks<BF_encrypt>(data, size, schedule_);
 }
 
 void Blowfish::DecFile(const std::filesystem::path& source, const std::filesystem::path& destination) {

@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <memory>
 
 using namespace lodestar;
 
@@ -44,18 +45,26 @@ Lines runDatabase(const test::LoopbackServer& server) {
 
 // A profile with every required field filled, all four engines ticked.
 ProjectState completeProject() {
-    ProjectState project;
-    Profile& p = project.profile;
-    using F = ProfileField;
-    for (F f : {F::URLTitle, F::User, F::Pass, F::First, F::Last, F::Email, F::Street, F::City})
-        p[f] = "x";
-    p[F::URL] = "http://www.site.com/";
-    for (int k = 0; k < kKeywordCount; ++k)
-        p[Profile::keyword(k)] = "key" + std::to_string(k);
-    p.siteType = 0;
-    project.checkedEngines = {"Alpha", "Beta", "Delta", "Gamma"};
-    return project;
+    return test::completeProject("http://www.site.com/", {"Alpha", "Beta", "Delta", "Gamma"});
 }
+
+// The program on a throwaway home whose engines send to `server`, with a saved project "Site" in it.
+struct SavedSite {
+    test::TestHome home;
+    test::ScriptedMessages messages{MessageAnswer::Yes};
+    std::unique_ptr<AppWindows> windows;
+
+    SavedSite(const test::LoopbackServer& server, const ProjectState& project) {
+        home.writeDatabase(runDatabase(server));
+        std::filesystem::create_directories(home.path() / "Projects");
+        windows = std::make_unique<AppWindows>(home.path());
+        main().applyProjectState(project);
+        saved = main().saveProjectAs("Site");
+        messages.shown.clear();
+    }
+    TForm1& main() { return windows->mainWindow(); }
+    bool saved = false;
+};
 
 } // namespace
 
@@ -81,41 +90,31 @@ void TestRun::startNeedsASavedProject() {
 }
 
 void TestRun::missingRequiredFieldsBlockTheRun() {
-    test::TestHome home;
     test::LoopbackServer server;
-    home.writeDatabase(runDatabase(server));
-    std::filesystem::create_directories(home.path() / "Projects");
-    test::ScriptedMessages messages(MessageAnswer::Yes);
-    AppWindows windows(home.path());
-    TForm1& main = windows.mainWindow();
     ProjectState project = completeProject();
     project.profile[ProfileField::Key7] = "";
-    main.applyProjectState(project);
-    QVERIFY(main.saveProjectAs("Site"));
-    messages.shown.clear();
-    main.StartM->trigger();
-    TForm8& check = windows.runCheck();
+    SavedSite site(server, project);
+    QVERIFY(site.saved);
+    site.main().StartM->trigger();
+    TForm8& check = site.windows->runCheck();
     QVERIFY(check.isVisible());
     QCOMPARE(check.ActionButton->text(), QStringLiteral("Submit"));
     QVERIFY(!check.ActionButton->isEnabled());
     QCOMPARE(check.Grid->item(12, 1)->text(), QStringLiteral("--Fill In--")); // Key Word 7
-    QCOMPARE(messages.shown.size(), size_t{1});
-    QCOMPARE(messages.shown[0].text, std::string("Please fill in the required fields(\"--Fill In--\")"));
+    QCOMPARE(site.messages.shown.size(), size_t{1});
+    QCOMPARE(site.messages.shown[0].text, std::string("Please fill in the required fields(\"--Fill In--\")"));
     QCOMPARE(server.requests().size(), size_t{0});
 }
 
 void TestRun::runRecordsEveryResultAndSaves() {
-    test::TestHome home;
     test::LoopbackServer server([](test::Exchange& ex) {
         ex.request().target.rfind("/missing", 0) == 0 ? ex.respond("404 Not Found") : ex.respond("200 OK");
     });
-    home.writeDatabase(runDatabase(server));
-    std::filesystem::create_directories(home.path() / "Projects");
-    test::ScriptedMessages messages(MessageAnswer::Yes);
-    AppWindows windows(home.path());
-    TForm1& main = windows.mainWindow();
-    main.applyProjectState(completeProject());
-    QVERIFY(main.saveProjectAs("Site"));
+    SavedSite site(server, completeProject());
+    QVERIFY(site.saved);
+    AppWindows& windows = *site.windows;
+    TForm1& main = site.main();
+    const test::TestHome& home = site.home;
     main.StartM->trigger();
     QVERIFY(windows.runCheck().ActionButton->isEnabled());
     windows.runCheck().ActionButton->click();
@@ -148,20 +147,16 @@ void TestRun::runRecordsEveryResultAndSaves() {
 }
 
 void TestRun::cancelLeavesUntakenEnginesTicked() {
-    test::TestHome home;
     std::atomic<int> arrived{0};
     test::LoopbackServer server([&](test::Exchange& ex) {
         ++arrived;
         ex.waitForGate();
         ex.respond("200 OK");
     });
-    home.writeDatabase(runDatabase(server));
-    std::filesystem::create_directories(home.path() / "Projects");
-    test::ScriptedMessages messages(MessageAnswer::Yes);
-    AppWindows windows(home.path());
-    TForm1& main = windows.mainWindow();
-    main.applyProjectState(completeProject());
-    QVERIFY(main.saveProjectAs("Site"));
+    SavedSite site(server, completeProject());
+    QVERIFY(site.saved);
+    AppWindows& windows = *site.windows;
+    TForm1& main = site.main();
     windows.options().ConnEdit->setValue(1); // one worker: it holds one engine when Cancel comes
     main.StartM->trigger();
     windows.runCheck().ActionButton->click();
