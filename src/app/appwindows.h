@@ -36,6 +36,7 @@ public:
     Batchlist& batchList() { return *batchList_; }
     Updatesprogress& updatesProgress() { return *updatesProgress_; }
     Addtobatchlist& includeProject() { return *includeProject_; }
+    WindowBatch& batch() { return *batch_; }
     WindowRun& run() { return *run_; }
     SaveProjectWindow& saveProject() { return *saveProject_; }
     OpenProjectWindow& openProject() { return *openProject_; }

@@ -29,6 +29,20 @@ Lines engineBlock(const std::string& name, const Lines& extra) {
     return block;
 }
 
+ProjectState completeProject(const std::string& url, const Lines& engines) {
+    ProjectState project;
+    Profile& p = project.profile;
+    using F = ProfileField;
+    for (F f : {F::URLTitle, F::User, F::Pass, F::First, F::Last, F::Email, F::Street, F::City})
+        p[f] = "x";
+    p[F::URL] = url;
+    for (int k = 0; k < kKeywordCount; ++k)
+        p[Profile::keyword(k)] = "key" + std::to_string(k);
+    p.siteType = 0;
+    project.checkedEngines = engines;
+    return project;
+}
+
 void clickNavigation(TForm1& main, const QString& caption) {
     auto* list = main.NavigationList;
     const auto found = list->findItems(caption, Qt::MatchExactly);

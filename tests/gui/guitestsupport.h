@@ -1,6 +1,7 @@
 #pragma once
 #include "core/lines.h"
 #include "core/messages.h"
+#include "data/projectfile.h"
 
 #include <QList>
 #include <QObject>
@@ -58,6 +59,9 @@ Lines engineBlock(const std::string& name, const Lines& extra = {});
 // The small engine database most GUI tests start from: engines listed out of order and in mixed case,
 // two of them with a category list of their own, database version "DBV-42".
 Lines sampleDatabase();
+
+// A project whose profile has every required field filled (site URL `url`), with `engines` ticked.
+ProjectState completeProject(const std::string& url, const Lines& engines);
 
 // Answers every message box with a fixed answer and keeps what was shown; the previous handler
 // comes back when it goes.
