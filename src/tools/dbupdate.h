@@ -1,10 +1,12 @@
 #pragma once
 #include "data/enginedb.h"
 #include "data/settings.h"
+#include "dbupdatecore.h"
 #include "submit/httpclient.h"
 
 #include <QWidget>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -50,6 +52,8 @@ public:
 
     void ConnectButtonClick();
     void DownloadButtonClick();
+    // How often "Connection timed out." comes while the list is pending; a minute but in tests.
+    void setListTimerInterval(std::chrono::milliseconds interval) { listTimerInterval_ = interval; }
     // True while Connect or Download Now is at work.
     bool busy() const { return busy_; }
 
@@ -82,6 +86,7 @@ private:
     THttpCli downloadClient_; // the window's client for downloads, aborted by Cancel
     std::thread worker_;
     bool busy_ = false;
+    std::chrono::milliseconds listTimerInterval_ = kListTimerInterval;
 };
 
 } // namespace lodestar

@@ -41,9 +41,9 @@ void DatabaseUpdateWindow::ConnectButtonClick() {
     updateList_.clear();
     UpdateList->clear();
     const UpdateAccess access{fromQ(UserEdit->text()), fromQ(PassEdit->text()), connection_()};
-    runInBackground([this, access] {
+    runInBackground([this, access, interval = listTimerInterval_] {
         const auto timedOut = [this] { onWindowThread([] { showMessage(MessageKind::Error, kListTimedOut); }); };
-        lodestar::UpdateList fetched = fetchUpdateList(listClient_, access, updateListUrl_, timedOut);
+        lodestar::UpdateList fetched = fetchUpdateList(listClient_, access, updateListUrl_, timedOut, interval);
         onWindowThread([this, fetched = std::move(fetched)] { listFetched(fetched.lines, fetched.error); });
     });
 }

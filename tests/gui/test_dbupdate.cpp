@@ -51,6 +51,7 @@ std::string enciphered(const Lines& db) {
 class UpdateServer {
 public:
     std::string list;
+    bool hangList = false;
     test::LoopbackServer server{[this](test::Exchange& ex) { answer(ex); }};
 
     std::string url(const std::string& path) const { return server.url(path); }
@@ -64,7 +65,9 @@ public:
 private:
     void answer(test::Exchange& ex) {
         const std::string& target = ex.request().target;
-        if (target == "/list" && !list.empty())
+        if (target == "/list" && hangList)
+            ex.hang();
+        else if (target == "/list" && !list.empty())
             ex.respond("200 OK", list);
         else if (target == "/a")
             ex.respond("200 OK", enciphered(kDatabaseA));
@@ -127,6 +130,7 @@ private slots:
     void failedDownloadsLeaveTheDatabaseAsItWas();
     void cancelAbortsTheDownload();
     void failedListSaysWhy();
+    void pendingListSaysTimedOutAgainAndAgain();
 };
 
 void TestDatabaseUpdate::connectListsTheNamesAndOnlyTickedOnesDownload() {
@@ -219,6 +223,20 @@ void TestDatabaseUpdate::failedListSaysWhy() {
     QCOMPARE(program.texts(), std::vector<std::string>{"Failed: Not Found"});
     QCOMPARE(program.window().UpdateList->count(), 0);
     QVERIFY(!program.window().DownloadButton->isEnabled());
+}
+
+void TestDatabaseUpdate::pendingListSaysTimedOutAgainAndAgain() {
+    UpdateServer server;
+    server.hangList = true;
+    UpdateProgram program(server);
+    program.window().setListTimerInterval(std::chrono::milliseconds(20));
+    program.window().ConnectButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(program.texts().size() >= 2, 10000);
+    for (const auto& text : program.texts())
+        QCOMPARE(text, std::string(kListTimedOut));
+    QVERIFY(program.window().busy()); // the timer does not cut the request short
+    QCOMPARE(program.window().UpdateList->count(), 0);
+    program.windows.reset(); // closing the program aborts the pending request instead of waiting on it
 }
 
 QTEST_MAIN(TestDatabaseUpdate)
