@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <thread>
 
 class QLabel;
@@ -85,6 +86,7 @@ private:
     THttpCli listClient_;     // the Connect request's client
     THttpCli downloadClient_; // the window's client for downloads, aborted by Cancel
     std::thread worker_;
+    std::future<void> workEnded_; // ready once the worker's work has returned
     bool busy_ = false;
     std::chrono::milliseconds listTimerInterval_ = kListTimerInterval;
 };

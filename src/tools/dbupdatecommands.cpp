@@ -15,9 +15,14 @@
 namespace lodestar {
 
 DatabaseUpdateWindow::~DatabaseUpdateWindow() {
-    listClient_.Abort();
-    downloadClient_.Abort();
-    if (worker_.joinable()) worker_.join();
+    if (!worker_.joinable()) return;
+    // An abort that falls between two downloads is lost, and the next one would start afresh; so
+    // abort again until the work has given up.
+    do {
+        listClient_.Abort();
+        downloadClient_.Abort();
+    } while (workEnded_.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready);
+    worker_.join();
 }
 
 void DatabaseUpdateWindow::onWindowThread(std::function<void()> call) {
@@ -27,8 +32,11 @@ void DatabaseUpdateWindow::onWindowThread(std::function<void()> call) {
 void DatabaseUpdateWindow::runInBackground(std::function<void()> work) {
     if (worker_.joinable()) worker_.join(); // the last work has ended: it cleared busy_ on its way out
     busy_ = true;
-    worker_ = std::thread([this, work = std::move(work)] {
+    std::promise<void> ended;
+    workEnded_ = ended.get_future();
+    worker_ = std::thread([this, work = std::move(work), ended = std::move(ended)]() mutable {
         work();
+        ended.set_value();
         onWindowThread([this] {
             busy_ = false;
             emit workDone();

@@ -131,6 +131,7 @@ private slots:
     void cancelAbortsTheDownload();
     void failedListSaysWhy();
     void pendingListSaysTimedOutAgainAndAgain();
+    void closingDuringDownloadsAbortsEveryOne();
 };
 
 void TestDatabaseUpdate::connectListsTheNamesAndOnlyTickedOnesDownload() {
@@ -237,6 +238,21 @@ void TestDatabaseUpdate::pendingListSaysTimedOutAgainAndAgain() {
     QVERIFY(program.window().busy()); // the timer does not cut the request short
     QCOMPARE(program.window().UpdateList->count(), 0);
     program.windows.reset(); // closing the program aborts the pending request instead of waiting on it
+}
+
+void TestDatabaseUpdate::closingDuringDownloadsAbortsEveryOne() {
+    UpdateServer server;
+    server.list = "One\r\n" + server.url("/hang") + "\r\nTwo\r\n" + server.url("/hang") + "\r\n";
+    UpdateProgram program(server);
+    const std::string before = program.databaseFile();
+    QVERIFY(program.connect());
+    for (int i = 0; i < 2; ++i)
+        program.window().UpdateList->item(i)->setCheckState(Qt::Checked);
+    program.window().DownloadButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(server.downloads().size() == 1, 10000);
+    // The first abort ends the first download; the second one starts afresh and must be aborted too.
+    program.windows.reset();
+    QCOMPARE(program.databaseFile(), before);
 }
 
 QTEST_MAIN(TestDatabaseUpdate)
