@@ -32,7 +32,10 @@ Lines generatedDatabase(int engines, const std::string& actionBase) {
                           "Health", "Recreation and Sports", "Science", "Regional", "Shopping",
                           "Society and Culture", "Travel", "News and Media", "Reference", "$END$"});
         lines.insert(lines.end(), {"$TITLEC$", "60", "$KEYC$", "100", "$KEYW$", "12", "$DAY$", "30"});
-        lines.insert(lines.end(), {"$CATEGORY$", "Business", "Business=>Banking", "Computers=>Software", "$END$"});
+        lines.insert(lines.end(), {"$CATEGORY$", "Business", "Business=>Banking", "Business=>Consultants", "Business=>Finance",
+                                   "Computers=>Internet", "Computers=>Software", "Communications=>Advertising",
+                                   "Consumer=>Books and Magazines", "Technology=>Engineering", "Travel=>Hotels",
+                                   "$END$"});
         lines.insert(lines.end(), {"$COUNTRYF1$", "US   United States", "us", "CA   Canada", "ca",
                                    "UK   United Kingdom", "uk", "$END$"});
         lines.insert(lines.end(), {"$STCO$", "CA", "NY", "TX", "WA", "$END$", "$CCO$", "DE   Germany",

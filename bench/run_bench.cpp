@@ -85,7 +85,7 @@ BENCHMARK(BM_BuildRecords)
     ->Arg(10000)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(7)
     ->ReportAggregatesOnly(true);
 
 } // namespace
