@@ -1,6 +1,7 @@
 #include "core/error.h"
 #include "core/files.h"
 #include "data/blowfish.h"
+#include "support/errortext.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -26,14 +27,6 @@ std::string toHex(const std::string& bytes) {
     return out;
 }
 
-std::string messageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 } // namespace
 
@@ -72,11 +65,11 @@ TEST(Blowfish, PublishedTestVectors) {
 
 TEST(Blowfish, KeyAndVectorRules) {
     Blowfish bf;
-    EXPECT_EQ(messageOf([&] { bf.InitialiseString(""); }), "Blowfish: Key must be between 1 and 56 bytes");
-    EXPECT_EQ(messageOf([&] { bf.InitialiseString(std::string(57, 'k')); }),
+    EXPECT_EQ(test::errorText([&] { bf.InitialiseString(""); }), "Blowfish: Key must be between 1 and 56 bytes");
+    EXPECT_EQ(test::errorText([&] { bf.InitialiseString(std::string(57, 'k')); }),
               "Blowfish: Key must be between 1 and 56 bytes");
-    EXPECT_EQ(messageOf([&] { bf.InitialiseString(std::string(56, 'k')); }), "(no error)");
-    EXPECT_EQ(messageOf([&] { bf.InitialiseString("k"); }), "(no error)");
+    EXPECT_EQ(test::errorText([&] { bf.InitialiseString(std::string(56, 'k')); }), "(no error)");
+    EXPECT_EQ(test::errorText([&] { bf.InitialiseString("k"); }), "(no error)");
 
     bf.LoadIVString("Salt Marble");
     const std::array<unsigned char, 8> iv{'S' ^ 'b', 'a' ^ 'l', 'l' ^ 'e', 't', ' ', 'M', 'a', 'r'};
@@ -86,10 +79,10 @@ TEST(Blowfish, KeyAndVectorRules) {
     bf.Burn();
     EXPECT_FALSE(bf.keySet());
     EXPECT_FALSE(bf.ivSet());
-    EXPECT_EQ(messageOf([&] { bf.EncString("x"); }), "Blowfish: Key not set");
+    EXPECT_EQ(test::errorText([&] { bf.EncString("x"); }), "Blowfish: Key not set");
     test::TempDir dir("bf-keys");
     writeFileAtomic(dir / "in", std::string(8, 'x'));
-    EXPECT_EQ(messageOf([&] { bf.DecFile(dir / "in", dir / "out"); }), "Blowfish: Key not set");
+    EXPECT_EQ(test::errorText([&] { bf.DecFile(dir / "in", dir / "out"); }), "Blowfish: Key not set");
 }
 
 TEST(Blowfish, PaddingIsAFullBlockWhenTheTextFillsItsBlocks) {
@@ -144,10 +137,10 @@ TEST(Blowfish, DecFileRefusesDamagedContainers) {
     };
     for (const auto& c : cases) {
         writeFileAtomic(dir / "DB.ini", c.content);
-        const std::string message = messageOf([&] { bf.DecFile(dir / "DB.ini", dir / "Temp"); });
+        const std::string message = test::errorText([&] { bf.DecFile(dir / "DB.ini", dir / "Temp"); });
         EXPECT_NE(message.find((dir / "DB.ini").string()), std::string::npos) << c.name << ": " << message;
         EXPECT_NE(message.find(c.reason), std::string::npos) << c.name << ": " << message;
-        EXPECT_EQ(messageOf([&] { bf.DecString(c.content, "DB.ini"); }).find(c.reason) != std::string::npos, true)
+        EXPECT_EQ(test::errorText([&] { bf.DecString(c.content, "DB.ini"); }).find(c.reason) != std::string::npos, true)
             << c.name;
     }
 }
@@ -157,5 +150,5 @@ TEST(Blowfish, ShortWriteIsReported) {
     Blowfish bf;
     bf.InitialiseString("K7395");
     writeFileAtomic(dir / "DB.ini", bf.EncString(std::string(100000, 'z')));
-    EXPECT_EQ(messageOf([&] { bf.DecFile(dir / "DB.ini", "/dev/full"); }), "Blowfish: Error writing output file");
+    EXPECT_EQ(test::errorText([&] { bf.DecFile(dir / "DB.ini", "/dev/full"); }), "Blowfish: Error writing output file");
 }

@@ -2,6 +2,7 @@
 #include "core/files.h"
 #include "core/markers.h"
 #include "data/enginedb.h"
+#include "support/errortext.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -25,12 +26,7 @@ void installDatabase(const fs::path& home, const Lines& lines) {
 }
 
 std::string loadError(EngineDatabase& db, const fs::path& home) {
-    try {
-        db.load(home);
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return {};
+    return test::errorText([&] { db.load(home); });
 }
 
 } // namespace
@@ -40,7 +36,7 @@ TEST(EngineDatabase, LoadsThroughTempAndRemovesIt) {
     installDatabase(home.path(), kSample);
     writeFileAtomic(home / "Temp", "an old scratch file that must be overwritten");
     EngineDatabase db;
-    ASSERT_EQ(loadError(db, home.path()), "");
+    ASSERT_EQ(loadError(db, home.path()), "(no error)");
     EXPECT_FALSE(fs::exists(home / "Temp"));
     EXPECT_EQ(db.lines(), kSample);
     EXPECT_EQ(db.engineNames(), (Lines{"Alpha", "beta", "Gamma"}));

@@ -2,6 +2,7 @@
 #include "core/files.h"
 #include "report/reporttable.h"
 #include "report/textreport.h"
+#include "support/errortext.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -19,14 +20,6 @@ Lines engines(int n) {
     return names;
 }
 
-std::string errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return {};
-}
 
 } // namespace
 
@@ -79,10 +72,10 @@ TEST(ReportTable, LoadReconcilesWithTheEngineList) {
 TEST(ReportTable, BrokenFilesAreRefusedWithTheirMessages) {
     test::TempDir dir("report-broken");
     const auto path = dir / "ReportsList.ini";
-    EXPECT_EQ(errorOf([&] { loadReportTable(path, {"A"}); }), "Cannot open file " + path.string());
+    EXPECT_EQ(test::errorText([&] { loadReportTable(path, {"A"}); }), "Cannot open file " + path.string());
     for (const char* content : {"", "\r\n0,0,Engine\r\n", "5,0\r\n", "0,3\r\n", "five,three\r\n"}) {
         writeFileAtomic(path, content);
-        EXPECT_EQ(errorOf([&] { loadReportTable(path, {"A"}); }),
+        EXPECT_EQ(test::errorText([&] { loadReportTable(path, {"A"}); }),
                   "File contains no data or corrupt file " + path.string())
             << content;
     }
