@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <ostream>
+#include <set>
 
 namespace lodestar {
 
@@ -62,6 +63,17 @@ struct ThreadTransport {
     TransferAbort abort;
     std::unique_ptr<CURL, EasyCleanup> easy;
 };
+
+// The transfers in progress, so a program that ends can cut them all short.
+struct RunningTransfers {
+    std::mutex mutex;
+    std::set<TransferAbort*> transfers;
+};
+
+RunningTransfers& runningTransfers() {
+    static RunningTransfers running;
+    return running;
+}
 
 ThreadTransport& threadTransport() {
     thread_local ThreadTransport transport;
@@ -140,6 +152,13 @@ struct CurlBinding {
 void THttpCli::Abort() {
     std::lock_guard lock(abortMutex_);
     if (activeTransfer_) activeTransfer_->abort();
+}
+
+void THttpCli::AbortAll() {
+    RunningTransfers& running = runningTransfers();
+    std::lock_guard lock(running.mutex);
+    for (TransferAbort* transfer : running.transfers)
+        transfer->abort();
 }
 
 void THttpCli::fail(int statusCode, const std::string& reasonPhrase) {
@@ -223,7 +242,15 @@ void THttpCli::perform(bool post) {
         transport.abort.begin(); // an abort between requests is forgotten
         activeTransfer_ = &transport.abort;
     }
+    {
+        std::lock_guard lock(runningTransfers().mutex);
+        runningTransfers().transfers.insert(&transport.abort);
+    }
     CURLcode result = curl_easy_perform(transport.easy.get());
+    {
+        std::lock_guard lock(runningTransfers().mutex);
+        runningTransfers().transfers.erase(&transport.abort);
+    }
     {
         std::lock_guard lock(abortMutex_);
         activeTransfer_ = nullptr;

@@ -77,6 +77,8 @@ public:
     // Cuts the request in progress short, from any thread; it then throws with 404 and
     // kAbortedReason. The next Get or Post starts afresh, so an abort between requests is lost.
     void Abort();
+    // Aborts every request in progress in the process, for a program that is ending.
+    static void AbortAll();
 
     int StatusCode() const { return statusCode_; }
     const std::string& ReasonPhrase() const { return reasonPhrase_; }

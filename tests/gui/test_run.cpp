@@ -75,6 +75,7 @@ private slots:
     void missingRequiredFieldsBlockTheRun();
     void runRecordsEveryResultAndSaves();
     void cancelLeavesUntakenEnginesTicked();
+    void endingTheProgramCutsWaitingRequestsShort();
 };
 
 void TestRun::startNeedsASavedProject() {
@@ -168,6 +169,22 @@ void TestRun::cancelLeavesUntakenEnginesTicked() {
     QCOMPARE(arrived.load(), 1);
     // Alpha was held and passed; the others were never taken and keep their ticks.
     QCOMPARE(main.currentProjectState().checkedEngines, (Lines{"Beta", "Delta", "Gamma"}));
+}
+
+void TestRun::endingTheProgramCutsWaitingRequestsShort() {
+    test::LoopbackServer server([](test::Exchange& ex) { ex.hang(); });
+    SavedSite site(server, completeProject());
+    QVERIFY(site.saved);
+    site.windows->options().TimeEdit->setValue(0); // requests are never aborted for time
+    site.windows->options().ConnEdit->setValue(2);
+    site.main().StartM->trigger();
+    site.windows->runCheck().ActionButton->click();
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), size_t{2}, 10000);
+    // The windows go as the program ends: the run must not wait for the silent server.
+    site.windows.reset();
+    const std::string table = readFile(projectDirectory(site.home.path(), "Site") / "ReportsList.ini");
+    QVERIFY(table.find(",404::Connection aborted on request\r\n") != std::string::npos);
+    QCOMPARE(server.requests().size(), size_t{2}); // Cancel came first: no engine was taken after them
 }
 
 QTEST_MAIN(TestRun)

@@ -314,6 +314,27 @@ TEST(HttpClient, AbortFromAnotherThreadEndsAWaitingRequest) {
     canceller.join();
 }
 
+TEST(HttpClient, AbortAllEndsTheRequestsOfEveryThread) {
+    LoopbackServer server([](Exchange& exchange) { exchange.hang(); });
+    std::vector<std::string> failures(3);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < failures.size(); ++i)
+        threads.emplace_back([&, i] {
+            THttpCli client;
+            client.URL = server.url("/slow");
+            client.Timeout = 60; // a safety net only, far beyond the check below
+            failures[i] = failureOf(client, true);
+        });
+    ASSERT_TRUE(server.waitForRequests(failures.size()));
+    const auto started = Clock::now();
+    THttpCli::AbortAll();
+    for (auto& t : threads)
+        t.join();
+    EXPECT_LT(Clock::now() - started, std::chrono::seconds(30));
+    for (const auto& failure : failures)
+        EXPECT_EQ(failure, "404::Connection aborted on request");
+}
+
 TEST(HttpClient, AbortOnTheClientsThreadStopsADownloadAndIsForgottenAfterwards) {
     LoopbackServer server([](Exchange& exchange) {
         if (exchange.request().target == "/big")

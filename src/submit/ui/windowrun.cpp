@@ -6,12 +6,14 @@
 #include "mainwin/lodestar.h"
 #include "mainwin/startpage.h"
 #include "submit/exchange.h"
+#include "submit/httpclient.h"
 #include "submitting.h"
 #include "tools/options.h"
 
 #include <QAction>
 #include <QEventLoop>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 namespace lodestar {
 
@@ -36,9 +38,19 @@ WindowRun::WindowRun(TForm1& main, SubmittingWindow& progress, OptionsSource opt
 WindowRun::~WindowRun() {
     if (done_) return;
     run_.cancel();
-    QEventLoop loop; // the workers still need the main thread to finish their last engine
-    while (!done_)
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    // The program is ending: requests still waiting for a server are cut short rather than waited
+    // for, again and again, since an abort that falls between two requests is lost. The workers
+    // still need the main thread to record their last engine.
+    QEventLoop loop;
+    QTimer aborter;
+    aborter.setInterval(50);
+    QObject::connect(&aborter, &QTimer::timeout, &loop, [&] {
+        THttpCli::AbortAll();
+        if (done_) loop.quit();
+    });
+    THttpCli::AbortAll();
+    aborter.start();
+    loop.exec();
 }
 
 void WindowRun::start() {
