@@ -104,8 +104,7 @@ AppWindows::AppWindows(const std::filesystem::path& home) {
 
     auto* runCheck = runCheck_.get();
     QObject::connect(main, &TForm1::runCheckRequested, runCheck, [main, runCheck](bool addToBatch) {
-        runCheck->showFor(addToBatch ? TForm8::Action::Add : TForm8::Action::Submit,
-                          main->currentProjectState().profile);
+        runCheck->showFor(addToBatch ? TForm8::Action::Add : TForm8::Action::Submit, main->currentProfile());
     });
     QObject::connect(runCheck, &TForm8::submitRequested, run_.get(), &WindowRun::start);
 

@@ -76,6 +76,8 @@ public:
     // Options window's settings) and a ProjectState. Applying changes texts, which marks the project
     // as changed; the lists and ticks it selects do not.
     ProjectState currentProjectState() const;
+    // The profile part alone, for what reads only the profile (each request of a run).
+    lodestar::Profile currentProfile() const;
     void applyProjectState(const ProjectState& project);
     // The engine list's names in displayed order, and its ticks by name (ignoring letter case).
     Lines engineListNames() const;

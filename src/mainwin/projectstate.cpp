@@ -48,9 +48,8 @@ template <typename Visit> void forEachNode(QTreeWidget* tree, Visit&& visit) {
 
 } // namespace
 
-ProjectState TForm1::currentProjectState() const {
-    ProjectState project;
-    lodestar::Profile& p = project.profile;
+lodestar::Profile TForm1::currentProfile() const {
+    lodestar::Profile p;
     for (int i = 0; i < kProfileFieldCount; ++i) {
         const auto field = static_cast<ProfileField>(i);
         p[field] = fromQ(Profile->textField(field)->text());
@@ -60,6 +59,12 @@ ProjectState TForm1::currentProjectState() const {
     p.siteType = Profile->SiteTypeCombo->currentIndex();
     p.adult = Profile->AdultRadio->isChecked();
     p.description = memoLines(Profile->DescMemo);
+    return p;
+}
+
+ProjectState TForm1::currentProjectState() const {
+    ProjectState project;
+    project.profile = currentProfile();
 
     forEachNode(Sites->CategoryTree, [&](const QTreeWidgetItem* node, size_t index) {
         if (index < project.treeTicks.size()) project.treeTicks[index] = node->checkState(0) == Qt::Checked;

@@ -23,17 +23,24 @@ std::optional<std::string> valueOf(const std::string* value) {
 
 } // namespace
 
-RequestInputs requestInputs(const EngineDatabase& db, const ProjectState& state, const Lines& categories,
-                            const std::string& engine, const ConnectionSettings& proxy, const Date& today) {
+RequestInputs requestInputs(const EngineDatabase& db, const std::string& engine, const Profile& profile,
+                            const Lines& categories, const std::string* siteChoice, const std::string* lastDate,
+                            const ConnectionSettings& proxy, const Date& today) {
     RequestInputs in;
     in.block = db.engineBlock(engine);
-    in.profile = &state.profile;
+    in.profile = &profile;
     in.selectedCategories = &categories;
-    in.siteChoice = valueOf(pairValue(state.siteChoices, engine));
-    in.lastDate = valueOf(pairValue(state.dateList, engine));
+    in.siteChoice = valueOf(siteChoice);
+    in.lastDate = valueOf(lastDate);
     in.proxy = proxy;
     in.today = today;
     return in;
+}
+
+RequestInputs requestInputs(const EngineDatabase& db, const ProjectState& state, const Lines& categories,
+                            const std::string& engine, const ConnectionSettings& proxy, const Date& today) {
+    return requestInputs(db, engine, state.profile, categories, pairValue(state.siteChoices, engine),
+                         pairValue(state.dateList, engine), proxy, today);
 }
 
 ProjectRun::ProjectRun(std::filesystem::path home, std::string name, const EngineDatabase& db, Options options,
@@ -68,15 +75,8 @@ ProjectRun::Summary ProjectRun::run(int connections, int timeoutSeconds, Exchang
 }
 
 RequestOutcome ProjectRun::buildRecord(const std::string& engine) {
-    RequestInputs in;
-    in.block = db_.engineBlock(engine);
-    in.profile = &state_.profile;
-    in.selectedCategories = &categories_;
-    in.siteChoice = valueOf(choices_->find(engine));
-    in.lastDate = valueOf(dates_->find(engine));
-    in.proxy = options_.connection;
-    in.today = today_;
-    return buildRequest(in);
+    return buildRequest(requestInputs(db_, engine, state_.profile, categories_, choices_->find(engine),
+                                      dates_->find(engine), options_.connection, today_));
 }
 
 void ProjectRun::showProgress(int position, int maximum) {

@@ -18,8 +18,13 @@ namespace lodestar {
 // The engine list and site list of an engine database, in the order the window shows them.
 ProjectContext projectContext(const EngineDatabase& db);
 
-// The inputs of the request builder for one engine of a saved project; `categories` are the
-// project's selected general categories and must outlive the inputs.
+// The inputs of the request builder for one engine: its block, the profile, the run's selected
+// categories, and the engine's category choice and last date (null when it has none). `profile`
+// and `categories` must outlive the inputs.
+RequestInputs requestInputs(const EngineDatabase& db, const std::string& engine, const Profile& profile,
+                            const Lines& categories, const std::string* siteChoice, const std::string* lastDate,
+                            const ConnectionSettings& proxy, const Date& today);
+// The same for one engine of a saved project, its choice and date looked up in the project's lists.
 RequestInputs requestInputs(const EngineDatabase& db, const ProjectState& state, const Lines& categories,
                             const std::string& engine, const ConnectionSettings& proxy, const Date& today);
 

@@ -7,6 +7,7 @@
 #include "mainwin/startpage.h"
 #include "submit/exchange.h"
 #include "submit/httpclient.h"
+#include "submit/projectrun.h"
 #include "submitting.h"
 #include "tools/options.h"
 
@@ -16,14 +17,6 @@
 #include <QTimer>
 
 namespace lodestar {
-
-namespace {
-
-std::optional<std::string> valueOf(const std::string* value) {
-    return value ? std::optional<std::string>(*value) : std::nullopt;
-}
-
-} // namespace
 
 WindowRun::WindowRun(TForm1& main, SubmittingWindow& progress, OptionsSource options, std::filesystem::path home)
     : main_(main)
@@ -75,16 +68,10 @@ void WindowRun::cancel() {
 
 RequestOutcome WindowRun::buildRecord(const std::string& engine) {
     // Each engine is built from the fields as they are at its turn.
-    const ProjectState state = main_.currentProjectState();
-    RequestInputs in;
-    in.block = main_.state.engineDb.engineBlock(engine);
-    in.profile = &state.profile;
-    in.selectedCategories = &categories_;
-    in.siteChoice = valueOf(pairValue(main_.state.siteChoices, engine));
-    in.lastDate = valueOf(pairValue(main_.state.dateList, engine));
-    in.proxy = connection_;
-    in.today = today_;
-    return buildRequest(in);
+    const Profile profile = main_.currentProfile();
+    return buildRequest(requestInputs(main_.state.engineDb, engine, profile, categories_,
+                                      pairValue(main_.state.siteChoices, engine),
+                                      pairValue(main_.state.dateList, engine), connection_, today_));
 }
 
 void WindowRun::showProgress(int position, int maximum) {
