@@ -4,10 +4,10 @@
 #include "core/files.h"
 #include "core/markers.h"
 #include "data/enginedb.h"
+#include "data/options.h"
+#include "data/projectstore.h"
 #include "generated_db.h"
-#include "report/projectstore.h"
 #include "submit/projectrun.h"
-#include "tools/options.h"
 
 namespace lodestar::bench {
 

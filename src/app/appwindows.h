@@ -5,18 +5,18 @@
 namespace lodestar {
 
 class AboutWindow;
-class Addtobatchlist;
-class Batchlist;
+class IncludeProjectWindow;
+class BatchListWindow;
 class DatabaseUpdateWindow;
 class OpenProjectWindow;
-class Reportprogress;
+class ReportProgressWindow;
 class SaveProjectWindow;
 class SubmittingWindow;
 class SupportWindow;
-class TForm1;
-class TForm2;
-class TForm8;
-class Updatesprogress;
+class MainWindow;
+class OptionsWindow;
+class RunCheckWindow;
+class DownloadProgressWindow;
 class WindowBatch;
 class WindowRun;
 
@@ -27,15 +27,15 @@ public:
     explicit AppWindows(const std::filesystem::path& home);
     ~AppWindows();
 
-    TForm1& mainWindow() { return *main_; }
-    TForm2& options() { return *options_; }
+    MainWindow& mainWindow() { return *main_; }
+    OptionsWindow& options() { return *options_; }
     DatabaseUpdateWindow& databaseUpdate() { return *dbUpdate_; }
-    TForm8& runCheck() { return *runCheck_; }
+    RunCheckWindow& runCheck() { return *runCheck_; }
     SubmittingWindow& submitting() { return *submitting_; }
-    Reportprogress& reportProgress() { return *reportProgress_; }
-    Batchlist& batchList() { return *batchList_; }
-    Updatesprogress& updatesProgress() { return *updatesProgress_; }
-    Addtobatchlist& includeProject() { return *includeProject_; }
+    ReportProgressWindow& reportProgress() { return *reportProgress_; }
+    BatchListWindow& batchList() { return *batchList_; }
+    DownloadProgressWindow& updatesProgress() { return *updatesProgress_; }
+    IncludeProjectWindow& includeProject() { return *includeProject_; }
     WindowBatch& batch() { return *batch_; }
     WindowRun& run() { return *run_; }
     SaveProjectWindow& saveProject() { return *saveProject_; }
@@ -47,18 +47,18 @@ private:
     void connectBatchList();
 
     // In creation order, so the main window, which the others may refer to, goes last.
-    std::unique_ptr<TForm1> main_;
-    std::unique_ptr<TForm2> options_;
+    std::unique_ptr<MainWindow> main_;
+    std::unique_ptr<OptionsWindow> options_;
     std::unique_ptr<DatabaseUpdateWindow> dbUpdate_;
-    std::unique_ptr<TForm8> runCheck_;
+    std::unique_ptr<RunCheckWindow> runCheck_;
     std::unique_ptr<SubmittingWindow> submitting_;
-    std::unique_ptr<Reportprogress> reportProgress_;
+    std::unique_ptr<ReportProgressWindow> reportProgress_;
     std::unique_ptr<SaveProjectWindow> saveProject_;
     std::unique_ptr<OpenProjectWindow> openProject_;
-    std::unique_ptr<Batchlist> batchList_;
-    std::unique_ptr<Updatesprogress> updatesProgress_;
+    std::unique_ptr<BatchListWindow> batchList_;
+    std::unique_ptr<DownloadProgressWindow> updatesProgress_;
     std::unique_ptr<SupportWindow> support_;
-    std::unique_ptr<Addtobatchlist> includeProject_;
+    std::unique_ptr<IncludeProjectWindow> includeProject_;
     std::unique_ptr<AboutWindow> about_;
     // Destroyed first: a run still going is stopped while every window it uses still exists.
     std::unique_ptr<WindowRun> run_;

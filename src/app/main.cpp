@@ -2,9 +2,9 @@
 
 #include "core/home.h"
 #include "core/messages.h"
-#include "core/ui/messagebox.h"
-#include "mainwin/lodestar.h"
-#include "mainwin/splash.h"
+#include "mainwin/mainwindow.h"
+#include "mainwin/splashwindow.h"
+#include "widgets/messagebox.h"
 
 #include <QApplication>
 
@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
 
         lodestar::AppWindows windows(lodestar::homeDir());
         // The program ends with the main window, whatever other windows are still open.
-        QObject::connect(&windows.mainWindow(), &lodestar::TForm1::closed, &app, &QCoreApplication::quit);
+        QObject::connect(&windows.mainWindow(), &lodestar::MainWindow::closed, &app, &QCoreApplication::quit);
         windows.mainWindow().show();
         return app.exec();
     } catch (const std::exception& error) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/catalogs.h"
+#include "core/choicelists.h"
 #include "core/lines.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 // The main window's menus, tool bar and menu commands.
-#include "lodestar.h"
+#include "mainwindow.h"
 
-#include "core/ui/qtext.h"
 #include "sitespage.h"
+#include "widgets/qtext.h"
 
 #include <QDesktopServices>
 #include <QMenuBar>
@@ -19,8 +19,8 @@ namespace {
 struct MenuItem {
     const char* caption;
     const char* name;
-    QAction* TForm1::*action;
-    void (TForm1::*handler)();
+    QAction* MainWindow::*action;
+    void (MainWindow::*handler)();
 };
 struct Menu {
     const char* title;
@@ -31,52 +31,53 @@ constexpr MenuItem kSeparator{nullptr, nullptr, nullptr, nullptr};
 const std::vector<Menu>& menus() {
     static const std::vector<Menu> list{
         {"&File",
-         {{"New", "NewM", &TForm1::NewM, &TForm1::NewMClick},
+         {{"New", "NewM", &MainWindow::NewM, &MainWindow::NewMClick},
           kSeparator,
-          {"Open", "OpenM", &TForm1::OpenM, &TForm1::OpenMClick},
+          {"Open", "OpenM", &MainWindow::OpenM, &MainWindow::OpenMClick},
           kSeparator,
-          {"Save", "SaveM", &TForm1::SaveM, &TForm1::SaveMClick},
-          {"Save As", "SaveAsM", &TForm1::SaveAsM, &TForm1::SaveAsMClick},
+          {"Save", "SaveM", &MainWindow::SaveM, &MainWindow::SaveMClick},
+          {"Save As", "SaveAsM", &MainWindow::SaveAsM, &MainWindow::SaveAsMClick},
           kSeparator,
-          {"Update", "UpdateM", &TForm1::UpdateM, &TForm1::UpdateMClick},
+          {"Update", "UpdateM", &MainWindow::UpdateM, &MainWindow::UpdateMClick},
           kSeparator,
-          {"Exit", "ExitM", &TForm1::ExitM, &TForm1::ExitMClick}}},
+          {"Exit", "ExitM", &MainWindow::ExitM, &MainWindow::ExitMClick}}},
         {"&Submission",
-         {{"Start", "StartM", &TForm1::StartM, &TForm1::StartMClick},
+         {{"Start", "StartM", &MainWindow::StartM, &MainWindow::StartMClick},
           kSeparator,
-          {"Add to Batch File", "AddBatchM", &TForm1::AddBatchM, &TForm1::AddBatchMClick},
-          {"View Batch File", "ViewBatchM", &TForm1::ViewBatchM, &TForm1::ViewBatchMClick},
+          {"Add to Batch File", "AddBatchM", &MainWindow::AddBatchM, &MainWindow::AddBatchMClick},
+          {"View Batch File", "ViewBatchM", &MainWindow::ViewBatchM, &MainWindow::ViewBatchMClick},
           kSeparator,
-          {"Generate Report", "GenerateReportM", &TForm1::GenerateReportM, &TForm1::GenerateReportMClick},
+          {"Generate Report", "GenerateReportM", &MainWindow::GenerateReportM, &MainWindow::GenerateReportMClick},
           kSeparator,
-          {"Tag Generator", "TagGeneratorM", &TForm1::TagGeneratorM, &TForm1::TagGeneratorMClick},
+          {"Tag Generator", "TagGeneratorM", &MainWindow::TagGeneratorM, &MainWindow::TagGeneratorMClick},
           kSeparator,
-          {"Options", "OptionsM", &TForm1::OptionsM, &TForm1::OptionsMClick}}},
+          {"Options", "OptionsM", &MainWindow::OptionsM, &MainWindow::OptionsMClick}}},
         {"&Sites",
-         {{"Check All", "CheckAllM", &TForm1::CheckAllM, &TForm1::CheckAllMClick},
-          {"UnCheck All", "UnCheckAllM", &TForm1::UnCheckAllM, &TForm1::UnCheckAllMClick},
+         {{"Check All", "CheckAllM", &MainWindow::CheckAllM, &MainWindow::CheckAllMClick},
+          {"UnCheck All", "UnCheckAllM", &MainWindow::UnCheckAllM, &MainWindow::UnCheckAllMClick},
           kSeparator,
-          {"Clear All Submitted Dates", "ClearAllDatesM", &TForm1::ClearAllDatesM, &TForm1::ClearAllDatesMClick},
-          {"Clear Selected Submitted Date", "ClearSelectedDateM", &TForm1::ClearSelectedDateM,
-           &TForm1::ClearSelectedDateMClick},
+          {"Clear All Submitted Dates", "ClearAllDatesM", &MainWindow::ClearAllDatesM,
+           &MainWindow::ClearAllDatesMClick},
+          {"Clear Selected Submitted Date", "ClearSelectedDateM", &MainWindow::ClearSelectedDateM,
+           &MainWindow::ClearSelectedDateMClick},
           kSeparator,
-          {"Manual Submission Sites", "ManualSitesM", &TForm1::ManualSitesM, &TForm1::ManualSitesMClick},
+          {"Manual Submission Sites", "ManualSitesM", &MainWindow::ManualSitesM, &MainWindow::ManualSitesMClick},
           kSeparator,
-          {"Engine Builder", "EngineBuilderM", &TForm1::EngineBuilderM, &TForm1::EngineBuilderMClick}}},
+          {"Engine Builder", "EngineBuilderM", &MainWindow::EngineBuilderM, &MainWindow::EngineBuilderMClick}}},
         {"&Help",
-         {{"Help", "HelpM", &TForm1::HelpM, &TForm1::HelpMClick},
-          {"Support Form", "SupportFormM", &TForm1::SupportFormM, &TForm1::SupportFormMClick},
+         {{"Help", "HelpM", &MainWindow::HelpM, &MainWindow::HelpMClick},
+          {"Support Form", "SupportFormM", &MainWindow::SupportFormM, &MainWindow::SupportFormMClick},
           kSeparator,
-          {"Visit Norvane", "VisitM", &TForm1::VisitM, &TForm1::VisitMClick},
+          {"Visit Norvane", "VisitM", &MainWindow::VisitM, &MainWindow::VisitMClick},
           kSeparator,
-          {"About Lodestar", "AboutM", &TForm1::AboutM, &TForm1::AboutMClick}}},
+          {"About Lodestar", "AboutM", &MainWindow::AboutM, &MainWindow::AboutMClick}}},
     };
     return list;
 }
 
 } // namespace
 
-void TForm1::buildMenus() {
+void MainWindow::buildMenus() {
     for (const auto& menu : menus()) {
         QMenu* m = menuBar()->addMenu(QString::fromLatin1(menu.title));
         for (const auto& item : menu.items) {
@@ -92,7 +93,7 @@ void TForm1::buildMenus() {
     }
 }
 
-void TForm1::buildToolBar() {
+void MainWindow::buildToolBar() {
     ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setMovable(false);
@@ -118,46 +119,46 @@ void TForm1::buildToolBar() {
 
 // Commands whose work comes with the submission, report and tool features. They are on the menus
 // already so the window has its final shape; until then choosing one changes nothing.
-void TForm1::TagGeneratorMClick() {}
-void TForm1::EngineBuilderMClick() {}
+void MainWindow::TagGeneratorMClick() {}
+void MainWindow::EngineBuilderMClick() {}
 
-void TForm1::ViewBatchMClick() {
+void MainWindow::ViewBatchMClick() {
     emit batchListRequested();
 }
 
-void TForm1::OptionsMClick() {
+void MainWindow::OptionsMClick() {
     emit optionsWindowRequested();
 }
 
-void TForm1::UpdateMClick() {
+void MainWindow::UpdateMClick() {
     emit updateWindowRequested();
 }
 
-void TForm1::ExitMClick() {
+void MainWindow::ExitMClick() {
     close();
 }
 
-void TForm1::CheckAllMClick() {
+void MainWindow::CheckAllMClick() {
     Sites->setAllTicks(Qt::Checked);
 }
 
-void TForm1::UnCheckAllMClick() {
+void MainWindow::UnCheckAllMClick() {
     Sites->setAllTicks(Qt::Unchecked);
 }
 
-void TForm1::HelpMClick() {
+void MainWindow::HelpMClick() {
     QDesktopServices::openUrl(QUrl::fromLocalFile(toQ((home_ / "Help.html").string())));
 }
 
-void TForm1::SupportFormMClick() {
+void MainWindow::SupportFormMClick() {
     emit supportWindowRequested();
 }
 
-void TForm1::VisitMClick() {
+void MainWindow::VisitMClick() {
     QDesktopServices::openUrl(QUrl(toQ(maker_.webSite)));
 }
 
-void TForm1::AboutMClick() {
+void MainWindow::AboutMClick() {
     emit aboutWindowRequested();
 }
 

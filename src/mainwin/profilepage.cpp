@@ -1,9 +1,9 @@
 #include "profilepage.h"
 
-#include "core/catalogs.h"
-#include "core/ui/qtext.h"
-#include "pagewidgets.h"
+#include "core/choicelists.h"
 #include "submit/limitedtext.h"
+#include "widgets/pagewidgets.h"
+#include "widgets/qtext.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

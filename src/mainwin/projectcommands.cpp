@@ -1,14 +1,14 @@
 // The project commands: New, Open, Save, Save As, and the start page's project list.
-#include "lodestar.h"
+#include "mainwindow.h"
 
 #include "core/datetext.h"
 #include "core/messages.h"
-#include "core/ui/qtext.h"
 #include "data/catalogue.h"
+#include "data/projectstore.h"
 #include "profilepage.h"
-#include "report/projectstore.h"
 #include "sitespage.h"
 #include "startpage.h"
+#include "widgets/qtext.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -26,15 +26,15 @@ QString projectCaption(const std::string& name) {
 
 } // namespace
 
-void TForm1::connectProjectCommands() {
+void MainWindow::connectProjectCommands() {
     const auto markChanged = [this] { state.changed = true; };
     connect(Profile, &ProfilePage::edited, this, markChanged);
-    connect(Profile, &ProfilePage::hint, this, &TForm1::showHint);
+    connect(Profile, &ProfilePage::hint, this, &MainWindow::showHint);
     connect(Start->NotesMemo, &QPlainTextEdit::textChanged, this, markChanged);
     connect(Start->LogMemo, &QPlainTextEdit::textChanged, this, markChanged);
 
-    connect(Start->NewButton, &QPushButton::clicked, this, &TForm1::NewMClick);
-    connect(Start->OpenButton, &QPushButton::clicked, this, &TForm1::OpenButtonClick);
+    connect(Start->NewButton, &QPushButton::clicked, this, &MainWindow::NewMClick);
+    connect(Start->OpenButton, &QPushButton::clicked, this, &MainWindow::OpenButtonClick);
     RemoveProjectM = new QAction(QStringLiteral("Remove Project From List"), this);
     RemoveProjectM->setObjectName(QStringLiteral("RemoveProjectM"));
     DeleteProjectM = new QAction(QStringLiteral("Delete Project"), this);
@@ -43,42 +43,42 @@ void TForm1::connectProjectCommands() {
     separator->setSeparator(true);
     Start->ProjectList->addActions({RemoveProjectM, separator, DeleteProjectM});
     Start->ProjectList->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(RemoveProjectM, &QAction::triggered, this, &TForm1::RemoveProjectMClick);
-    connect(DeleteProjectM, &QAction::triggered, this, &TForm1::DeleteProjectMClick);
+    connect(RemoveProjectM, &QAction::triggered, this, &MainWindow::RemoveProjectMClick);
+    connect(DeleteProjectM, &QAction::triggered, this, &MainWindow::DeleteProjectMClick);
 }
 
-void TForm1::setProjectNames(const std::string& saveAsName, const std::string& openName) {
+void MainWindow::setProjectNames(const std::string& saveAsName, const std::string& openName) {
     saveAsName_ = saveAsName;
     openName_ = openName;
     emit saveAsNameChanged(toQ(saveAsName_));
     emit openNameChanged(toQ(openName_));
 }
 
-Lines TForm1::projectList() const {
+Lines MainWindow::projectList() const {
     Lines names;
     for (int i = 0; i < Start->ProjectList->count(); ++i)
         names.push_back(fromQ(Start->ProjectList->item(i)->text()));
     return names;
 }
 
-void TForm1::setProjectList(const Lines& names) {
+void MainWindow::setProjectList(const Lines& names) {
     Start->ProjectList->clear();
     Start->ProjectList->addItems(toQ(names));
 }
 
-std::string TForm1::selectedProject() const {
+std::string MainWindow::selectedProject() const {
     const auto selected = Start->ProjectList->selectedItems();
     return selected.isEmpty() ? std::string() : fromQ(selected.first()->text());
 }
 
-void TForm1::askToSaveProject() {
+void MainWindow::askToSaveProject() {
     if (!state.projectDir.empty() && state.changed &&
         showMessage(MessageKind::Information, "Save current project?", MessageButtons::YesNo) ==
             MessageAnswer::Yes)
         SaveMClick();
 }
 
-void TForm1::resetProject() {
+void MainWindow::resetProject() {
     setWindowTitle(QStringLiteral("Lodestar"));
     state.projectDir.clear();
     applyProjectState(resetProjectState(currentProjectState(), Sites->siteNames()));
@@ -87,7 +87,7 @@ void TForm1::resetProject() {
     showReportTable();
 }
 
-void TForm1::NewMClick() {
+void MainWindow::NewMClick() {
     if (showMessage(MessageKind::Information, "Are you sure you want to create a new Project?",
                     MessageButtons::OkCancel) != MessageAnswer::Ok)
         return;
@@ -95,19 +95,19 @@ void TForm1::NewMClick() {
     resetProject();
 }
 
-void TForm1::OpenMClick() {
+void MainWindow::OpenMClick() {
     emit openWindowRequested();
 }
 
-void TForm1::SaveAsMClick() {
+void MainWindow::SaveAsMClick() {
     emit saveAsWindowRequested();
 }
 
-void TForm1::OpenButtonClick() {
+void MainWindow::OpenButtonClick() {
     openProjectNamed(selectedProject());
 }
 
-bool TForm1::openProjectNamed(const std::string& name) {
+bool MainWindow::openProjectNamed(const std::string& name) {
     askToSaveProject();
     if (name.empty()) return false;
     if (const auto fault = projectNameFault(name); !fault.empty()) {
@@ -140,7 +140,7 @@ bool TForm1::openProjectNamed(const std::string& name) {
     return true;
 }
 
-void TForm1::SaveMClick() {
+void MainWindow::SaveMClick() {
     if (saveAsName_.empty() && openName_.empty()) {
         emit saveAsWindowRequested();
         return;
@@ -151,7 +151,7 @@ void TForm1::SaveMClick() {
     saveProjectFiles(name, SaveVariant::Save);
 }
 
-bool TForm1::saveProjectAs(const std::string& name) {
+bool MainWindow::saveProjectAs(const std::string& name) {
     // Checked first: a refused name must not even be looked for outside Projects/.
     if (const auto fault = projectNameFault(name); !fault.empty()) {
         showMessage(MessageKind::Warning, fault);
@@ -172,7 +172,7 @@ bool TForm1::saveProjectAs(const std::string& name) {
 
 // Writes the project file, the report table and the catalogue. A failure is shown and leaves the
 // project marked as changed, so that closing still offers to save it.
-bool TForm1::saveProjectFiles(const std::string& name, SaveVariant variant) {
+bool MainWindow::saveProjectFiles(const std::string& name, SaveVariant variant) {
     Lines projects = projectList();
     try {
         saveProject(home_, name, currentProjectState(), reportTable_, variant, formatDate(today()), projects);
@@ -185,7 +185,7 @@ bool TForm1::saveProjectFiles(const std::string& name, SaveVariant variant) {
     return true;
 }
 
-void TForm1::RemoveProjectMClick() {
+void MainWindow::RemoveProjectMClick() {
     const auto selected = Start->ProjectList->selectedItems();
     if (selected.isEmpty()) return;
     delete selected.first();
@@ -196,7 +196,7 @@ void TForm1::RemoveProjectMClick() {
     }
 }
 
-void TForm1::DeleteProjectMClick() {
+void MainWindow::DeleteProjectMClick() {
     const std::string name = selectedProject();
     if (name.empty() || deleteProjectAsked(home_, name) != ProjectDeletion::Deleted) return;
     RemoveProjectMClick();

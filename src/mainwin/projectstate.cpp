@@ -1,14 +1,14 @@
 // The main window's project state: its widgets as a ProjectState and back, the engine list's ticks
 // and the report table's display.
-#include "lodestar.h"
+#include "mainwindow.h"
 
 #include "core/text.h"
-#include "core/ui/qtext.h"
 #include "profilepage.h"
 #include "projectsettings.h"
 #include "reportpage.h"
 #include "sitespage.h"
 #include "startpage.h"
+#include "widgets/qtext.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -48,7 +48,7 @@ template <typename Visit> void forEachNode(QTreeWidget* tree, Visit&& visit) {
 
 } // namespace
 
-lodestar::Profile TForm1::currentProfile() const {
+lodestar::Profile MainWindow::currentProfile() const {
     lodestar::Profile p;
     for (int i = 0; i < kProfileFieldCount; ++i) {
         const auto field = static_cast<ProfileField>(i);
@@ -62,7 +62,7 @@ lodestar::Profile TForm1::currentProfile() const {
     return p;
 }
 
-ProjectState TForm1::currentProjectState() const {
+ProjectState MainWindow::currentProjectState() const {
     ProjectState project;
     project.profile = currentProfile();
 
@@ -85,7 +85,7 @@ ProjectState TForm1::currentProjectState() const {
     return project;
 }
 
-void TForm1::applyProjectState(const ProjectState& project) {
+void MainWindow::applyProjectState(const ProjectState& project) {
     const lodestar::Profile& p = project.profile;
     for (int i = 0; i < kProfileFieldCount; ++i) {
         const auto field = static_cast<ProfileField>(i);
@@ -121,7 +121,7 @@ void TForm1::applyProjectState(const ProjectState& project) {
     if (settings_) settings_->setReportSettings(project.report);
 }
 
-Lines TForm1::engineListNames() const {
+Lines MainWindow::engineListNames() const {
     Lines names;
     const QListWidget* engines = Sites->CheckListBox1;
     for (int i = 0; i < engines->count(); ++i)
@@ -129,7 +129,7 @@ Lines TForm1::engineListNames() const {
     return names;
 }
 
-void TForm1::setEngineTicked(const std::string& name, bool ticked) {
+void MainWindow::setEngineTicked(const std::string& name, bool ticked) {
     QListWidget* engines = Sites->CheckListBox1;
     for (int i = 0; i < engines->count(); ++i)
         if (equalsIgnoreCase(fromQ(engines->item(i)->text()), name)) {
@@ -138,7 +138,7 @@ void TForm1::setEngineTicked(const std::string& name, bool ticked) {
         }
 }
 
-void TForm1::showReportTable() {
+void MainWindow::showReportTable() {
     Report->showTable(reportTable_);
 }
 

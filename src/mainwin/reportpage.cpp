@@ -1,7 +1,7 @@
 #include "reportpage.h"
 
-#include "core/ui/qtext.h"
-#include "pagewidgets.h"
+#include "widgets/pagewidgets.h"
+#include "widgets/qtext.h"
 
 #include <QAction>
 #include <QHeaderView>

@@ -1,5 +1,5 @@
 #pragma once
-#include "report/reporttable.h"
+#include "data/reporttable.h"
 
 #include <QWidget>
 

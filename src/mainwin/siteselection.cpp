@@ -1,13 +1,13 @@
 // The sites page at work: the selected engine's details, the site-specific category choices, Auto
 // Pick, the general category tree, and the Sites menu commands.
-#include "lodestar.h"
+#include "mainwindow.h"
 
 #include "core/pairs.h"
 #include "core/text.h"
-#include "core/ui/qtext.h"
-#include "lazybrowser.h"
 #include "sitespage.h"
 #include "submit/enginedetails.h"
+#include "widgets/lazybrowser.h"
+#include "widgets/qtext.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -39,21 +39,21 @@ Lines itemTexts(const QListWidget* list) {
 
 } // namespace
 
-void TForm1::connectSiteSelection() {
+void MainWindow::connectSiteSelection() {
     connect(Sites->CheckListBox1, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { showEngineDetails(fromQ(item->text())); });
     connect(Sites->SiteList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { showSiteCategories(fromQ(item->text())); });
-    connect(Sites->CategoryList, &QListWidget::itemClicked, this, &TForm1::storeCategoryChoice);
+    connect(Sites->CategoryList, &QListWidget::itemClicked, this, &MainWindow::storeCategoryChoice);
     connect(Sites->CategoryTree, &QTreeWidget::itemClicked, this, [this] { state.changed = true; });
     connect(Sites->HomeVisitButton, &QPushButton::clicked, this, [this] { visitSite(1); });
     connect(Sites->SubmitVisitButton, &QPushButton::clicked, this, [this] { visitSite(2); });
-    connect(Sites->AutoPickButton, &QPushButton::clicked, this, &TForm1::autoPick);
+    connect(Sites->AutoPickButton, &QPushButton::clicked, this, &MainWindow::autoPick);
     // The box keeps its entries: Enter picks, it does not add the text.
-    connect(Sites->AutoPickCombo->lineEdit(), &QLineEdit::returnPressed, this, &TForm1::autoPick);
+    connect(Sites->AutoPickCombo->lineEdit(), &QLineEdit::returnPressed, this, &MainWindow::autoPick);
 }
 
-void TForm1::showEngineDetails(const std::string& name) {
+void MainWindow::showEngineDetails(const std::string& name) {
     state.changed = true;
     Sites->clearDetails();
     state.currentBlock = state.engineDb.engineBlock(name);
@@ -80,7 +80,7 @@ void TForm1::showEngineDetails(const std::string& name) {
     }
 }
 
-void TForm1::showSiteCategories(const std::string& site) {
+void MainWindow::showSiteCategories(const std::string& site) {
     QListWidget* engines = Sites->CheckListBox1;
     QListWidgetItem* engine = findIgnoringCase(engines, site);
     if (engine && engines->currentItem() != engine) {
@@ -92,7 +92,7 @@ void TForm1::showSiteCategories(const std::string& site) {
     selectStoredChoice(site);
 }
 
-void TForm1::selectStoredChoice(const std::string& site) {
+void MainWindow::selectStoredChoice(const std::string& site) {
     int position = -1;
     const std::string* stored = pairValue(state.siteChoices, site);
     // A position beyond the list, or one that is not a number, selects nothing.
@@ -100,7 +100,7 @@ void TForm1::selectStoredChoice(const std::string& site) {
     Sites->CategoryList->setCurrentRow(position);
 }
 
-void TForm1::storeCategoryChoice() {
+void MainWindow::storeCategoryChoice() {
     state.changed = true;
     const QListWidgetItem* site = Sites->SiteList->currentItem();
     const int position = Sites->CategoryList->currentRow();
@@ -108,7 +108,7 @@ void TForm1::storeCategoryChoice() {
     PairList(state.siteChoices).set(fromQ(site->text()), std::to_string(position));
 }
 
-void TForm1::autoPick() {
+void MainWindow::autoPick() {
     const std::string text = fromQ(Sites->AutoPickCombo->currentText());
     QListWidget* sites = Sites->SiteList;
     for (int row = 0; row < sites->count(); ++row) {
@@ -121,24 +121,24 @@ void TForm1::autoPick() {
     }
 }
 
-void TForm1::visitSite(int blockLine) {
+void MainWindow::visitSite(int blockLine) {
     // Lines 1 and 2 are the home and submit pages; a block too short to hold both shows nothing.
     const Lines& block = state.currentBlock;
     if (block.size() < 3 || block[static_cast<size_t>(blockLine)].empty()) return;
     QDesktopServices::openUrl(QUrl(toQ(block[static_cast<size_t>(blockLine)])));
 }
 
-void TForm1::ClearAllDatesMClick() {
+void MainWindow::ClearAllDatesMClick() {
     state.dateList.clear();
     Sites->LastSubmitLabel->clear();
 }
 
-void TForm1::ClearSelectedDateMClick() {
+void MainWindow::ClearSelectedDateMClick() {
     const QListWidgetItem* engine = Sites->CheckListBox1->currentItem();
     if (engine && removePair(state.dateList, fromQ(engine->text()))) Sites->LastSubmitLabel->clear();
 }
 
-void TForm1::ManualSitesMClick() {
+void MainWindow::ManualSitesMClick() {
     NavigationList->setCurrentRow(2);
     NavigationClick(2);
     Sites->EngineTabs->setCurrentWidget(Sites->ManualBrowser);

@@ -1,10 +1,10 @@
 #include "sitespage.h"
 
-#include "core/catalogs.h"
+#include "core/choicelists.h"
 #include "core/text.h"
-#include "core/ui/qtext.h"
-#include "lazybrowser.h"
-#include "pagewidgets.h"
+#include "widgets/lazybrowser.h"
+#include "widgets/pagewidgets.h"
+#include "widgets/qtext.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "startpage.h"
 
-#include "core/ui/picture.h"
-#include "pagewidgets.h"
+#include "widgets/pagewidgets.h"
+#include "widgets/picture.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

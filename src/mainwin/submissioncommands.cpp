@@ -1,25 +1,25 @@
 // The main window's commands around a run: Start, Add to Batch File and the report grid's menu.
-#include "lodestar.h"
+#include "mainwindow.h"
 
 #include "core/datetext.h"
 #include "core/files.h"
 #include "core/messages.h"
-#include "core/ui/qtext.h"
 #include "report/htmlreport.h"
 #include "report/textreport.h"
 #include "reportpage.h"
+#include "widgets/qtext.h"
 
 #include <QAction>
 
 namespace lodestar {
 
-void TForm1::connectReportMenu() {
-    connect(Report->ResetReportM, &QAction::triggered, this, &TForm1::ResetReportMClick);
-    connect(Report->GenerateHtmlReportM, &QAction::triggered, this, &TForm1::GenerateReportMClick);
-    connect(Report->GenerateTxtReportM, &QAction::triggered, this, &TForm1::GenerateTxtReportMClick);
+void MainWindow::connectReportMenu() {
+    connect(Report->ResetReportM, &QAction::triggered, this, &MainWindow::ResetReportMClick);
+    connect(Report->GenerateHtmlReportM, &QAction::triggered, this, &MainWindow::GenerateReportMClick);
+    connect(Report->GenerateTxtReportM, &QAction::triggered, this, &MainWindow::GenerateTxtReportMClick);
 }
 
-void TForm1::StartMClick() {
+void MainWindow::StartMClick() {
     if (state.projectDir.empty()) {
         showMessage(MessageKind::Information, "Please save a profile first.");
         return;
@@ -27,7 +27,7 @@ void TForm1::StartMClick() {
     emit runCheckRequested(false);
 }
 
-void TForm1::AddBatchMClick() {
+void MainWindow::AddBatchMClick() {
     if (state.projectDir.empty()) {
         showMessage(MessageKind::Information, "Please save report first.");
         return;
@@ -35,13 +35,13 @@ void TForm1::AddBatchMClick() {
     emit runCheckRequested(true);
 }
 
-void TForm1::ResetReportMClick() {
+void MainWindow::ResetReportMClick() {
     state.changed = true;
     reportTable_ = rebuildReportTable(engineListNames());
     showReportTable();
 }
 
-void TForm1::GenerateReportMClick() {
+void MainWindow::GenerateReportMClick() {
     const ProjectState project = currentProjectState();
     const HtmlReportSources sources{reportTable_,   state.engineDb,   project.profile,
                                     project.report, state.projectDir, formatDate(today())};
@@ -52,7 +52,7 @@ void TForm1::GenerateReportMClick() {
         showMessage(message.kind, message.text, message.buttons);
 }
 
-void TForm1::GenerateTxtReportMClick() {
+void MainWindow::GenerateTxtReportMClick() {
     if (state.projectDir.empty()) return;
     const std::filesystem::path file = std::filesystem::path(state.projectDir) / "Report.txt";
     try {

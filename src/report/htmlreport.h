@@ -2,8 +2,8 @@
 #include "core/messages.h"
 #include "data/enginedb.h"
 #include "data/profile.h"
+#include "data/reporttable.h"
 #include "data/settings.h"
-#include "reporttable.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 #include "data/enginedb.h"
+#include "data/reporttable.h"
 #include "data/settings.h"
-#include "reporttable.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/lines.h"
+#include "data/reporttable.h"
 #include "data/settings.h"
-#include "reporttable.h"
 
 namespace lodestar {
 

@@ -1,6 +1,6 @@
 #include "batchview.h"
 
-#include "core/catalogs.h"
+#include "core/choicelists.h"
 #include "core/error.h"
 #include "core/files.h"
 #include "core/markers.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include "core/lines.h"
 #include "data/projectfile.h"
+#include "data/reporttable.h"
 #include "data/settings.h"
-#include "report/reporttable.h"
 
 #include <filesystem>
 #include <string>

@@ -2,31 +2,31 @@
 
 #include "core/error.h"
 #include "core/markers.h"
-#include "httpclient.h"
+#include "net/httpclient.h"
 
 namespace lodestar {
 
 ExchangeResult httpExchange(const Lines& record, int timeoutSeconds) {
     if (record.size() < 6) throw Error("a request record needs at least six lines");
-    THttpCli client;
+    HttpClient client;
     if (record.back() != "None") {
-        client.Proxy = record[record.size() - 2];
-        client.ProxyPort = record.back();
+        client.proxy = record[record.size() - 2];
+        client.proxyPort = record.back();
     }
-    client.Timeout = timeoutSeconds;
+    client.timeout = timeoutSeconds;
     try {
         if (findMarker(record, "$GET$") >= 0) {
-            client.URL = record[3] + "?" + record[4];
-            client.Get();
+            client.url = record[3] + "?" + record[4];
+            client.get();
         } else if (findMarker(record, "$POST$") >= 0) {
-            client.URL = record[3];
-            client.SendStream = record[4];
-            client.Post();
+            client.url = record[3];
+            client.sendStream = record[4];
+            client.post();
         } else {
             return {ExchangeResult::Kind::NotSent, {}};
         }
     } catch (const HttpError& e) {
-        return {ExchangeResult::Kind::Failed, failureText(e.StatusCode(), e.ReasonPhrase())};
+        return {ExchangeResult::Kind::Failed, failureText(e.statusCode(), e.reasonPhrase())};
     }
     return {ExchangeResult::Kind::Passed, {}};
 }

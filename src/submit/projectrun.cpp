@@ -3,8 +3,8 @@
 #include "core/error.h"
 #include "core/text.h"
 #include "data/catalogue.h"
+#include "data/projectstore.h"
 #include "engineblock.h"
-#include "report/projectstore.h"
 
 namespace lodestar {
 

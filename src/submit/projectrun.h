@@ -1,11 +1,11 @@
 #pragma once
 #include "core/pairs.h"
 #include "data/enginedb.h"
+#include "data/options.h"
 #include "data/projectfile.h"
-#include "report/reporttable.h"
+#include "data/reporttable.h"
 #include "runrecord.h"
 #include "submissionrun.h"
-#include "tools/options.h"
 
 #include <filesystem>
 #include <functional>

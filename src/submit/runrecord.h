@@ -1,6 +1,6 @@
 #pragma once
 #include "core/lines.h"
-#include "report/reporttable.h"
+#include "data/reporttable.h"
 
 #include <filesystem>
 #include <string>

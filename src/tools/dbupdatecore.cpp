@@ -16,42 +16,42 @@ namespace {
 // client outlives the call, so the destructor takes back every pointer into the caller's frame.
 class PreparedClient {
 public:
-    PreparedClient(THttpCli& client, const UpdateAccess& access, const std::string& url, std::ostream& buffer)
+    PreparedClient(HttpClient& client, const UpdateAccess& access, const std::string& url, std::ostream& buffer)
         : client_(client) {
-        client.URL = url;
-        client.Username = access.user;
-        client.Password = access.password;
-        client.Proxy = access.connection.useProxy ? access.connection.server : std::string();
-        client.ProxyPort = access.connection.port;
-        client.Timeout = 0; // Cancel, not a clock, ends a download
-        client.RcvdStream = &buffer;
+        client.url = url;
+        client.username = access.user;
+        client.password = access.password;
+        client.proxy = access.connection.useProxy ? access.connection.server : std::string();
+        client.proxyPort = access.connection.port;
+        client.timeout = 0; // Cancel, not a clock, ends a download
+        client.rcvdStream = &buffer;
     }
     ~PreparedClient() {
-        client_.RcvdStream = nullptr;
-        client_.OnHeaderEnd = nullptr;
-        client_.OnDocData = nullptr;
+        client_.rcvdStream = nullptr;
+        client_.onHeaderEnd = nullptr;
+        client_.onDocData = nullptr;
     }
     PreparedClient(const PreparedClient&) = delete;
     PreparedClient& operator=(const PreparedClient&) = delete;
 
 private:
-    THttpCli& client_;
+    HttpClient& client_;
 };
 
 // The client's reason text; an answer without a reason phrase is named by its status.
 std::string reasonText(const HttpError& error) {
-    return error.ReasonPhrase().empty() ? error.what() : error.ReasonPhrase();
+    return error.reasonPhrase().empty() ? error.what() : error.reasonPhrase();
 }
 
 } // namespace
 
-UpdateList fetchUpdateList(THttpCli& client, const UpdateAccess& access, const std::string& url,
+UpdateList fetchUpdateList(HttpClient& client, const UpdateAccess& access, const std::string& url,
                            std::function<void()> listTimedOut, std::chrono::milliseconds interval) {
     std::ostringstream buffer;
     PreparedClient prepared(client, access, url, buffer);
     try {
         RepeatingTimer timer(interval, std::move(listTimedOut));
-        client.Get();
+        client.get();
     } catch (const HttpError& e) {
         return {{}, kListFailed + reasonText(e)};
     }
@@ -91,19 +91,19 @@ std::optional<std::uint64_t> contentLength(const std::vector<std::string>& heade
     return length;
 }
 
-std::string downloadDatabase(THttpCli& client, const UpdateAccess& access, const std::string& url,
+std::string downloadDatabase(HttpClient& client, const UpdateAccess& access, const std::string& url,
                              const DownloadProgress& progress) {
     std::ostringstream buffer;
     PreparedClient prepared(client, access, url, buffer);
-    client.OnHeaderEnd = [&] {
+    client.onHeaderEnd = [&] {
         if (progress.setPosition) progress.setPosition(0);
-        if (const auto length = contentLength(client.RcvdHeader()); length && progress.setMaximum)
+        if (const auto length = contentLength(client.rcvdHeader()); length && progress.setMaximum)
             progress.setMaximum(*length);
     };
-    client.OnDocData = [&](std::uint64_t received) {
+    client.onDocData = [&](std::uint64_t received) {
         if (progress.setPosition) progress.setPosition(received);
     };
-    client.Get();
+    client.get();
     return std::move(buffer).str();
 }
 
@@ -122,7 +122,7 @@ EngineDatabase installDatabase(const std::filesystem::path& home, std::string_vi
     return db;
 }
 
-void downloadDatabases(THttpCli& client, const UpdateAccess& access, const Lines& urls,
+void downloadDatabases(HttpClient& client, const UpdateAccess& access, const Lines& urls,
                        const std::filesystem::path& home, const UpdateHooks& hooks) {
     const auto fail = [&](const std::string& message) {
         if (hooks.failed) hooks.failed(message);

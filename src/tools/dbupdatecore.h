@@ -3,7 +3,7 @@
 #include "core/lines.h"
 #include "data/enginedb.h"
 #include "data/settings.h"
-#include "submit/httpclient.h"
+#include "net/httpclient.h"
 
 #include <chrono>
 #include <cstdint>
@@ -41,7 +41,7 @@ struct UpdateList {
     Lines lines;
     std::string error;
 };
-UpdateList fetchUpdateList(THttpCli& client, const UpdateAccess& access, const std::string& url,
+UpdateList fetchUpdateList(HttpClient& client, const UpdateAccess& access, const std::string& url,
                            std::function<void()> listTimedOut,
                            std::chrono::milliseconds interval = kListTimerInterval);
 
@@ -63,8 +63,8 @@ struct DownloadProgress {
 
 // GETs one database file into memory: at the end of the answer's header the bar goes to 0 and its
 // maximum to the Content-Length, then follows the bytes received. Throws HttpError on a failed
-// or aborted request (THttpCli::Abort from any thread).
-std::string downloadDatabase(THttpCli& client, const UpdateAccess& access, const std::string& url,
+// or aborted request (HttpClient::abort from any thread).
+std::string downloadDatabase(HttpClient& client, const UpdateAccess& access, const std::string& url,
                              const DownloadProgress& progress);
 
 // A downloaded file that does not decipher into a usable engine database.
@@ -96,7 +96,7 @@ struct UpdateHooks {
 
 // "Download Now": downloads and installs each URL in turn, so the last one installed is in use.
 // A failed, aborted or refused download leaves DB.ini as it was.
-void downloadDatabases(THttpCli& client, const UpdateAccess& access, const Lines& urls,
+void downloadDatabases(HttpClient& client, const UpdateAccess& access, const Lines& urls,
                        const std::filesystem::path& home, const UpdateHooks& hooks);
 
 } // namespace lodestar

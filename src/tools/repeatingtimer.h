@@ -9,7 +9,7 @@ namespace lodestar {
 
 // Calls `fire` every `interval` on a thread of its own until it is destroyed; a timer that keeps
 // firing while a blocking call on the owner's thread is still pending. `fire` must not throw; it may
-// call THttpCli::Abort.
+// call HttpClient::abort.
 class RepeatingTimer {
 public:
     RepeatingTimer(std::chrono::milliseconds interval, std::function<void()> fire);

@@ -3,8 +3,8 @@
 #include "core/datetext.h"
 #include "core/files.h"
 #include "data/enginedb.h"
-#include "report/projectstore.h"
-#include "tools/options.h"
+#include "data/options.h"
+#include "data/projectstore.h"
 
 namespace lodestar::test {
 

@@ -3,7 +3,7 @@
 #include "core/datetext.h"
 #include "core/files.h"
 #include "data/catalogue.h"
-#include "report/projectstore.h"
+#include "data/projectstore.h"
 #include "support/loopbackserver.h"
 #include "support/tempdir.h"
 

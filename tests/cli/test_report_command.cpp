@@ -2,7 +2,7 @@
 #include "cli/clirunner.h"
 #include "core/files.h"
 #include "data/catalogue.h"
-#include "report/reporttable.h"
+#include "data/reporttable.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>

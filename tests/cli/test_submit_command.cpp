@@ -5,10 +5,10 @@
 #include "core/text.h"
 #include "data/catalogue.h"
 #include "data/enginedb.h"
-#include "report/projectstore.h"
+#include "data/options.h"
+#include "data/projectstore.h"
 #include "support/loopbackserver.h"
 #include "support/tempdir.h"
-#include "tools/options.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "core/files.h"
 #include "data/enginedb.h"
-#include "mainwin/lodestar.h"
+#include "mainwin/mainwindow.h"
 
 #include <QCoreApplication>
 #include <QListWidget>
@@ -43,7 +43,7 @@ ProjectState completeProject(const std::string& url, const Lines& engines) {
     return project;
 }
 
-void clickNavigation(TForm1& main, const QString& caption) {
+void clickNavigation(MainWindow& main, const QString& caption) {
     auto* list = main.NavigationList;
     const auto found = list->findItems(caption, Qt::MatchExactly);
     if (found.size() != 1) QFAIL(qPrintable(QStringLiteral("no single navigation item ") + caption));

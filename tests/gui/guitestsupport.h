@@ -18,13 +18,13 @@ class QListWidget;
 class QString;
 
 namespace lodestar {
-class TForm1;
+class MainWindow;
 }
 
 namespace lodestar::test {
 
 // Clicks the main window's navigation item with this caption, as the user would.
-void clickNavigation(TForm1& main, const QString& caption);
+void clickNavigation(MainWindow& main, const QString& caption);
 
 // The texts of a list's entries, in displayed order.
 QStringList itemTexts(const QListWidget* list);

@@ -1,8 +1,8 @@
 #include "programfixture.h"
 
 #include "core/files.h"
-#include "data/ui/saveform.h"
-#include "mainwin/lodestar.h"
+#include "data/ui/saveprojectwindow.h"
+#include "mainwin/mainwindow.h"
 
 #include <QDirIterator>
 #include <QLineEdit>

@@ -22,7 +22,7 @@ public:
     ScriptedMessages messages{ScriptedMessages::agree};
     std::unique_ptr<AppWindows> windows;
 
-    TForm1& main() { return windows->mainWindow(); }
+    MainWindow& main() { return windows->mainWindow(); }
     // Every file and folder under the home, relative and sorted, DB.ini and Options.ini aside.
     QStringList files() const;
     std::string fileText(const std::string& relative) const;

@@ -3,19 +3,19 @@
 #include "app/appwindows.h"
 #include "core/datetext.h"
 #include "core/files.h"
-#include "core/ui/filechooser.h"
-#include "core/ui/qtext.h"
 #include "data/catalogue.h"
+#include "data/reporttable.h"
 #include "guitestsupport.h"
-#include "mainwin/lodestar.h"
-#include "report/reporttable.h"
-#include "submit/ui/addtobatchlist.h"
-#include "submit/ui/batchlist.h"
-#include "submit/ui/submitting.h"
+#include "mainwin/mainwindow.h"
+#include "submit/ui/batchlistwindow.h"
+#include "submit/ui/includeprojectwindow.h"
+#include "submit/ui/submittingwindow.h"
 #include "submit/ui/windowbatch.h"
 #include "support/loopbackserver.h"
-#include "tools/optionsform.h"
-#include "tools/verifysubmit.h"
+#include "tools/ui/optionswindow.h"
+#include "tools/ui/runcheckwindow.h"
+#include "widgets/filechooser.h"
+#include "widgets/qtext.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -66,8 +66,8 @@ struct BatchProgram {
             if (!main().saveProjectAs(name)) qFatal("cannot save the test's project");
         }
     }
-    TForm1& main() { return windows->mainWindow(); }
-    Batchlist& list() { return windows->batchList(); }
+    MainWindow& main() { return windows->mainWindow(); }
+    BatchListWindow& list() { return windows->batchList(); }
     void fillList(const Lines& names, bool ticked) {
         for (const auto& name : names)
             list().appendProject(toQ(name));
@@ -166,7 +166,7 @@ void TestBatch::cancelEndsOnlyTheCurrentProjectsRun() {
 void TestBatch::runCheckAddListsTheProject() {
     test::LoopbackServer server;
     BatchProgram program(server, {"Site"});
-    TForm8& check = program.windows->runCheck();
+    RunCheckWindow& check = program.windows->runCheck();
     for (int round = 0; round < 2; ++round) {
         program.main().AddBatchM->trigger();
         QCOMPARE(check.ActionButton->text(), QStringLiteral("Add"));
@@ -191,7 +191,7 @@ void TestBatch::runCheckAddListsTheProject() {
 void TestBatch::batchListFilesAndIncludeProject() {
     test::LoopbackServer server;
     BatchProgram program(server, {"One", "Two"});
-    Batchlist& list = program.list();
+    BatchListWindow& list = program.list();
     const QString saved = toQ((program.home.path() / "Saved.dat").string());
     int asked = 0;
     const auto previousSave = setSaveFileChooser([&](QWidget*, const QString&, const QString&) {
@@ -222,7 +222,7 @@ void TestBatch::batchListFilesAndIncludeProject() {
     QVERIFY(list.isVisible());
     QVERIFY(!program.windows->batch().running());
 
-    Addtobatchlist& include = program.windows->includeProject();
+    IncludeProjectWindow& include = program.windows->includeProject();
     list.AddProjectM->trigger();
     QVERIFY(include.isVisible());
     QStringList projects = test::itemTexts(include.ProjectsList);
@@ -246,7 +246,7 @@ void TestBatch::batchListFilesAndIncludeProject() {
 void TestBatch::clickingAnEntryShowsTheProject() {
     test::LoopbackServer server;
     BatchProgram program(server, {"One"});
-    Batchlist& list = program.list();
+    BatchListWindow& list = program.list();
     program.fillList({"One", "Ghost"}, false);
     list.show();
     const auto click = [&](int row) {

@@ -1,17 +1,17 @@
 // The embedded browser: every navigation is announced, a POST form's with the exact body sent, and
 // the windows that hold a browser create it on first show and load their page each time they are shown.
 #include "app/appwindows.h"
-#include "core/ui/qtext.h"
 #include "guitestsupport.h"
 #include "localhttpserver.h"
-#include "mainwin/formsubmission.h"
-#include "mainwin/lazybrowser.h"
-#include "mainwin/lodestar.h"
-#include "mainwin/newabout.h"
+#include "mainwin/aboutwindow.h"
+#include "mainwin/mainwindow.h"
 #include "mainwin/sitespage.h"
-#include "mainwin/supportform.h"
-#include "mainwin/webbrowser.h"
-#include "tools/dbupdate.h"
+#include "mainwin/supportwindow.h"
+#include "tools/ui/databaseupdatewindow.h"
+#include "widgets/formsubmission.h"
+#include "widgets/lazybrowser.h"
+#include "widgets/qtext.h"
+#include "widgets/webbrowser.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -131,8 +131,8 @@ const std::vector<PageCase>& pageCases() {
 
 struct LoadedFormPage {
     test::LocalHttpServer server;
-    TCppWebBrowser browser;
-    QSignalSpy loads{&browser, &TCppWebBrowser::downloadComplete};
+    WebBrowser browser;
+    QSignalSpy loads{&browser, &WebBrowser::downloadComplete};
 
     LoadedFormPage() {
         server.setPage("/form", kFormPage);
@@ -207,7 +207,7 @@ void TestBrowser::postFormAnnouncesTheBodySent() {
     QFETCH(QByteArray, pageField);
     LoadedFormPage page;
     QTRY_COMPARE_WITH_TIMEOUT(page.loads.count(), 1, kLoadTimeout);
-    QSignalSpy navigations(&page.browser, &TCppWebBrowser::beforeNavigate);
+    QSignalSpy navigations(&page.browser, &WebBrowser::beforeNavigate);
 
     page.browser.page()->runJavaScript(script);
     QTRY_COMPARE_WITH_TIMEOUT(page.loads.count(), 2, kLoadTimeout);
@@ -240,7 +240,7 @@ void TestBrowser::otherNavigationsHaveNoBody() {
     QFETCH(QString, target);
     LoadedFormPage page;
     QTRY_COMPARE_WITH_TIMEOUT(page.loads.count(), 1, kLoadTimeout);
-    QSignalSpy navigations(&page.browser, &TCppWebBrowser::beforeNavigate);
+    QSignalSpy navigations(&page.browser, &WebBrowser::beforeNavigate);
 
     page.browser.page()->runJavaScript(script);
     QTRY_COMPARE_WITH_TIMEOUT(page.loads.count(), 2, kLoadTimeout);
@@ -273,12 +273,12 @@ void TestBrowser::windowsLoadTheirPageEachTimeShown() {
     AppWindows windows(home.path());
     windows.mainWindow().show();
     QWidget* holder = c.holder(windows);
-    QVERIFY(holder->findChildren<TCppWebBrowser*>().isEmpty());
+    QVERIFY(holder->findChildren<WebBrowser*>().isEmpty());
 
     c.show(windows);
     QVERIFY(holder->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(server.requestsFor(c.path).size(), 1, kLoadTimeout);
-    QCOMPARE(holder->findChildren<TCppWebBrowser*>().size(), 1);
+    QCOMPARE(holder->findChildren<WebBrowser*>().size(), 1);
     if (holder == &windows.support())
         QCOMPARE(holder->findChild<QGroupBox*>(QStringLiteral("SupportFrame"))->title(),
                  QStringLiteral("Sends to help@norvane.test"));
@@ -286,7 +286,7 @@ void TestBrowser::windowsLoadTheirPageEachTimeShown() {
     c.hide(windows);
     c.show(windows);
     QTRY_COMPARE_WITH_TIMEOUT(server.requestsFor(c.path).size(), 2, kLoadTimeout);
-    QCOMPARE(holder->findChildren<TCppWebBrowser*>().size(), 1);
+    QCOMPARE(holder->findChildren<WebBrowser*>().size(), 1);
     QCOMPARE(messages.shown.size(), size_t{0});
 }
 

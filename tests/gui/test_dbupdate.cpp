@@ -2,14 +2,14 @@
 // window and its Cancel, refused downloads, and the main window's reload after an install.
 #include "app/appwindows.h"
 #include "core/files.h"
-#include "core/ui/qtext.h"
 #include "data/enginedb.h"
 #include "guitestsupport.h"
-#include "mainwin/lodestar.h"
+#include "mainwin/mainwindow.h"
 #include "support/loopbackserver.h"
-#include "tools/dbupdate.h"
 #include "tools/dbupdatecore.h"
-#include "tools/updatesprogress.h"
+#include "tools/ui/databaseupdatewindow.h"
+#include "tools/ui/downloadprogresswindow.h"
+#include "widgets/qtext.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -92,7 +92,7 @@ struct UpdateProgram {
         windows = std::make_unique<AppWindows>(home.path());
         windows->mainWindow().show();
     }
-    TForm1& main() { return windows->mainWindow(); }
+    MainWindow& main() { return windows->mainWindow(); }
     DatabaseUpdateWindow& window() { return windows->databaseUpdate(); }
     std::string databaseFile() const { return readFile(home.path() / "DB.ini"); }
 
@@ -138,7 +138,7 @@ void TestDatabaseUpdate::connectListsTheNamesAndOnlyTickedOnesDownload() {
     UpdateServer server;
     server.list = "Main\r\n" + server.url("/a") + "\r\nExtra\n" + server.url("/b") + "\r\nLonely\r\n";
     UpdateProgram program(server);
-    TForm1& main = program.main();
+    MainWindow& main = program.main();
     main.state.siteChoices = {"Beta", "3"};
     main.setEngineTicked("Alpha", true);
     program.window().UserEdit->setText(QStringLiteral("me"));
@@ -203,7 +203,7 @@ void TestDatabaseUpdate::cancelAbortsTheDownload() {
     UpdateProgram program(server);
     const std::string before = program.databaseFile();
     QVERIFY(program.connect());
-    Updatesprogress& progress = program.windows->updatesProgress();
+    DownloadProgressWindow& progress = program.windows->updatesProgress();
     program.download({}); // nothing ticked: nothing asked for
     QCOMPARE(server.downloads(), Lines{});
     program.window().UpdateList->item(0)->setCheckState(Qt::Checked);

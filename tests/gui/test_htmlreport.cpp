@@ -4,10 +4,10 @@
 #include "core/files.h"
 #include "data/catalogue.h"
 #include "guitestsupport.h"
-#include "mainwin/lodestar.h"
+#include "mainwin/mainwindow.h"
 #include "mainwin/reportpage.h"
-#include "report/ui/reportprogress.h"
-#include "tools/optionsform.h"
+#include "report/ui/reportprogresswindow.h"
+#include "tools/ui/optionswindow.h"
 
 #include <QAction>
 #include <QProgressBar>
@@ -35,7 +35,7 @@ struct ReportProgram {
         }
         windows = std::make_unique<AppWindows>(home.path());
     }
-    TForm1& main() { return windows->mainWindow(); }
+    MainWindow& main() { return windows->mainWindow(); }
     std::vector<std::string> texts() const {
         std::vector<std::string> shown;
         for (const auto& message : messages.shown)
@@ -82,7 +82,7 @@ void TestHtmlReport::generateReportWritesThePages() {
     QVERIFY(page.find("<p>Delta 0 500::&lt;b&gt;</p>") != std::string::npos);
     QVERIFY(!std::filesystem::exists(std::filesystem::path(dir) / "Report_2.html"));
     // The bar ran over both rows, and the window is gone when the message comes.
-    const Reportprogress& progress = program.windows->reportProgress();
+    const ReportProgressWindow& progress = program.windows->reportProgress();
     QCOMPARE(progress.ProgressBar->maximum(), 2);
     QCOMPARE(progress.ProgressBar->value(), 2);
     QVERIFY(!progress.isVisible());

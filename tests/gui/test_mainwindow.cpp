@@ -1,18 +1,18 @@
 // The main window after a normal start: what start-up fills in, navigation, menus and closing.
 #include "app/appwindows.h"
-#include "core/catalogs.h"
-#include "core/ui/qtext.h"
+#include "core/choicelists.h"
 #include "guitestsupport.h"
-#include "mainwin/lodestar.h"
-#include "mainwin/newabout.h"
+#include "mainwin/aboutwindow.h"
+#include "mainwin/mainwindow.h"
 #include "mainwin/profilepage.h"
 #include "mainwin/reportpage.h"
 #include "mainwin/sitespage.h"
-#include "mainwin/splash.h"
+#include "mainwin/splashwindow.h"
 #include "mainwin/startpage.h"
-#include "mainwin/supportform.h"
-#include "mainwin/webbrowser.h"
-#include "tools/dbupdate.h"
+#include "mainwin/supportwindow.h"
+#include "tools/ui/databaseupdatewindow.h"
+#include "widgets/qtext.h"
+#include "widgets/webbrowser.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -70,7 +70,7 @@ private slots:
 
 private:
     void clickNavigation(const QString& caption) { test::clickNavigation(main(), caption); }
-    TForm1& main() { return windows_->mainWindow(); }
+    MainWindow& main() { return windows_->mainWindow(); }
 
     std::unique_ptr<test::TestHome> home_;
     std::unique_ptr<test::ScriptedMessages> messages_;
@@ -148,7 +148,7 @@ void TestMainWindow::browsersWaitUntilShown() {
     // Each browser costs a Chromium instance: none may exist before its window or tab is shown.
     for (QWidget* window : std::initializer_list<QWidget*>{&main(), &windows_->databaseUpdate(),
                                                            &windows_->support(), &windows_->about()})
-        QVERIFY2(window->findChildren<TCppWebBrowser*>().isEmpty(), qPrintable(window->windowTitle()));
+        QVERIFY2(window->findChildren<WebBrowser*>().isEmpty(), qPrintable(window->windowTitle()));
 }
 
 void TestMainWindow::navigationShowsPage_data() {
@@ -297,7 +297,7 @@ void TestMainWindow::closingAsksOnlyForAChangedSavedProject() {
     QFETCH(bool, asks);
     main().state.projectDir = fromQ(projectDir);
     main().state.changed = changed;
-    QSignalSpy closed(&main(), &TForm1::closed);
+    QSignalSpy closed(&main(), &MainWindow::closed);
 
     main().ExitM->trigger();
     QCOMPARE(closed.count(), 1);

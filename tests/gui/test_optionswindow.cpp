@@ -1,11 +1,11 @@
 // The Options window: its controls, what it shows of Options.ini, its number boxes, the template
 // chooser, and the file it writes when the program ends.
 #include "core/datetext.h"
-#include "core/ui/filechooser.h"
-#include "core/ui/qtext.h"
-#include "mainwin/lodestar.h"
+#include "mainwin/mainwindow.h"
 #include "programfixture.h"
-#include "tools/optionsform.h"
+#include "tools/ui/optionswindow.h"
+#include "widgets/filechooser.h"
+#include "widgets/qtext.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -60,7 +60,7 @@ private slots:
 
 void TestOptionsWindow::defaultsWithoutAnOptionsFile() {
     RunningProgram program;
-    TForm2& w = program.windows->options();
+    OptionsWindow& w = program.windows->options();
     QCOMPARE(w.windowTitle(), QStringLiteral("Options"));
     QVERIFY(w.windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(w.Pages->tabText(0), QStringLiteral("Submitting"));
@@ -117,7 +117,7 @@ void TestOptionsWindow::showsWhatOptionsIniHolds() {
     QFETCH(QString, control);
     QFETCH(QString, shown);
     RunningProgram program(test::sampleDatabase(), {{"Options.ini", fromQ(file)}});
-    TForm2& w = program.windows->options();
+    OptionsWindow& w = program.windows->options();
 
     // The window shows exactly what the reader makes of the file, every control included.
     const Options read = readOptions(program.home.path(), today());
@@ -169,7 +169,7 @@ void TestOptionsWindow::numberBoxesSettleTypedText() {
 
 void TestOptionsWindow::valuesSetByTheProgramAreClamped() {
     RunningProgram program;
-    TForm2& w = program.windows->options();
+    OptionsWindow& w = program.windows->options();
     Options options = w.currentOptions();
     options.connection.timeout = 500;
     options.connection.connections = 0;
@@ -182,7 +182,7 @@ void TestOptionsWindow::valuesSetByTheProgramAreClamped() {
 
 void TestOptionsWindow::templateOpenUsesTheChooser() {
     RunningProgram program;
-    TForm2& w = program.windows->options();
+    OptionsWindow& w = program.windows->options();
     QStringList startFolders;
     QString answer = QStringLiteral("/somewhere/Green.html");
     const auto previous = setOpenFileChooser([&](QWidget*, const QString&, const QString& startFolder) {
@@ -201,7 +201,7 @@ void TestOptionsWindow::templateOpenUsesTheChooser() {
 
 void TestOptionsWindow::optionsCommandShowsItAndOkOnlyCloses() {
     RunningProgram program;
-    TForm2& w = program.windows->options();
+    OptionsWindow& w = program.windows->options();
     QVERIFY(!w.isVisible());
     program.main().OptionsM->trigger();
     QVERIFY(w.isVisible());
@@ -214,7 +214,7 @@ void TestOptionsWindow::optionsCommandShowsItAndOkOnlyCloses() {
 void TestOptionsWindow::writtenAtExit() {
     auto program = std::make_unique<RunningProgram>(
         test::sampleDatabase(), std::map<std::string, std::string>{{"Options.ini", fullFile()}});
-    TForm2& w = program->windows->options();
+    OptionsWindow& w = program->windows->options();
     w.RNameEdit->setText(QStringLiteral("Other"));
     w.RDateCheck->setChecked(false);
     w.TimeEdit->setValue(0);

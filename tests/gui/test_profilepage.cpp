@@ -1,6 +1,6 @@
 // The profile page at work: hints, the Enter chain, the description's character count, Auto
 // Generate and what marks the project as changed.
-#include "mainwin/lodestar.h"
+#include "mainwin/mainwindow.h"
 #include "mainwin/profilepage.h"
 #include "mainwin/sitespage.h"
 #include "mainwin/startpage.h"
@@ -40,7 +40,7 @@ private slots:
     void whatMarksTheProjectChanged();
 
 private:
-    TForm1& main() { return program_->main(); }
+    MainWindow& main() { return program_->main(); }
     QString hint() const { return program_->main().StatusPanels[2]->text(); }
     std::unique_ptr<RunningProgram> program_;
 };

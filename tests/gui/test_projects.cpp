@@ -1,16 +1,16 @@
 // The project commands through the windows: New, Save, Save As, Open, the project list and the
 // Save Project As and Open Project windows.
 #include "core/datetext.h"
-#include "core/ui/qtext.h"
 #include "data/catalogue.h"
-#include "data/ui/openform.h"
-#include "data/ui/saveform.h"
-#include "mainwin/lodestar.h"
+#include "data/ui/openprojectwindow.h"
+#include "data/ui/saveprojectwindow.h"
+#include "mainwin/mainwindow.h"
 #include "mainwin/profilepage.h"
 #include "mainwin/sitespage.h"
 #include "mainwin/startpage.h"
 #include "programfixture.h"
-#include "tools/optionsform.h"
+#include "tools/ui/optionswindow.h"
+#include "widgets/qtext.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,7 +39,7 @@ std::vector<std::string> texts(const std::vector<ScriptedMessages::Shown>& shown
     return out;
 }
 
-void selectProject(TForm1& main, const QString& name) {
+void selectProject(MainWindow& main, const QString& name) {
     const auto found = main.Start->ProjectList->findItems(name, Qt::MatchExactly);
     QCOMPARE(found.size(), 1);
     main.Start->ProjectList->setCurrentItem(found.first());
@@ -82,7 +82,7 @@ void TestProjects::newAsksAndEmptiesTheProject_data() {
 void TestProjects::newAsksAndEmptiesTheProject() {
     QFETCH(bool, agree);
     RunningProgram program;
-    TForm1& main = program.main();
+    MainWindow& main = program.main();
     main.Profile->CompanyEdit->setText(QStringLiteral("Acme"));
     main.Profile->LanCombo->setCurrentIndex(35);
     main.Profile->AdultRadio->setChecked(true);
@@ -121,7 +121,7 @@ void TestProjects::saveOfANewProjectAsksForAName() {
 
 void TestProjects::saveAsNamesTheProjectAndSaveFollowsIt() {
     RunningProgram program;
-    TForm1& main = program.main();
+    MainWindow& main = program.main();
     program.windows->options().ConnEdit->setValue(7);
     main.SaveAsM->trigger();
     SaveProjectWindow& window = program.windows->saveProject();
@@ -226,8 +226,8 @@ void TestProjects::hostileNamesAreRefused() {
 
 void TestProjects::roundTripThroughTheWindow() {
     RunningProgram program;
-    TForm1& main = program.main();
-    TForm2& options = program.windows->options();
+    MainWindow& main = program.main();
+    OptionsWindow& options = program.windows->options();
     ProfilePage* profile = main.Profile;
     for (int i = 0; i < kProfileFieldCount; ++i)
         profile->textField(static_cast<ProfileField>(i))->setText(QStringLiteral("field %1 = é").arg(i));
@@ -321,7 +321,7 @@ void TestProjects::brokenProjectFileStopsTheOpen() {
     RunningProgram program(test::sampleDatabase(), {{"General.ini", "$Projects$\r\nOld\r\n$END$\r\n"}});
     std::filesystem::create_directory(program.home.path() / "Projects" / "Bad");
     program.home.writeFile("Projects/Bad/Bad.ini", "URL=http://bad.example/\r\nCompany=Bad Inc\r\nLan=abc\r\n");
-    TForm1& main = program.main();
+    MainWindow& main = program.main();
 
     main.OpenM->trigger();
     OpenProjectWindow& open = program.windows->openProject();

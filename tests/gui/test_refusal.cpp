@@ -1,12 +1,12 @@
 // Start-up with an engine database that cannot be used: one message, empty lists, a usable window.
 #include "app/appwindows.h"
 #include "guitestsupport.h"
-#include "mainwin/lodestar.h"
+#include "mainwin/mainwindow.h"
 #include "mainwin/profilepage.h"
 #include "mainwin/reportpage.h"
 #include "mainwin/sitespage.h"
 #include "mainwin/startpage.h"
-#include "tools/dbupdate.h"
+#include "tools/ui/databaseupdatewindow.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -50,7 +50,7 @@ void TestRefusal::refusedDatabaseLeavesWindowEmptyButUsable() {
     test::ScriptedMessages messages;
 
     AppWindows windows(home.path());
-    TForm1& main = windows.mainWindow();
+    MainWindow& main = windows.mainWindow();
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
 
@@ -71,7 +71,7 @@ void TestRefusal::refusedDatabaseLeavesWindowEmptyButUsable() {
     test::clickNavigation(main, QStringLiteral("Site Info"));
     QCOMPARE(main.Pages->currentWidget(), static_cast<QWidget*>(main.Profile));
     main.state.changed = true;
-    QSignalSpy closed(&main, &TForm1::closed);
+    QSignalSpy closed(&main, &MainWindow::closed);
     main.ExitM->trigger();
     QCOMPARE(closed.count(), 1);
     QCOMPARE(messages.shown.size(), size_t{1});

@@ -2,15 +2,15 @@
 #include "app/appwindows.h"
 #include "core/datetext.h"
 #include "core/files.h"
-#include "core/ui/qtext.h"
 #include "data/catalogue.h"
 #include "guitestsupport.h"
-#include "mainwin/lodestar.h"
+#include "mainwin/mainwindow.h"
 #include "mainwin/startpage.h"
-#include "submit/ui/submitting.h"
+#include "submit/ui/submittingwindow.h"
 #include "support/loopbackserver.h"
-#include "tools/optionsform.h"
-#include "tools/verifysubmit.h"
+#include "tools/ui/optionswindow.h"
+#include "tools/ui/runcheckwindow.h"
+#include "widgets/qtext.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -62,7 +62,7 @@ struct SavedSite {
         saved = main().saveProjectAs("Site");
         messages.shown.clear();
     }
-    TForm1& main() { return windows->mainWindow(); }
+    MainWindow& main() { return windows->mainWindow(); }
     bool saved = false;
 };
 
@@ -97,7 +97,7 @@ void TestRun::missingRequiredFieldsBlockTheRun() {
     SavedSite site(server, project);
     QVERIFY(site.saved);
     site.main().StartM->trigger();
-    TForm8& check = site.windows->runCheck();
+    RunCheckWindow& check = site.windows->runCheck();
     QVERIFY(check.isVisible());
     QCOMPARE(check.ActionButton->text(), QStringLiteral("Submit"));
     QVERIFY(!check.ActionButton->isEnabled());
@@ -114,7 +114,7 @@ void TestRun::runRecordsEveryResultAndSaves() {
     SavedSite site(server, completeProject());
     QVERIFY(site.saved);
     AppWindows& windows = *site.windows;
-    TForm1& main = site.main();
+    MainWindow& main = site.main();
     const test::TestHome& home = site.home;
     main.StartM->trigger();
     QVERIFY(windows.runCheck().ActionButton->isEnabled());
@@ -157,7 +157,7 @@ void TestRun::cancelLeavesUntakenEnginesTicked() {
     SavedSite site(server, completeProject());
     QVERIFY(site.saved);
     AppWindows& windows = *site.windows;
-    TForm1& main = site.main();
+    MainWindow& main = site.main();
     windows.options().ConnEdit->setValue(1); // one worker: it holds one engine when Cancel comes
     main.StartM->trigger();
     windows.runCheck().ActionButton->click();

@@ -1,12 +1,12 @@
 // Pictures of the main window's pages with a small project loaded, for the documentation. Writes
 // mainwindow-<page>.png into $LODESTAR_SCREENSHOT_DIR and does nothing when that is not set.
 #include "core/datetext.h"
-#include "core/ui/qtext.h"
-#include "mainwin/lodestar.h"
+#include "data/reporttable.h"
+#include "mainwin/mainwindow.h"
 #include "mainwin/sitespage.h"
 #include "mainwin/startpage.h"
 #include "programfixture.h"
-#include "report/reporttable.h"
+#include "widgets/qtext.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,7 +77,7 @@ Lines screenshotDatabase() {
     return db;
 }
 
-ProjectState bakeryProject(const TForm1& main) {
+ProjectState bakeryProject(const MainWindow& main) {
     ProjectState p = main.currentProjectState();
     auto& f = p.profile;
     f[ProfileField::URL] = "https://harborlights.example/";
@@ -133,7 +133,7 @@ void TestScreenshots::mainWindowPages() {
     QVERIFY(QDir().mkpath(folder));
     test::RunningProgram program(screenshotDatabase(),
                                  {{"General.ini", "$Projects$\r\nHarbor Lights\r\nRiverside Books\r\n$END$\r\n"}});
-    TForm1& main = program.main();
+    MainWindow& main = program.main();
     main.applyProjectState(bakeryProject(main));
     main.setWindowTitle(QStringLiteral("Lodestar :: Project- Harbor Lights"));
     main.Start->ProjectList->setCurrentRow(0);

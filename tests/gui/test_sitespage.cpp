@@ -1,10 +1,10 @@
 // The sites page at work: the detail panel, "Visit Site", the site-specific categories, Auto Pick,
 // and the Sites menu commands.
-#include "core/ui/qtext.h"
-#include "mainwin/lazybrowser.h"
-#include "mainwin/lodestar.h"
+#include "mainwin/mainwindow.h"
 #include "mainwin/sitespage.h"
 #include "programfixture.h"
+#include "widgets/lazybrowser.h"
+#include "widgets/qtext.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -76,7 +76,7 @@ private slots:
     void sitesMenuCommands();
 
 private:
-    TForm1& main() { return program_->main(); }
+    MainWindow& main() { return program_->main(); }
     SitesPage* sites() { return program_->main().Sites; }
     std::unique_ptr<RunningProgram> program_;
 };

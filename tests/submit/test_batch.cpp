@@ -1,4 +1,4 @@
-#include "core/catalogs.h"
+#include "core/choicelists.h"
 #include "core/error.h"
 #include "core/files.h"
 #include "data/catalogue.h"

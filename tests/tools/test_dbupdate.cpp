@@ -117,7 +117,7 @@ protected:
 
     UpdateServer update_;
     test::TempDir home_{"dbupdate"};
-    THttpCli client_;
+    HttpClient client_;
     UpdateAccess access_{"user", "pass", {}};
 };
 
@@ -156,7 +156,7 @@ TEST_F(DatabaseUpdate, ListTimerRepeatsWhileTheListIsPendingWithoutCuttingItShor
         client_, access_, update_.url("/hang"),
         [&] {
             // Only a second firing proves the first one left the request running.
-            if (++timedOut == 2) client_.Abort();
+            if (++timedOut == 2) client_.abort();
         },
         std::chrono::milliseconds(20));
     EXPECT_GE(timedOut, 2); // it may fire again while the abort takes effect
@@ -241,7 +241,7 @@ TEST_F(DatabaseUpdate, ContentLengthSetsTheMaximumAndBytesReceivedThePosition) {
 TEST_F(DatabaseUpdate, CancelAbortsTheRunningDownloadAsAFailedOne) {
     std::thread cancel([&] {
         // The request has reached the server, so Get is under way and the abort is not lost.
-        if (update_.server().waitForRequests(1)) client_.Abort();
+        if (update_.server().waitForRequests(1)) client_.abort();
     });
     const Recorded r = download({update_.url("/hang"), update_.url("/b.ini")});
     cancel.join();

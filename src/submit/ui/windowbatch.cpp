@@ -1,13 +1,13 @@
 #include "windowbatch.h"
 
-#include "mainwin/lodestar.h"
+#include "mainwin/mainwindow.h"
 #include "windowrun.h"
 
 #include <QMetaObject>
 
 namespace lodestar {
 
-WindowBatch::WindowBatch(TForm1& main, WindowRun& run, std::filesystem::path home)
+WindowBatch::WindowBatch(MainWindow& main, WindowRun& run, std::filesystem::path home)
     : main_(main)
     , run_(run)
     , home_(std::move(home)) {

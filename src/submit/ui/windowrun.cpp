@@ -2,14 +2,14 @@
 
 #include "core/messages.h"
 #include "core/pairs.h"
-#include "core/ui/qtext.h"
-#include "mainwin/lodestar.h"
+#include "data/options.h"
+#include "mainwin/mainwindow.h"
 #include "mainwin/startpage.h"
+#include "net/httpclient.h"
 #include "submit/exchange.h"
-#include "submit/httpclient.h"
 #include "submit/projectrun.h"
-#include "submitting.h"
-#include "tools/options.h"
+#include "submittingwindow.h"
+#include "widgets/qtext.h"
 
 #include <QAction>
 #include <QEventLoop>
@@ -18,7 +18,8 @@
 
 namespace lodestar {
 
-WindowRun::WindowRun(TForm1& main, SubmittingWindow& progress, OptionsSource options, std::filesystem::path home)
+WindowRun::WindowRun(MainWindow& main, SubmittingWindow& progress, OptionsSource options,
+                     std::filesystem::path home)
     : main_(main)
     , progress_(progress)
     , options_(std::move(options))
@@ -38,10 +39,10 @@ WindowRun::~WindowRun() {
     QTimer aborter;
     aborter.setInterval(50);
     QObject::connect(&aborter, &QTimer::timeout, &loop, [&] {
-        THttpCli::AbortAll();
+        HttpClient::abortAll();
         if (done_) loop.quit();
     });
-    THttpCli::AbortAll();
+    HttpClient::abortAll();
     aborter.start();
     loop.exec();
 }

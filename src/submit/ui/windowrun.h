@@ -12,7 +12,7 @@
 namespace lodestar {
 
 class SubmittingWindow;
-class TForm1;
+class MainWindow;
 struct Options;
 
 // A submission run of the project open in the main window: the workers take engines, the main
@@ -22,7 +22,7 @@ class WindowRun : public QObject, public RunHost {
 public:
     using OptionsSource = std::function<Options()>;
 
-    WindowRun(TForm1& main, SubmittingWindow& progress, OptionsSource options, std::filesystem::path home);
+    WindowRun(MainWindow& main, SubmittingWindow& progress, OptionsSource options, std::filesystem::path home);
     // Waits for a run still going (after asking it to stop), so no worker outlives the windows.
     ~WindowRun() override;
 
@@ -44,7 +44,7 @@ private:
     void recordSkip(const std::string& engine, const std::string& reason) override;
     void runDone() override;
 
-    TForm1& main_;
+    MainWindow& main_;
     SubmittingWindow& progress_;
     OptionsSource options_;
     std::filesystem::path home_;

@@ -1,0 +1,46 @@
+#include "projectstore.h"
+
+#include "catalogue.h"
+#include "core/error.h"
+#include "core/files.h"
+
+namespace fs = std::filesystem;
+
+namespace lodestar {
+
+void saveProject(const fs::path& home, const std::string& name, const ProjectState& state,
+                 const ReportTable& table, SaveVariant variant, const std::string& savedOn, Lines& projectList) {
+    if (const auto fault = projectNameFault(name); !fault.empty()) throw Error(fault);
+    const fs::path dir = projectDirectory(home, name);
+    std::error_code ec;
+    if (!fs::is_directory(dir) && !fs::create_directory(dir, ec))
+        throw Error("Cannot create the project folder " + dir.string() + ": " + ec.message());
+    writeLinesFile(projectFilePath(home, name), writeProjectLines(state, variant, savedOn));
+    saveReportTable(dir / "ReportsList.ini", table);
+    moveToFront(projectList, name);
+    writeCatalogue(home, projectList);
+}
+
+OpenedProject openProject(const fs::path& home, const std::string& name, const ProjectContext& context,
+                          ProjectState base) {
+    OpenedProject opened{std::move(base), rebuildReportTable(context.engineNames), {}};
+    if (const auto fault = projectNameFault(name); !fault.empty()) {
+        opened.error = fault;
+        return opened;
+    }
+    const fs::path file = projectFilePath(home, name);
+    try {
+        auto read = readProjectLines(readLinesFile(file), opened.state, context, file.string());
+        opened.state = std::move(read.state);
+        if (!read.error.empty()) {
+            opened.error = read.error;
+            return opened;
+        }
+        opened.table = loadReportTable(projectDirectory(home, name) / "ReportsList.ini", context.engineNames);
+    } catch (const Error& e) {
+        opened.error = e.what();
+    }
+    return opened;
+}
+
+} // namespace lodestar

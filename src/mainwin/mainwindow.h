@@ -1,0 +1,198 @@
+#pragma once
+#include "core/makerini.h"
+#include "data/projectfile.h"
+#include "data/reporttable.h"
+#include "mainstate.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <filesystem>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QStackedWidget;
+class QToolBar;
+
+namespace lodestar {
+
+class ProfilePage;
+class ProjectSettings;
+class ReportPage;
+class SitesPage;
+class StartPage;
+
+// MainWindow: the main window (unit Lodestar). It owns the engine database and the project's lists for
+// the life of the process; the other windows read and change them through it.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow(const std::filesystem::path& home, const MakerInfo& maker, QWidget* parent = nullptr);
+
+    MainState state;
+
+    QListWidget* NavigationList;
+    QLabel* HeaderLabel;
+    QStackedWidget* Pages;
+    StartPage* Start;
+    ProfilePage* Profile;
+    SitesPage* Sites;
+    ReportPage* Report;
+    std::array<QLabel*, 3> StatusPanels;
+
+    QToolBar* ToolBar1 = nullptr;
+    QAction* NewM = nullptr;
+    QAction* OpenM = nullptr;
+    QAction* SaveM = nullptr;
+    QAction* SaveAsM = nullptr;
+    QAction* UpdateM = nullptr;
+    QAction* ExitM = nullptr;
+    QAction* StartM = nullptr;
+    QAction* AddBatchM = nullptr;
+    QAction* ViewBatchM = nullptr;
+    QAction* GenerateReportM = nullptr;
+    QAction* TagGeneratorM = nullptr;
+    QAction* OptionsM = nullptr;
+    QAction* CheckAllM = nullptr;
+    QAction* UnCheckAllM = nullptr;
+    QAction* ClearAllDatesM = nullptr;
+    QAction* ClearSelectedDateM = nullptr;
+    QAction* ManualSitesM = nullptr;
+    QAction* EngineBuilderM = nullptr;
+    QAction* HelpM = nullptr;
+    QAction* SupportFormM = nullptr;
+    QAction* VisitM = nullptr;
+    QAction* AboutM = nullptr;
+
+    // The start page project list's right-click menu.
+    QAction* RemoveProjectM = nullptr;
+    QAction* DeleteProjectM = nullptr;
+
+    // Hints and short help texts all go to the third status panel.
+    void showHint(const QString& text);
+
+    // The project as the windows show it, and back: the one conversion between the widgets (and the
+    // Options window's settings) and a ProjectState. Applying changes texts, which marks the project
+    // as changed; the lists and ticks it selects do not.
+    ProjectState currentProjectState() const;
+    // The profile part alone, for what reads only the profile (each request of a run).
+    lodestar::Profile currentProfile() const;
+    void applyProjectState(const ProjectState& project);
+    // The engine list's names in displayed order, and its ticks by name (ignoring letter case).
+    Lines engineListNames() const;
+    void setEngineTicked(const std::string& name, bool ticked);
+    // The report table is the model, the report page's grid its view: show it after changing it.
+    ReportTable& reportTable() { return reportTable_; }
+    void showReportTable();
+
+    // A database update was installed: it becomes the one in use and the lists made from it are
+    // filled again, engines unticked; site category choices already made are kept, new sites get "0".
+    // The report table stays until the next new or opened project.
+    void reloadEngineDatabase(const EngineDatabase& db);
+
+    // Where the report and connection settings of a project come from and go to.
+    void setProjectSettings(ProjectSettings* settings) { settings_ = settings; }
+
+    // The project commands that windows besides this one start.
+    void resetProject();
+    // Save Project As window's "Save": true when saved, so the window may close.
+    bool saveProjectAs(const std::string& name);
+    // Open Project window's "Open": true when opened whole, so the window may close.
+    bool openProjectNamed(const std::string& name);
+    // "Save current project?" when a saved project has changed; Yes saves.
+    void askToSaveProject();
+
+public slots:
+    void NewMClick();
+    void OpenMClick();
+    void SaveMClick();
+    void SaveAsMClick();
+    void UpdateMClick();
+    void ExitMClick();
+    void StartMClick();
+    void AddBatchMClick();
+    void ViewBatchMClick();
+    void GenerateReportMClick();
+    void TagGeneratorMClick();
+    void OptionsMClick();
+    void CheckAllMClick();
+    void UnCheckAllMClick();
+    void ClearAllDatesMClick();
+    void ClearSelectedDateMClick();
+    void ManualSitesMClick();
+    void EngineBuilderMClick();
+    void HelpMClick();
+    void SupportFormMClick();
+    void VisitMClick();
+    void AboutMClick();
+    void OpenButtonClick();
+    void ResetReportMClick();
+    void GenerateTxtReportMClick();
+    void RemoveProjectMClick();
+    void DeleteProjectMClick();
+
+signals:
+    // The windows that hang off the main window are created beside it and shown on these requests.
+    void updateWindowRequested();
+    void supportWindowRequested();
+    void aboutWindowRequested();
+    void optionsWindowRequested();
+    void saveAsWindowRequested();
+    void openWindowRequested();
+    // The remembered Save As and Open names, the text of those windows' name fields.
+    void saveAsNameChanged(const QString& name);
+    void openNameChanged(const QString& name);
+    // Start and Add to Batch File, for a saved project: the run check window with its action.
+    void runCheckRequested(bool addToBatch);
+    // The database version in use, for the update window's display.
+    void databaseVersionChanged(const QString& version);
+    // "View Batch File": the Batch List window.
+    void batchListRequested();
+    // The HTML report's "Progress" window: rows placed so far of all rows taken, then the end.
+    void htmlReportProgress(int position, int maximum);
+    void htmlReportEnded();
+    // The main window has closed: the program ends.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void fillChoiceLists();
+    void readProjectCatalogue();
+    void NavigationClick(int item);
+
+    QWidget* navigationBar();
+    QWidget* pageArea();
+    void buildStatusBar();
+    void buildMenus();
+    void buildToolBar();
+
+    void connectProjectCommands();
+    void connectReportMenu();
+    void setProjectNames(const std::string& saveAsName, const std::string& openName);
+    bool saveProjectFiles(const std::string& name, SaveVariant variant);
+    Lines projectList() const;
+    void setProjectList(const Lines& names);
+    std::string selectedProject() const;
+
+    void connectSiteSelection();
+    void showEngineDetails(const std::string& name);
+    void showSiteCategories(const std::string& site);
+    void selectStoredChoice(const std::string& site);
+    void storeCategoryChoice();
+    void autoPick();
+    void visitSite(int blockLine);
+
+    std::filesystem::path home_;
+    MakerInfo maker_;
+    ReportTable reportTable_;
+    ProjectSettings* settings_ = nullptr;
+    std::string saveAsName_; // set by Save As, used by Save before the Open name
+    std::string openName_;   // set by opening a project
+};
+
+} // namespace lodestar

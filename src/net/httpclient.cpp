@@ -1,0 +1,270 @@
+#include "httpclient.h"
+
+#include "core/text.h"
+
+#include <chrono>
+#include <curl/curl.h>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <set>
+
+namespace lodestar {
+
+namespace {
+
+constexpr const char* kUserAgent = "Mozilla/3.0 (compatible)";
+constexpr const char* kAcceptHeader = "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*";
+constexpr const char* kFormContentType = "Content-Type: application/x-www-form-urlencoded";
+// An empty value makes libcurl leave the header out; servers that answer 100-continue slowly
+// would otherwise delay large posts.
+constexpr const char* kNoExpect = "Expect:";
+constexpr long kMaxRedirects = 10;
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct EasyCleanup {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct SlistFree {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+std::string_view withoutLineEnd(std::string_view line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.remove_suffix(1);
+    return line;
+}
+
+struct StatusLine {
+    int code = 0;
+    std::string reason;
+};
+
+// "HTTP/1.1 404 Not Found": the code and whatever follows the space after it.
+StatusLine parseStatusLine(std::string_view line) {
+    StatusLine status;
+    auto codeStart = line.find(' ');
+    if (codeStart == std::string_view::npos) return status;
+    std::string_view rest = line.substr(codeStart + 1);
+    auto codeEnd = rest.find(' ');
+    parseInt(rest.substr(0, codeEnd), status.code);
+    if (codeEnd != std::string_view::npos) status.reason = rest.substr(codeEnd + 1);
+    return status;
+}
+
+// The transport of one thread: its easy handle, kept for the connections it caches, and the abort
+// switch that knows those connections' sockets. The switch is declared first so that it outlives
+// the handle, whose clean-up closes the sockets through it.
+struct ThreadTransport {
+    TransferAbort abort;
+    std::unique_ptr<CURL, EasyCleanup> easy;
+};
+
+// The transfers in progress, so a program that ends can cut them all short.
+struct RunningTransfers {
+    std::mutex mutex;
+    std::set<TransferAbort*> transfers;
+};
+
+RunningTransfers& runningTransfers() {
+    static RunningTransfers running;
+    return running;
+}
+
+ThreadTransport& threadTransport() {
+    thread_local ThreadTransport transport;
+    return transport;
+}
+
+} // namespace
+
+HttpError::HttpError(int statusCode, const std::string& reasonPhrase)
+    : Error(std::to_string(statusCode) + "::" + reasonPhrase)
+    , statusCode_(statusCode)
+    , reasonPhrase_(reasonPhrase) {}
+
+// Ties a client to a libcurl easy handle: the request's options and the C callbacks, which forward
+// to the client.
+struct CurlBinding {
+    static void setOptions(HttpClient& client, CURL* easy, TransferAbort& abort, bool post, curl_slist* headers,
+                           long proxyPort, char* errorText) {
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_URL, client.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        // Set even when empty: an unset proxy would let http_proxy and no_proxy decide.
+        curl_easy_setopt(easy, CURLOPT_PROXY, client.proxy.c_str());
+        curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
+        if (!client.proxy.empty()) curl_easy_setopt(easy, CURLOPT_PROXYPORT, proxyPort);
+        curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+        if (!client.username.empty()) {
+            curl_easy_setopt(easy, CURLOPT_USERNAME, client.username.c_str());
+            curl_easy_setopt(easy, CURLOPT_PASSWORD, client.password.c_str());
+        }
+        if (client.timeout > 0)
+            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(client.timeout) * 1000L);
+        if (post) {
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(client.sendStream.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, client.sendStream.data());
+        } else {
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        }
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlBinding::header);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &client);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlBinding::body);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &client);
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CurlBinding::progress);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &abort);
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &CurlBinding::openSocket);
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &abort);
+        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &CurlBinding::closeSocket);
+        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, &abort);
+    }
+
+    static size_t header(char* data, size_t size, size_t count, void* client) {
+        static_cast<HttpClient*>(client)->headerLine(std::string_view(data, size * count));
+        return size * count;
+    }
+    static size_t body(char* data, size_t size, size_t count, void* client) {
+        return static_cast<HttpClient*>(client)->bodyPiece(data, size * count) ? size * count : 0;
+    }
+    static int progress(void* abort, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        return static_cast<TransferAbort*>(abort)->aborted() ? 1 : 0;
+    }
+    static curl_socket_t openSocket(void* abort, curlsocktype, curl_sockaddr* address) {
+        int fd = static_cast<TransferAbort*>(abort)->open(address->family, address->socktype, address->protocol);
+        return fd < 0 ? CURL_SOCKET_BAD : fd;
+    }
+    static int closeSocket(void* abort, curl_socket_t fd) { return static_cast<TransferAbort*>(abort)->close(fd); }
+};
+
+void HttpClient::abort() {
+    std::lock_guard lock(abortMutex_);
+    if (activeTransfer_) activeTransfer_->abort();
+}
+
+void HttpClient::abortAll() {
+    RunningTransfers& running = runningTransfers();
+    std::lock_guard lock(running.mutex);
+    for (TransferAbort* transfer : running.transfers)
+        transfer->abort();
+}
+
+void HttpClient::fail(int statusCode, const std::string& reasonPhrase) {
+    statusCode_ = statusCode;
+    reasonPhrase_ = reasonPhrase;
+    throw HttpError(statusCode, reasonPhrase);
+}
+
+void HttpClient::headerLine(std::string_view line) {
+    line = withoutLineEnd(line);
+    if (line.starts_with("HTTP/")) {
+        // Each answer (interim, redirect or final) starts afresh, so what is left is the final one's.
+        StatusLine status = parseStatusLine(line);
+        statusCode_ = status.code;
+        reasonPhrase_ = std::move(status.reason);
+        rcvdHeader_.clear();
+        headerComplete_ = false;
+        headerEndPending_ = false;
+    } else if (line.empty()) {
+        headerComplete_ = true;
+        // A redirect's body is skipped by libcurl, so a pending end is announced only when body data
+        // or the end of the transfer shows this answer was the final one.
+        headerEndPending_ = statusCode_ >= 200;
+    } else if (!headerComplete_) {
+        rcvdHeader_.emplace_back(line);
+    }
+}
+
+void HttpClient::announceHeaderEnd() {
+    if (!headerEndPending_) return;
+    headerEndPending_ = false;
+    if (onHeaderEnd) onHeaderEnd();
+}
+
+bool HttpClient::bodyPiece(const char* data, std::size_t size) {
+    // Exceptions must not unwind through libcurl; keep the first and rethrow it after the transfer.
+    try {
+        announceHeaderEnd();
+        if (rcvdStream && !rcvdStream->write(data, static_cast<std::streamsize>(size))) return false;
+        received_ += size;
+        if (onDocData) onDocData(received_);
+        return true;
+    } catch (...) {
+        callbackError_ = std::current_exception();
+        return false;
+    }
+}
+
+void HttpClient::perform(bool post) {
+    initCurlOnce();
+    statusCode_ = 0;
+    reasonPhrase_.clear();
+    rcvdHeader_.clear();
+    headerComplete_ = false;
+    headerEndPending_ = false;
+    received_ = 0;
+    callbackError_ = nullptr;
+
+    int portNumber = 80;
+    if (!proxy.empty() && !proxyPort.empty() &&
+        (!parseInt(proxyPort, portNumber) || portNumber < 1 || portNumber > 65535))
+        fail(0, "Invalid proxy port \"" + proxyPort + "\"");
+
+    curl_slist* list = curl_slist_append(nullptr, kAcceptHeader);
+    list = curl_slist_append(list, kNoExpect);
+    if (post) list = curl_slist_append(list, kFormContentType);
+    std::unique_ptr<curl_slist, SlistFree> headers(list);
+    ThreadTransport& transport = threadTransport();
+    if (transport.easy)
+        curl_easy_reset(transport.easy.get());
+    else
+        transport.easy.reset(curl_easy_init());
+    if (!headers || !transport.easy) fail(0, "Out of memory");
+    char errorText[CURL_ERROR_SIZE] = "";
+    CurlBinding::setOptions(*this, transport.easy.get(), transport.abort, post, headers.get(), portNumber,
+                            errorText);
+
+    const auto started = std::chrono::steady_clock::now();
+    {
+        std::lock_guard lock(abortMutex_);
+        transport.abort.begin(); // an abort between requests is forgotten
+        activeTransfer_ = &transport.abort;
+    }
+    {
+        std::lock_guard lock(runningTransfers().mutex);
+        runningTransfers().transfers.insert(&transport.abort);
+    }
+    CURLcode result = curl_easy_perform(transport.easy.get());
+    {
+        std::lock_guard lock(runningTransfers().mutex);
+        runningTransfers().transfers.erase(&transport.abort);
+    }
+    {
+        std::lock_guard lock(abortMutex_);
+        activeTransfer_ = nullptr;
+    }
+    // libcurl's own time-out is used for its precise wake-up; it counts as an abort only when it
+    // is ours (its connect time-out gives the same code).
+    const bool timedOut = result == CURLE_OPERATION_TIMEDOUT && timeout > 0 &&
+                          std::chrono::steady_clock::now() - started >= std::chrono::seconds(timeout);
+
+    if (callbackError_) std::rethrow_exception(callbackError_);
+    if (transport.abort.aborted() || timedOut) fail(404, kAbortedReason);
+    if (result != CURLE_OK) fail(0, errorText[0] ? errorText : curl_easy_strerror(result));
+    announceHeaderEnd();
+    if (statusCode_ >= 400) fail(statusCode_, reasonPhrase_);
+}
+
+} // namespace lodestar

@@ -1,0 +1,109 @@
+#pragma once
+#include "core/error.h"
+#include "transferabort.h"
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <iosfwd>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lodestar {
+
+// A get or post that did not end in an answer below 400. what() is the failure text a run records:
+// the status in decimal, "::" and the reason phrase, e.g. "404::Not Found".
+class HttpError : public Error {
+public:
+    HttpError(int statusCode, const std::string& reasonPhrase);
+    int statusCode() const { return statusCode_; }
+    const std::string& reasonPhrase() const { return reasonPhrase_; }
+
+private:
+    int statusCode_;
+    std::string reasonPhrase_;
+};
+
+// The reason an aborted or timed-out request leaves behind, always with status 404.
+inline constexpr const char* kAbortedReason = "Connection aborted on request";
+
+// The HTTP client every network task goes through: one blocking request at a time. Each thread
+// keeps one libcurl easy handle between requests so that keep-alive connections to a server are
+// reused; every request starts from a reset handle. Set the fields, call get() or post(), read the answer's status
+// and headers.
+//
+// Outcomes, as statusCode() and reasonPhrase() (and in the HttpError thrown):
+// - an answer: the final status line's code and the text after it (may be empty); get and post
+//   return when the code is below 400 and throw otherwise. Redirects are followed, at most 10.
+// - abort() or the time-out: 404 and "Connection aborted on request".
+// - no usable answer (refused, reset, name not found, too many redirects, garbage, bad proxy port):
+//   0 and libcurl's description of what happened. 0 is no HTTP status, so a failure text such as
+//   "0::Failed to connect to ..." cannot be mistaken for a server's answer.
+//
+// An exception thrown by a callback or by rcvdStream ends the request and leaves get or post as it is.
+//
+// A client belongs to the thread that calls get and post; only abort may come from another thread,
+// and the client must outlive that call.
+class HttpClient {
+public:
+    HttpClient() = default;
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    std::string url;
+    // Empty proxy means a direct connection, whatever http_proxy and its kin say.
+    std::string proxy;
+    std::string proxyPort = "80";
+    // Sent as Basic authorisation when Username is not empty.
+    std::string username;
+    std::string password;
+    // The body of a post, sent byte for byte; get sends no body.
+    std::string sendStream;
+    // Where the answer's body goes, piece by piece; none means it is discarded unread.
+    std::ostream* rcvdStream = nullptr;
+    // Seconds from the start of get or post after which the request is aborted; 0 means never.
+    int timeout = 0;
+
+    // After the final answer's header is complete (rcvdHeader() is then filled).
+    std::function<void()> onHeaderEnd;
+    // After each piece of the final answer's body, with the bytes received so far.
+    std::function<void(std::uint64_t received)> onDocData;
+
+    void get() { perform(false); }
+    void post() { perform(true); }
+
+    // Cuts the request in progress short, from any thread; it then throws with 404 and
+    // kAbortedReason. The next get or post starts afresh, so an abort between requests is lost.
+    void abort();
+    // Aborts every request in progress in the process, for a program that is ending.
+    static void abortAll();
+
+    int statusCode() const { return statusCode_; }
+    const std::string& reasonPhrase() const { return reasonPhrase_; }
+    // The final answer's header lines as received, without the status line and line ends.
+    const std::vector<std::string>& rcvdHeader() const { return rcvdHeader_; }
+
+private:
+    friend struct CurlBinding;
+
+    void perform(bool post);
+    [[noreturn]] void fail(int statusCode, const std::string& reasonPhrase);
+    void headerLine(std::string_view line);
+    bool bodyPiece(const char* data, std::size_t size);
+    void announceHeaderEnd();
+
+    // The abort switch of the thread running get or post, while it runs.
+    mutable std::mutex abortMutex_;
+    TransferAbort* activeTransfer_ = nullptr;
+    int statusCode_ = 0;
+    std::string reasonPhrase_;
+    std::vector<std::string> rcvdHeader_;
+    bool headerComplete_ = false;
+    bool headerEndPending_ = false;
+    std::uint64_t received_ = 0;
+    std::exception_ptr callbackError_;
+};
+
+} // namespace lodestar

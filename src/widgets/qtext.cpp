@@ -1,0 +1,21 @@
+#include "qtext.h"
+
+namespace lodestar {
+
+QStringList toQ(const Lines& lines) {
+    QStringList out;
+    out.reserve(static_cast<qsizetype>(lines.size()));
+    for (const auto& line : lines)
+        out << toQ(line);
+    return out;
+}
+
+Lines fromQ(const QStringList& lines) {
+    Lines out;
+    out.reserve(static_cast<size_t>(lines.size()));
+    for (const auto& line : lines)
+        out.push_back(fromQ(line));
+    return out;
+}
+
+} // namespace lodestar
