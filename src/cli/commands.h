@@ -20,6 +20,10 @@ int runProjectCommand(const std::string& command, const Args& args);
 // `batch FILE.dat`: every listed project submitted in order, one summary line each.
 int runBatch(const Args& args);
 
+// `builder engines FILE` (names as the Engine Builder lists them), `builder show FILE ENGINE` (the
+// editor's content as "key: value" lines).
+int runBuilder(const Args& args);
+
 // A file name given on the command line, taken relative to the folder the caller started us in
 // (the process works inside home).
 std::filesystem::path callerPath(const std::string& name);

@@ -25,7 +25,9 @@ int usage() {
                "       lodestar-cli [--home DIR] request PROJECT ENGINE\n"
                "       lodestar-cli [--home DIR] submit PROJECT [-j N] [--timeout S]\n"
                "       lodestar-cli [--home DIR] batch FILE.dat\n"
-               "       lodestar-cli [--home DIR] report html|txt PROJECT\n",
+               "       lodestar-cli [--home DIR] report html|txt PROJECT\n"
+               "       lodestar-cli [--home DIR] builder engines FILE\n"
+               "       lodestar-cli [--home DIR] builder show FILE ENGINE\n",
                stderr);
     return kUsage;
 }
@@ -61,6 +63,7 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     if (command == "db") return runDb(args);
     if (command == "batch") return runBatch(args);
+    if (command == "builder") return runBuilder(args);
     if (command == "request" || command == "submit" || command == "report")
         return runProjectCommand(command, args);
     std::fprintf(stderr, "lodestar-cli: unknown command \"%s\"\n", command.c_str());

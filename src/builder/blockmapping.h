@@ -1,0 +1,33 @@
+#pragma once
+#include "engineeditor.h"
+
+#include <string>
+#include <string_view>
+
+namespace lodestar {
+
+// The engine block that the editor's content stands for, from its start line to its end line, in
+// the order every engine database writer uses.
+Lines blockFromEditor(const EngineEditor& editor);
+
+// Which section the block gets for the grid's values: "$CATF1$", "$CATF2$" or empty.
+std::string categorySectionMarker(const EngineEditor& editor);
+
+// Whether some program value of the grid is `placeholder` (letter case aside).
+bool gridUses(const EngineEditor& editor, std::string_view placeholder);
+
+// The data line of the grid: "name=value" for every row with both filled, joined by "&".
+std::string dataLineFromRows(const std::vector<FieldRow>& rows);
+// The grid rows of a data line, ending with one empty row.
+std::vector<FieldRow> rowsFromDataLine(std::string_view dataLine);
+
+// Reads an engine's block, as found in the database from its start line through its end line,
+// into the editor by position. `block` holds the start line as line 0 and the end line last.
+// Throws Error saying why when the block is cut short.
+EngineEditor editorFromBlock(const std::string& name, const Lines& block);
+
+// The "$CATEGORY$" line of a node ("Parent=>Child" or "Top"), and the node a line names (-1: none).
+std::string categoryLine(int node);
+int categoryNodeOfLine(std::string_view line);
+
+} // namespace lodestar

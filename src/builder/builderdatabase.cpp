@@ -1,0 +1,105 @@
+#include "builderdatabase.h"
+
+#include "blockmapping.h"
+#include "core/error.h"
+#include "core/markers.h"
+#include "core/text.h"
+#include "data/enginedb.h"
+
+#include <algorithm>
+
+namespace lodestar {
+
+namespace {
+
+constexpr const char* kCategorySites = "$CAT SITES$";
+
+} // namespace
+
+Lines BuilderDatabase::emptyLines(const std::string& databaseVersion, const std::string& programVersion) {
+    return {"$END$", "$MANUAL$", "$END$", kCategorySites, "$END$", "$VERSION$", databaseVersion, programVersion};
+}
+
+void BuilderDatabase::replace(Lines lines) {
+    if (std::find(lines.begin(), lines.end(), kSectionEnd) == lines.end())
+        throw Error("the list of engine names is not closed by a line \"$END$\".");
+    lines_ = std::move(lines);
+}
+
+int BuilderDatabase::nameListEnd() const {
+    const auto end = std::find(lines_.begin(), lines_.end(), kSectionEnd);
+    return static_cast<int>(end - lines_.begin());
+}
+
+Lines BuilderDatabase::engineNames() const {
+    return Lines(lines_.begin(), lines_.begin() + nameListEnd());
+}
+
+Lines BuilderDatabase::sortedEngineNames() const {
+    Lines names = engineNames();
+    sortIgnoringCase(names);
+    return names;
+}
+
+std::string BuilderDatabase::listedName(const std::string& name) const {
+    const int end = nameListEnd();
+    for (int i = 0; i < end; ++i)
+        if (equalsIgnoreCase(lines_[static_cast<size_t>(i)], name)) return lines_[static_cast<size_t>(i)];
+    return {};
+}
+
+std::string BuilderDatabase::nameFault(const std::string& name) {
+    if (name.empty()) return "Enter an Engine Name first; nothing was stored.";
+    if (name.find('$') != std::string::npos)
+        return "An Engine Name cannot hold \"$\": it ends the engine's marker lines; nothing was stored.";
+    if (name.find_first_of("\r\n") != std::string::npos)
+        return "An Engine Name cannot hold a line break; nothing was stored.";
+    return {};
+}
+
+void BuilderDatabase::remove(const std::string& name) {
+    const int listEnd = nameListEnd();
+    for (int i = 0; i < listEnd; ++i)
+        if (equalsIgnoreCase(lines_[static_cast<size_t>(i)], name)) {
+            lines_.erase(lines_.begin() + i);
+            break;
+        }
+    // A block without its end line stays: deleting up to a line that never comes would take every
+    // engine after it along.
+    const int start = findMarker(lines_, blockStartLine(name));
+    const int end = start < 0 ? -1 : findMarker(lines_, blockEndLine(name), start + 1);
+    if (end >= 0) lines_.erase(lines_.begin() + start, lines_.begin() + end + 1);
+    const int sites = findMarker(lines_, kCategorySites);
+    if (sites < 0) return;
+    const int sitesEnd = findSectionEnd(lines_, sites);
+    const auto first = lines_.begin() + sites + 1;
+    const auto last = sitesEnd < 0 ? lines_.end() : lines_.begin() + sitesEnd;
+    lines_.erase(std::remove(first, last, name), last);
+}
+
+void BuilderDatabase::store(const EngineEditor& editor) {
+    const std::string& name = editor.engineName;
+    if (const std::string fault = nameFault(name); !fault.empty()) throw Error(fault);
+    const std::string listed = listedName(name);
+    if (!listed.empty()) remove(listed);
+    lines_.insert(lines_.begin(), name);
+    if (!categorySectionMarker(editor).empty()) {
+        const int sites = findMarker(lines_, kCategorySites);
+        if (sites >= 0) lines_.insert(lines_.begin() + sites + 1, name);
+    }
+    const Lines block = blockFromEditor(editor);
+    lines_.insert(lines_.end(), block.begin(), block.end());
+}
+
+EngineEditor BuilderDatabase::load(const std::string& asked) const {
+    // The editor shows the name as the list holds it.
+    const std::string name = listedName(asked);
+    if (name.empty()) throw Error(asked + " is not in the list of engines.");
+    const int start = findMarker(lines_, blockStartLine(name));
+    if (start < 0) throw Error("The block of " + name + " is missing.");
+    const int end = findMarker(lines_, blockEndLine(name), start + 1);
+    if (end < 0) throw Error("The block of " + name + " is cut short.");
+    return editorFromBlock(name, Lines(lines_.begin() + start, lines_.begin() + end + 1));
+}
+
+} // namespace lodestar

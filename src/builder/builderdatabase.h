@@ -1,0 +1,53 @@
+#pragma once
+#include "engineeditor.h"
+
+#include <string>
+
+namespace lodestar {
+
+// The Engine Builder's own engine database, held as lines in the layout of the shipped database and
+// edited engine by engine. It is independent of the database the main window runs with.
+class BuilderDatabase {
+public:
+    // The database without engines: names, manual and category-site sections empty, then the two
+    // version lines.
+    static Lines emptyLines(const std::string& databaseVersion = {}, const std::string& programVersion = {});
+
+    BuilderDatabase()
+        : lines_(emptyLines()) {}
+
+    const Lines& lines() const { return lines_; }
+    // Takes the lines of an opened file; throws Error when the list of engine names is not closed by
+    // "$END$", leaving the database as it was.
+    void replace(Lines lines);
+    void reset(const std::string& databaseVersion, const std::string& programVersion) {
+        lines_ = emptyLines(databaseVersion, programVersion);
+    }
+
+    // The engine names in database order, and as the builder's list shows them.
+    Lines engineNames() const;
+    Lines sortedEngineNames() const;
+    int engineCount() const { return static_cast<int>(engineNames().size()); }
+    // The listed name equal to `name` ignoring letter case, or empty.
+    std::string listedName(const std::string& name) const;
+
+    // Why this engine name would break the database, or empty when it can be stored.
+    static std::string nameFault(const std::string& name);
+
+    // Makes the editor's content the block of the engine it names: a listed engine of that name
+    // (letter case aside) goes first, the name heads the name list and the block goes to the end.
+    // Throws Error (nothing changed) when the name is refused.
+    void store(const EngineEditor& editor);
+    // The editor's content for a listed engine, read from its block by position. Throws Error
+    // saying why when the engine is not listed or its block is missing or cut short.
+    EngineEditor load(const std::string& name) const;
+    // Takes the engine's name line, block and category-site entries out of the database.
+    void remove(const std::string& name);
+
+private:
+    int nameListEnd() const;
+
+    Lines lines_;
+};
+
+} // namespace lodestar

@@ -1,0 +1,36 @@
+#pragma once
+#include "core/lines.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace lodestar {
+
+// The folder inside home that holds the Engine Builder's database projects.
+inline constexpr const char* kEngineDbFolder = "Engine DB";
+std::filesystem::path engineDbFolder(const std::filesystem::path& home);
+
+// Why a typed project name must not be used (it would reach outside the folder or hold control
+// characters), or empty when it is fine.
+std::string projectNameFault(const std::string& name);
+
+// Reads a project file: any line ends, at most kMaxProjectBytes. Throws Error naming the file when
+// it cannot be read or its list of engine names is not closed by "$END$".
+inline constexpr long long kMaxProjectBytes = 256LL * 1024 * 1024;
+Lines readEngineDbProject(const std::filesystem::path& path);
+
+// Where Save DB writes for a builder file name: the name itself when it holds ".ini" anywhere
+// (letter case counts), else the name + ".ini".
+std::filesystem::path saveDbPath(const std::string& builderFileName);
+
+// Writes the lines with CR LF after each, atomically, creating the Engine DB folder when missing.
+void writeEngineDbProject(const std::filesystem::path& path, const Lines& lines);
+
+// The files of the folder (no sub-folders) in the order the file system gives them.
+std::vector<std::string> engineDbProjects(const std::filesystem::path& home);
+
+// Deletes a listed project file; true when it is gone afterwards.
+bool deleteEngineDbProject(const std::filesystem::path& home, const std::string& name);
+
+} // namespace lodestar

@@ -1,0 +1,317 @@
+#include "builder/blockmapping.h"
+#include "builderfixture.h"
+#include "support/errortext.h"
+
+#include <gtest/gtest.h>
+
+using namespace lodestar;
+using lodestar::test::categoryNode;
+using lodestar::test::errorText;
+using lodestar::test::exampleEngine;
+
+namespace {
+
+const Lines kEmpty{"$END$", "$MANUAL$", "$END$", "$CAT SITES$", "$END$", "$VERSION$", "", ""};
+
+Lines tail(const Lines& lines, size_t from) {
+    return Lines(lines.begin() + static_cast<long>(from), lines.end());
+}
+
+Lines storedBlock(const EngineEditor& e) {
+    BuilderDatabase db;
+    db.store(e);
+    return tail(db.lines(), kEmpty.size() + 1);
+}
+
+} // namespace
+
+TEST(BuilderDatabase, StartsAsTheEightLinesOfAnEmptyDatabase) {
+    BuilderDatabase db;
+    EXPECT_EQ(db.lines(), kEmpty);
+    EXPECT_EQ(db.engineCount(), 0);
+    db.reset("3", "1.1");
+    EXPECT_EQ(db.lines(), (Lines{"$END$", "$MANUAL$", "$END$", "$CAT SITES$", "$END$", "$VERSION$", "3", "1.1"}));
+}
+
+TEST(BuilderDatabase, StoreWritesTheExampleBlockAndHeadsTheNameList) {
+    BuilderDatabase db;
+    db.store(exampleEngine());
+    Lines expected{"A"};
+    expected.insert(expected.end(), kEmpty.begin(), kEmpty.end());
+    expected.insert(expected.end(),
+                    {"$A$", "H", "P", "Q", "url=$URL$&lang=en", "$DAY$", "45", "$ADULT$", "$POST$", "$A$END$"});
+    EXPECT_EQ(db.lines(), expected);
+    EXPECT_EQ(db.engineCount(), 1);
+}
+
+TEST(BuilderDatabase, StoringAgainReplacesTheNamedEngineWhateverItsCase) {
+    BuilderDatabase db;
+    db.store(exampleEngine("A"));
+    db.store(exampleEngine("B"));
+    EngineEditor again = exampleEngine("a");
+    again.homeUrl = "H2";
+    db.store(again);
+    EXPECT_EQ(db.engineNames(), (Lines{"a", "B"}));
+    const Lines& lines = db.lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "$A$"), 0);
+    EXPECT_EQ(lines.back(), "$a$END$");
+    EXPECT_EQ(db.load("a").homeUrl, "H2");
+    EXPECT_EQ(db.load("B").homeUrl, "H");
+}
+
+TEST(BuilderDatabase, OptionalLinesAreWrittenOnlyOnTheirConditions) {
+    struct Case {
+        const char* what;
+        void (*edit)(EngineEditor&);
+        Lines between; // the lines between the data line and "$DAY$"; or after "$ADULT$" when `late`
+        bool late;
+    };
+    const Case cases[] = {
+        {"title limit 0",
+         [](EngineEditor& e) { e.rows[0].programValue = "$URLTITLE$", e.titleLimit = "0"; },
+         {},
+         false},
+        {"title limit empty",
+         [](EngineEditor& e) { e.rows[0].programValue = "$URLTITLE$", e.titleLimit = ""; },
+         {},
+         false},
+        {"title limit without $URLTITLE$", [](EngineEditor& e) { e.titleLimit = "60"; }, {}, false},
+        {"title limit with $urltitle$",
+         [](EngineEditor& e) { e.rows[0].programValue = "$urltitle$", e.titleLimit = "60"; },
+         {"$TITLEC$", "60"},
+         false},
+        {"keyword limits without $KEY1$",
+         [](EngineEditor& e) { e.keywordCharLimit = "80", e.keywordWordLimit = "9"; },
+         {},
+         false},
+        {"keyword limits with $KEY1$",
+         [](EngineEditor& e) {
+             e.rows[0].programValue = "$KEY1$", e.keywordCharLimit = "80", e.keywordWordLimit = "9";
+         },
+         {"$KEYC$", "80", "$KEYW$", "9"},
+         false},
+        {"keyword word limit only",
+         [](EngineEditor& e) { e.rows[0].programValue = "$KEY1$", e.keywordWordLimit = "9"; },
+         {"$KEYW$", "9"},
+         false},
+        {"English", [](EngineEditor& e) { e.language = "English"; }, {}, true},
+        {"German", [](EngineEditor& e) { e.language = "German"; }, {"$LAN$", "German"}, true},
+        {"Business wins over Personal",
+         [](EngineEditor& e) { e.businessOnly = e.personalOnly = true; },
+         {"$TYPE$", "Business"},
+         true},
+        {"Personal", [](EngineEditor& e) { e.personalOnly = true; }, {"$TYPE$", "Personal"}, true},
+        {"referer", [](EngineEditor& e) { e.referer = "http://r/"; }, {"$REF$", "http://r/"}, true},
+        {"state codes and countries",
+         [](EngineEditor& e) {
+             e.stateCodes = {"CA", "OR"}, e.countryLimits = {"US   United States"};
+         },
+         {"$STCO$", "CA", "OR", "$END$", "$CCO$", "US   United States", "$END$"},
+         true},
+        {"categories Business=>Banking and News",
+         [](EngineEditor& e) {
+             e.categoryTicks[static_cast<size_t>(categoryNode("", "News"))] = true;
+             e.categoryTicks[static_cast<size_t>(categoryNode("Business", "Banking"))] = true;
+         },
+         {"$CATEGORY$", "Business=>Banking", "News", "$END$"},
+         true},
+    };
+    for (const auto& c : cases) {
+        EngineEditor e = exampleEngine();
+        c.edit(e);
+        const Lines block = storedBlock(e);
+        Lines expected(block.begin(), block.begin() + 5);
+        if (!c.late) expected.insert(expected.end(), c.between.begin(), c.between.end());
+        expected.insert(expected.end(), {"$DAY$", "45", "$ADULT$"});
+        if (c.late) expected.insert(expected.end(), c.between.begin(), c.between.end());
+        expected.insert(expected.end(), {"$POST$", "$A$END$"});
+        EXPECT_EQ(block, expected) << c.what;
+    }
+}
+
+TEST(BuilderDatabase, CategorySectionsKeepEveryValueAndNameTheEngineInTheCategorySiteList) {
+    struct Case {
+        const char* value;
+        Lines box;
+        Lines section;
+    };
+    const Case cases[] = {
+        {"$CATF2$", {"1", "Arts", "2", "Science"}, {"$CATF2$", "1", "Arts", "2", "Science", "$END$"}},
+        {"$CATF2$", {"", "Any", "2", "Science"}, {"$CATF2$", "2", "Science", "$END$"}},
+        {"$CATF2$", {"1", "Arts", "2"}, {"$CATF2$", "1", "Arts", "$END$"}},
+        {"$CATF1$", {"Arts", "", "Science"}, {"$CATF1$", "Arts", "", "Science", "$END$"}},
+        {"$catf1$", {"Arts", "Science", "Sport"}, {"$CATF1$", "Arts", "Science", "Sport", "$END$"}},
+    };
+    for (const auto& c : cases) {
+        EngineEditor e = exampleEngine();
+        e.rows[1].programValue = c.value;
+        e.categoryValues = c.box;
+        BuilderDatabase db;
+        db.store(e);
+        const Lines& lines = db.lines();
+        EXPECT_EQ(lines[5], "A") << c.value; // first in the category-site list
+        EXPECT_EQ(Lines(lines.begin() + 15, lines.begin() + 15 + static_cast<long>(c.section.size())), c.section)
+            << c.value;
+        const EngineEditor back = db.load("A");
+        EXPECT_EQ(back.categoryValues, Lines(c.section.begin() + 1, c.section.end() - 1)) << c.value;
+    }
+}
+
+TEST(BuilderDatabase, LoadThenStoreReproducesBlocksLineForLine) {
+    const Lines blocks[] = {
+        {"$Get$", "h", "s", "q", "a=1&b=$URL$", "$DAY$", "", "$REF$", "http://ref/", "$GET$", "$Get$END$"},
+        {"$Adult$", "h", "s", "q", "u=$URL$", "$DAY$", "7", "$POST$", "$Adult$END$"},
+        {"$Full$",
+         "h",
+         "s",
+         "q",
+         "t=$URLTITLE$&k=$KEY1$&c=$CATF1$&x=a=b",
+         "$CATF1$",
+         "Arts",
+         "",
+         "Sport",
+         "$END$",
+         "$TITLEC$",
+         "60",
+         "$KEYC$",
+         "80",
+         "$KEYW$",
+         "9",
+         "$DAY$",
+         "30",
+         "$ADULT$",
+         "$TYPE$",
+         "Personal",
+         "$CATEGORY$",
+         "Business=>Banking",
+         "News",
+         "$END$",
+         "$COUNTRYF1$",
+         "US   United States",
+         "usa",
+         "DE   Germany",
+         "de",
+         "$END$",
+         "$STCO$",
+         "CA",
+         "$END$",
+         "$CCO$",
+         "CA   Canada",
+         "$END$",
+         "$LAN$",
+         "German",
+         "$REF$",
+         "http://r/",
+         "$GET$",
+         "$Full$END$"},
+        {"$Pairs$", "h", "s", "q", "c=$CATF2$", "$CATF2$", "1", "Arts", "2", "Science", "$END$", "$DAY$", "1",
+         "$ADULT$", "$TYPE$", "Business", "$POST$", "$Pairs$END$"},
+    };
+    for (const auto& block : blocks) {
+        const std::string name = block[0].substr(1, block[0].size() - 2);
+        EngineEditor e = editorFromBlock(name, block);
+        EXPECT_EQ(blockFromEditor(e), block) << name;
+    }
+}
+
+TEST(BuilderDatabase, DataLineFillsTheGridByPieces) {
+    struct Case {
+        const char* line;
+        std::vector<FieldRow> rows;
+    };
+    const Case cases[] = {
+        {"", {{}}},
+        {"a=1", {{"a", "1"}, {}}},
+        {"a=1&b=x=y", {{"a", "1"}, {"b", "x=y"}, {}}},
+        {"flag&a=1", {{"", "flag"}, {"a", "1"}, {}}},
+        {"a=1&tail", {{"a", "1"}, {}}},
+        {"a=1&", {{"a", "1"}, {}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rowsFromDataLine(c.line), c.rows) << c.line;
+}
+
+TEST(BuilderDatabase, CategoryLinesTickTheNodeTheyName) {
+    struct Case {
+        const char* line;
+        int node;
+    };
+    const Case cases[] = {
+        {"Travel", categoryNode("", "Travel")},
+        {"Business=>Travel", categoryNode("Business", "Travel")},
+        {"Computers=>Consultants", categoryNode("Computers", "Consultants")},
+        {"news", categoryNode("", "News")},
+        {"Banking", -1},
+        {"Nowhere=>Banking", -1},
+        {"Business=>", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(categoryNodeOfLine(c.line), c.node) << c.line;
+    EXPECT_NE(categoryNode("Computers", "Consultants"), categoryNode("Business", "Consultants"));
+}
+
+TEST(BuilderDatabase, RemoveTakesOnlyTheEnginesOwnLines) {
+    BuilderDatabase db;
+    for (const char* name : {"A", "B", "C"}) {
+        EngineEditor e = exampleEngine(name);
+        e.rows[1].programValue = "$CATF1$";
+        e.categoryValues = {"x"};
+        db.store(e);
+    }
+    const Lines before = db.lines();
+    db.remove("B");
+    Lines expected;
+    bool inB = false;
+    for (const auto& line : before) {
+        if (line == "$B$") inB = true;
+        if (!inB && line != "B") expected.push_back(line);
+        if (line == "$B$END$") inB = false;
+    }
+    EXPECT_EQ(db.lines(), expected);
+    EXPECT_EQ(db.sortedEngineNames(), (Lines{"A", "C"}));
+}
+
+TEST(BuilderDatabase, RefusedNamesStoreNothing) {
+    for (const char* name : {"", "Cost$Less", "Two\nLines", "Two\rLines"}) {
+        BuilderDatabase db;
+        const std::string why = errorText([&] { db.store(exampleEngine(name)); });
+        EXPECT_NE(why, "(no error)") << name;
+        EXPECT_EQ(db.lines(), kEmpty) << name;
+    }
+}
+
+TEST(BuilderDatabase, LoadSaysWhyABlockCannotBeRead) {
+    struct Case {
+        Lines tailLines;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{}, "The block of X is missing."},
+        {{"$X$", "h", "s"}, "The block of X is cut short."},
+        {{"$X$", "h", "s", "$X$END$"}, "The block of X is cut short."},
+        {{"$X$", "h", "s", "q", "d", "$CATF1$", "a", "$X$END$"}, "The block of X is cut short."},
+        {{"$X$", "h", "s", "q", "d", "$DAY$", "$X$END$"}, "The block of X is cut short."},
+    };
+    for (const auto& c : cases) {
+        Lines lines{"X"};
+        lines.insert(lines.end(), kEmpty.begin(), kEmpty.end());
+        lines.insert(lines.end(), c.tailLines.begin(), c.tailLines.end());
+        BuilderDatabase db;
+        db.replace(lines);
+        EXPECT_EQ(errorText([&] { db.load("X"); }), c.message);
+    }
+    BuilderDatabase db;
+    EXPECT_EQ(errorText([&] { db.load("Y"); }), "Y is not in the list of engines.");
+}
+
+TEST(BuilderDatabase, RemoveLeavesABlockWithoutItsEndLineInPlace) {
+    BuilderDatabase db;
+    db.store(exampleEngine("B"));
+    Lines lines = db.lines();
+    lines.insert(lines.begin(), "A");
+    lines.insert(lines.end() - 10, {"$A$", "h"}); // A's block, cut short, before B's
+    db.replace(lines);
+    db.remove("A");
+    EXPECT_EQ(db.engineNames(), Lines{"B"});
+    EXPECT_EQ(db.load("B").homeUrl, "H");
+}

@@ -1,0 +1,83 @@
+#include "builder/builderdatabase.h"
+#include "builder/enginedbproject.h"
+#include "core/files.h"
+#include "support/errortext.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace lodestar;
+using lodestar::test::errorText;
+using lodestar::test::TempDir;
+
+TEST(EngineDbProject, NewDatabaseSavedIsEightCrLfLines) {
+    TempDir home("enginedb");
+    BuilderDatabase db;
+    db.reset("3", "1.1");
+    const std::string fileName = engineDbFolder(home.path()).string() + "/Alpha";
+    writeEngineDbProject(saveDbPath(fileName), db.lines());
+    EXPECT_EQ(readFile(engineDbFolder(home.path()) / "Alpha.ini"),
+              "$END$\r\n$MANUAL$\r\n$END$\r\n$CAT SITES$\r\n$END$\r\n$VERSION$\r\n3\r\n1.1\r\n");
+}
+
+TEST(EngineDbProject, SavePathAddsIniUnlessTheNameHoldsIt) {
+    struct Case {
+        const char* fileName;
+        const char* path;
+    };
+    for (const Case& c : {Case{"/h/Engine DB/Alpha", "/h/Engine DB/Alpha.ini"},
+                          Case{"/h/Engine DB/Alpha.ini", "/h/Engine DB/Alpha.ini"},
+                          Case{"/h/Engine DB/a.ini.old", "/h/Engine DB/a.ini.old"},
+                          Case{"/h/Engine DB/A.INI", "/h/Engine DB/A.INI.ini"}})
+        EXPECT_EQ(saveDbPath(c.fileName).string(), c.path);
+}
+
+TEST(EngineDbProject, ReadsEveryKindOfLineEndAlike) {
+    TempDir home("enginedb");
+    const Lines expected{"Zeta",        "Alpha", "$END$",     "$MANUAL$", "$END$",
+                         "$CAT SITES$", "$END$", "$VERSION$", "1",        "2"};
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        std::string text;
+        for (const auto& line : expected)
+            text += line + end;
+        const auto path = home / "db.ini";
+        writeFileAtomic(path, text);
+        BuilderDatabase db;
+        db.replace(readEngineDbProject(path));
+        EXPECT_EQ(db.lines(), expected);
+        EXPECT_EQ(db.sortedEngineNames(), (Lines{"Alpha", "Zeta"}));
+    }
+}
+
+TEST(EngineDbProject, FilesThatCannotBeOpenedAreRefusedNamingTheFile) {
+    TempDir home("enginedb");
+    writeFileAtomic(home / "open.ini", "Zeta\r\nAlpha\r\n");
+    EXPECT_EQ(errorText([&] { readEngineDbProject(home / "open.ini"); }),
+              "Cannot open " + (home / "open.ini").string() +
+                  ": the list of engine names is not closed by a line \"$END$\".");
+    const std::string missing = errorText([&] { readEngineDbProject(home / "none.ini"); });
+    EXPECT_NE(missing.find((home / "none.ini").string()), std::string::npos) << missing;
+}
+
+TEST(EngineDbProject, HostileNamesAreRefused) {
+    for (const char* name : {"", "a/b", "..", "../x", "a\\b", "x..y", "tab\there", "line\nbreak", "del\x7f"})
+        EXPECT_NE(projectNameFault(name), "") << name;
+    for (const char* name : {"Alpha", "Alpha.ini", "My engines 2026", "é"})
+        EXPECT_EQ(projectNameFault(name), "") << name;
+}
+
+TEST(EngineDbProject, ListsFilesOnlyAndDeletesThem) {
+    TempDir home("enginedb");
+    EXPECT_TRUE(engineDbProjects(home.path()).empty());
+    writeEngineDbProject(engineDbFolder(home.path()) / "Alpha.ini", BuilderDatabase::emptyLines());
+    writeEngineDbProject(engineDbFolder(home.path()) / "Zeta.ini", BuilderDatabase::emptyLines());
+    std::filesystem::create_directories(engineDbFolder(home.path()) / "Old");
+    auto names = engineDbProjects(home.path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Alpha.ini", "Zeta.ini"}));
+    EXPECT_TRUE(deleteEngineDbProject(home.path(), "Alpha.ini"));
+    EXPECT_EQ(engineDbProjects(home.path()), std::vector<std::string>{"Zeta.ini"});
+    EXPECT_FALSE(deleteEngineDbProject(home.path(), "../Zeta.ini"));
+}

@@ -1,0 +1,86 @@
+#include "cli/clirunner.h"
+#include "core/files.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+using namespace lodestar;
+
+namespace {
+
+const std::string kFixture = std::string(LODESTAR_FIXTURES) + "/builder/engines.ini";
+
+} // namespace
+
+TEST(CliBuilder, EnginesListsTheNamesSortedAsTheBuilderShowsThem) {
+    test::TempDir dir("cli-builder");
+    const auto r = test::runCli({"builder", "engines", kFixture}, dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Alpha Directory\nZeta Search\n");
+}
+
+TEST(CliBuilder, ShowPrintsTheEditorsContent) {
+    test::TempDir dir("cli-builder");
+    const auto r = test::runCli({"builder", "show", kFixture, "alpha directory"}, dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Engine Name: Alpha Directory\n"
+                     "Home URL: http://alpha.example/\n"
+                     "Submit URL: http://alpha.example/submit\n"
+                     "Submit CGI: http://alpha.example/cgi-bin/add.pl\n"
+                     "Method: POST\n"
+                     "Field: u\t$URL$\n"
+                     "Field: cat\t$CATF2$\n"
+                     "Field: mail\t$EMAIL$\n"
+                     "Category Value: 12\n"
+                     "Category Value: Arts\n"
+                     "Category Value: 15\n"
+                     "Category Value: Science\n"
+                     "Days until Resubmit: 14\n"
+                     "Business Only: Yes\n"
+                     "Personal Only: No\n"
+                     "Adult OK: No\n"
+                     "Title Maximum Characters: 0\n"
+                     "Keyword Maximum Characters: 0\n"
+                     "Keyword Maximum Words: 0\n"
+                     "Category: Business=>Banking\n"
+                     "Category: News\n"
+                     "Change Country Name: US   United States\n"
+                     "Change Country Name: usa\n"
+                     "State Code: CA\n"
+                     "State Code: OR\n"
+                     "Language: English\n"
+                     "Referer: \n");
+    const auto zeta = test::runCli({"builder", "show", kFixture, "Zeta Search"}, dir.path());
+    EXPECT_EQ(zeta.status, 0) << zeta.err;
+    for (const char* line : {"Method: GET\n", "Field: d\t$DESCCW-200-25$\n", "Title Maximum Characters: 60\n",
+                             "Adult OK: Yes\n", "Language: German\n", "Referer: http://zeta.example/start\n"})
+        EXPECT_NE(zeta.out.find(line), std::string::npos) << line;
+}
+
+TEST(CliBuilder, FailuresAndBadUsage) {
+    test::TempDir dir("cli-builder");
+    writeFileAtomic(dir / "open.ini", "Alpha\r\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"builder", "show", kFixture, "Nobody"}, 1, "lodestar-cli: Nobody is not in the list of engines.\n"},
+        {{"builder", "engines", "open.ini"},
+         1,
+         "lodestar-cli: Cannot open " + (dir / "open.ini").string() +
+             ": the list of engine names is not closed by a line \"$END$\".\n"},
+        {{"builder", "engines"}, 2, ""},
+        {{"builder", "show", kFixture}, 2, ""},
+        {{"builder"}, 2, ""},
+    };
+    for (const auto& c : cases) {
+        const auto r = test::runCli(c.args, dir.path());
+        EXPECT_EQ(r.status, c.status) << c.args.back();
+        if (!c.err.empty()) {
+            EXPECT_EQ(r.err, c.err);
+        }
+        EXPECT_EQ(r.out, "");
+    }
+}
