@@ -8,6 +8,7 @@
 #include "data/projectstore.h"
 #include "generated_db.h"
 #include "submit/projectrun.h"
+#include "submit/requestinputs.h"
 
 namespace lodestar::bench {
 

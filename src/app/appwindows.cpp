@@ -6,7 +6,6 @@
 #include "data/ui/saveprojectwindow.h"
 #include "mainwin/aboutwindow.h"
 #include "mainwin/mainwindow.h"
-#include "mainwin/sitespage.h"
 #include "mainwin/supportwindow.h"
 #include "report/ui/reportprogresswindow.h"
 #include "submit/ui/batchlistwindow.h"
@@ -59,7 +58,7 @@ AppWindows::AppWindows(const std::filesystem::path& home) {
     saveProject_ = std::make_unique<SaveProjectWindow>();
     openProject_ = std::make_unique<OpenProjectWindow>(home);
     batchList_ = std::make_unique<BatchListWindow>(home, [main = main_.get()] {
-        return ProjectContext{main->engineListNames(), main->Sites->siteNames()};
+        return ProjectContext{main->engineListNames(), main->siteNames()};
     });
     updatesProgress_ = std::make_unique<DownloadProgressWindow>();
     support_ = std::make_unique<SupportWindow>(toQ(maker.supportForm), toQ(maker.supportMail));
@@ -134,7 +133,7 @@ void AppWindows::connectBatchList() {
     QObject::connect(
         runCheck_.get(), &RunCheckWindow::addRequested, batchList,
         [main, batchList, saveProject = saveProject_.get(), openProject = openProject_.get()] {
-            if (main->state.projectDir.empty()) {
+            if (!main->projectSaved()) {
                 showMessage(MessageKind::Information, "Please Save Project.", MessageButtons::OkCancel);
                 return;
             }

@@ -12,6 +12,7 @@
 #include "report/textreport.h"
 #include "submit/exchange.h"
 #include "submit/projectrun.h"
+#include "submit/requestinputs.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -27,11 +28,7 @@ EngineDatabase loadDatabase() {
 }
 
 OpenedProject openSaved(const EngineDatabase& db, const std::string& name, const Options& options) {
-    ProjectState base;
-    base.report = options.report;
-    auto opened = openProject(homeDir(), name, projectContext(db), base);
-    if (!opened.error.empty()) throw Error(opened.error);
-    return opened;
+    return openProjectWithOptions(homeDir(), name, db, options);
 }
 
 int request(const Args& args) {

@@ -3,6 +3,7 @@
 #include "catalogue.h"
 #include "core/error.h"
 #include "core/files.h"
+#include "core/text.h"
 
 namespace fs = std::filesystem;
 
@@ -40,6 +41,24 @@ OpenedProject openProject(const fs::path& home, const std::string& name, const P
     } catch (const Error& e) {
         opened.error = e.what();
     }
+    return opened;
+}
+
+ProjectContext projectContext(const EngineDatabase& db) {
+    ProjectContext context{db.engineNames(), db.categorySiteNames()};
+    sortIgnoringCase(context.engineNames);
+    sortIgnoringCase(context.siteNames);
+    return context;
+}
+
+OpenedProject openProjectWithOptions(const fs::path& home, const std::string& name, const EngineDatabase& db,
+                                     const Options& options) {
+    ProjectState base;
+    base.report = options.report;
+    base.connection = options.connection;
+    auto opened = openProject(home, name, projectContext(db), base);
+    if (!opened.error.empty()) throw Error(opened.error);
+    opened.state.connection = options.connection;
     return opened;
 }
 

@@ -1,4 +1,9 @@
 #pragma once
+// Opening and saving a whole project: the project file, its report table and the catalogue entry.
+// Here, in the data layer, because the window, the command line and batches all open and save
+// projects the same way.
+#include "enginedb.h"
+#include "options.h"
 #include "projectfile.h"
 #include "reporttable.h"
 
@@ -22,5 +27,15 @@ struct OpenedProject {
 // Reads home/Projects/NAME/NAME.ini over `base` (the reset state) and the report table beside it.
 OpenedProject openProject(const std::filesystem::path& home, const std::string& name,
                           const ProjectContext& context, ProjectState base);
+
+// The engine list and site list of an engine database, in the order the window shows them.
+ProjectContext projectContext(const EngineDatabase& db);
+
+// A saved project as a run or a command sees it without windows: opened over the reset state with
+// the options' report and connection settings, and then the options' connection settings in force
+// (a save writes them, as the window's save writes the Options window's). Throws Error when the
+// project cannot be read whole.
+OpenedProject openProjectWithOptions(const std::filesystem::path& home, const std::string& name,
+                                     const EngineDatabase& db, const Options& options);
 
 } // namespace lodestar

@@ -28,7 +28,14 @@ struct Menu {
 };
 constexpr MenuItem kSeparator{nullptr, nullptr, nullptr, nullptr};
 
-const std::vector<Menu>& menus() {
+} // namespace
+
+// The menu table names the window's private actions and handlers, so it is the window's friend.
+struct MainMenus {
+    static const std::vector<Menu>& list();
+};
+
+const std::vector<Menu>& MainMenus::list() {
     static const std::vector<Menu> list{
         {"&File",
          {{"New", "NewM", &MainWindow::NewM, &MainWindow::NewMClick},
@@ -75,10 +82,8 @@ const std::vector<Menu>& menus() {
     return list;
 }
 
-} // namespace
-
 void MainWindow::buildMenus() {
-    for (const auto& menu : menus()) {
+    for (const auto& menu : MainMenus::list()) {
         QMenu* m = menuBar()->addMenu(QString::fromLatin1(menu.title));
         for (const auto& item : menu.items) {
             if (!item.caption) {

@@ -159,7 +159,7 @@ void MainWindow::NavigationClick(int item) {
 void MainWindow::FormCreate() {
     // The lists and the run lock are members: they exist, empty, from here on.
     try {
-        state.engineDb.load(home_);
+        state_.engineDb.load(home_);
     } catch (const std::exception& error) {
         // Without a database there is nothing to fill; the window still opens.
         showMessage(MessageKind::Error, error.what());
@@ -173,10 +173,10 @@ void MainWindow::FormCreate() {
 void MainWindow::fillChoiceLists() {
     Sites->clearDetails();
     Sites->AutoPickCombo->setCurrentIndex(0);
-    const Lines engines = state.engineDb.engineNames();
+    const Lines engines = state_.engineDb.engineNames();
     Sites->setEngines(engines);
-    Sites->setSites(state.engineDb.categorySiteNames());
-    state.siteChoices = defaultSiteChoices(Sites->siteNames());
+    Sites->setSites(state_.engineDb.categorySiteNames());
+    state_.siteChoices = defaultSiteChoices(Sites->siteNames());
     {
         // Chosen by the program, so no edit of the project.
         const QSignalBlocker country(Profile->CountryCombo);
@@ -189,16 +189,16 @@ void MainWindow::fillChoiceLists() {
 }
 
 void MainWindow::reloadEngineDatabase(const EngineDatabase& db) {
-    Lines choices = state.siteChoices;
+    Lines choices = state_.siteChoices;
     Sites->clearDetails();
     Sites->CategoryList->clear();
-    state.currentBlock.clear();
-    state.engineDb = db;
-    Sites->setEngines(state.engineDb.engineNames());
-    Sites->setSites(state.engineDb.categorySiteNames());
-    emit databaseVersionChanged(toQ(state.engineDb.version()));
+    state_.currentBlock.clear();
+    state_.engineDb = db;
+    Sites->setEngines(state_.engineDb.engineNames());
+    Sites->setSites(state_.engineDb.categorySiteNames());
+    emit databaseVersionChanged(toQ(state_.engineDb.version()));
     addMissingSiteChoices(choices, Sites->siteNames());
-    state.siteChoices = std::move(choices);
+    state_.siteChoices = std::move(choices);
 }
 
 void MainWindow::readProjectCatalogue() {
@@ -209,7 +209,7 @@ void MainWindow::readProjectCatalogue() {
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (event->spontaneous()) return;
-    emit databaseVersionChanged(toQ(state.engineDb.version()));
+    emit databaseVersionChanged(toQ(state_.engineDb.version()));
     Pages->setCurrentWidget(Start);
     resize(kWindowWidth, sizeHint().height());
     centreOnScreen(this);

@@ -3,6 +3,7 @@
 #include "data/projectfile.h"
 #include "data/reporttable.h"
 #include "mainstate.h"
+#include "submit/ui/windowrunhost.h"
 
 #include <QMainWindow>
 
@@ -23,51 +24,22 @@ class ReportPage;
 class SitesPage;
 class StartPage;
 
-// MainWindow: the main window (unit Lodestar). It owns the engine database and the project's lists for
-// the life of the process; the other windows read and change them through it.
-class MainWindow : public QMainWindow {
+// The main window: the navigation bar and the four pages (start, profile, sites, report). It owns the
+// engine database and the project's lists (its MainState) for the life of the process; the other
+// windows reach them through the small interfaces it implements (WindowRunHost, ProjectSettings is
+// set from outside) and through its signals, never through its widgets.
+class MainWindow : public QMainWindow, public WindowRunHost {
     Q_OBJECT
 public:
     MainWindow(const std::filesystem::path& home, const MakerInfo& maker, QWidget* parent = nullptr);
 
-    MainState state;
-
-    QListWidget* NavigationList;
-    QLabel* HeaderLabel;
-    QStackedWidget* Pages;
-    StartPage* Start;
-    ProfilePage* Profile;
-    SitesPage* Sites;
-    ReportPage* Report;
-    std::array<QLabel*, 3> StatusPanels;
-
-    QToolBar* ToolBar1 = nullptr;
-    QAction* NewM = nullptr;
-    QAction* OpenM = nullptr;
-    QAction* SaveM = nullptr;
-    QAction* SaveAsM = nullptr;
-    QAction* UpdateM = nullptr;
-    QAction* ExitM = nullptr;
-    QAction* StartM = nullptr;
-    QAction* AddBatchM = nullptr;
-    QAction* ViewBatchM = nullptr;
-    QAction* GenerateReportM = nullptr;
-    QAction* TagGeneratorM = nullptr;
-    QAction* OptionsM = nullptr;
-    QAction* CheckAllM = nullptr;
-    QAction* UnCheckAllM = nullptr;
-    QAction* ClearAllDatesM = nullptr;
-    QAction* ClearSelectedDateM = nullptr;
-    QAction* ManualSitesM = nullptr;
-    QAction* EngineBuilderM = nullptr;
-    QAction* HelpM = nullptr;
-    QAction* SupportFormM = nullptr;
-    QAction* VisitM = nullptr;
-    QAction* AboutM = nullptr;
-
-    // The start page project list's right-click menu.
-    QAction* RemoveProjectM = nullptr;
-    QAction* DeleteProjectM = nullptr;
+    // The model behind the pages: the engine database and the project's lists.
+    MainState& state() { return state_; }
+    const MainState& state() const { return state_; }
+    // True once the project has been saved or opened (it has a folder).
+    bool projectSaved() const { return !state_.projectDir.empty(); }
+    // The site list's names in displayed order.
+    Lines siteNames() const;
 
     // Hints and short help texts all go to the third status panel.
     void showHint(const QString& text);
@@ -75,16 +47,16 @@ public:
     // The project as the windows show it, and back: the one conversion between the widgets (and the
     // Options window's settings) and a ProjectState. Applying changes texts, which marks the project
     // as changed; the lists and ticks it selects do not.
-    ProjectState currentProjectState() const;
+    ProjectState currentProjectState() const override;
     // The profile part alone, for what reads only the profile (each request of a run).
-    lodestar::Profile currentProfile() const;
+    lodestar::Profile currentProfile() const override;
     void applyProjectState(const ProjectState& project);
     // The engine list's names in displayed order, and its ticks by name (ignoring letter case).
     Lines engineListNames() const;
-    void setEngineTicked(const std::string& name, bool ticked);
+    void setEngineTicked(const std::string& name, bool ticked) override;
     // The report table is the model, the report page's grid its view: show it after changing it.
-    ReportTable& reportTable() { return reportTable_; }
-    void showReportTable();
+    ReportTable& reportTable() override { return reportTable_; }
+    void showReportTable() override;
 
     // A database update was installed: it becomes the one in use and the lists made from it are
     // filled again, engines unticked; site category choices already made are kept, new sites get "0".
@@ -156,10 +128,59 @@ signals:
     void closed();
 
 protected:
+    // The window's run and batch.
+    const EngineDatabase& engineDatabase() const override { return state_.engineDb; }
+    const Lines& siteChoices() const override { return state_.siteChoices; }
+    Lines& dateList() override { return state_.dateList; }
+    void setRunStartEnabled(bool enabled) override;
+    Lines submissionLog() const override;
+    void setSubmissionLog(const Lines& log) override;
+    void saveCurrentProject() override { SaveMClick(); }
+    bool openBatchProject(const std::string& name) override;
+
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend struct MainMenus;
+
+    QListWidget* NavigationList;
+    QLabel* HeaderLabel;
+    QStackedWidget* Pages;
+    StartPage* Start;
+    ProfilePage* Profile;
+    SitesPage* Sites;
+    ReportPage* Report;
+    std::array<QLabel*, 3> StatusPanels;
+
+    QToolBar* ToolBar1 = nullptr;
+    QAction* NewM = nullptr;
+    QAction* OpenM = nullptr;
+    QAction* SaveM = nullptr;
+    QAction* SaveAsM = nullptr;
+    QAction* UpdateM = nullptr;
+    QAction* ExitM = nullptr;
+    QAction* StartM = nullptr;
+    QAction* AddBatchM = nullptr;
+    QAction* ViewBatchM = nullptr;
+    QAction* GenerateReportM = nullptr;
+    QAction* TagGeneratorM = nullptr;
+    QAction* OptionsM = nullptr;
+    QAction* CheckAllM = nullptr;
+    QAction* UnCheckAllM = nullptr;
+    QAction* ClearAllDatesM = nullptr;
+    QAction* ClearSelectedDateM = nullptr;
+    QAction* ManualSitesM = nullptr;
+    QAction* EngineBuilderM = nullptr;
+    QAction* HelpM = nullptr;
+    QAction* SupportFormM = nullptr;
+    QAction* VisitM = nullptr;
+    QAction* AboutM = nullptr;
+
+    // The start page project list's right-click menu.
+    QAction* RemoveProjectM = nullptr;
+    QAction* DeleteProjectM = nullptr;
+
     void FormCreate();
     void fillChoiceLists();
     void readProjectCatalogue();
@@ -189,6 +210,7 @@ private:
 
     std::filesystem::path home_;
     MakerInfo maker_;
+    MainState state_;
     ReportTable reportTable_;
     ProjectSettings* settings_ = nullptr;
     std::string saveAsName_; // set by Save As, used by Save before the Open name

@@ -27,7 +27,7 @@ QString projectCaption(const std::string& name) {
 } // namespace
 
 void MainWindow::connectProjectCommands() {
-    const auto markChanged = [this] { state.changed = true; };
+    const auto markChanged = [this] { state_.changed = true; };
     connect(Profile, &ProfilePage::edited, this, markChanged);
     connect(Profile, &ProfilePage::hint, this, &MainWindow::showHint);
     connect(Start->NotesMemo, &QPlainTextEdit::textChanged, this, markChanged);
@@ -72,7 +72,7 @@ std::string MainWindow::selectedProject() const {
 }
 
 void MainWindow::askToSaveProject() {
-    if (!state.projectDir.empty() && state.changed &&
+    if (!state_.projectDir.empty() && state_.changed &&
         showMessage(MessageKind::Information, "Save current project?", MessageButtons::YesNo) ==
             MessageAnswer::Yes)
         SaveMClick();
@@ -80,7 +80,7 @@ void MainWindow::askToSaveProject() {
 
 void MainWindow::resetProject() {
     setWindowTitle(QStringLiteral("Lodestar"));
-    state.projectDir.clear();
+    state_.projectDir.clear();
     applyProjectState(resetProjectState(currentProjectState(), Sites->siteNames()));
     Sites->AutoPickCombo->setCurrentIndex(0);
     reportTable_ = rebuildReportTable(engineListNames());
@@ -115,9 +115,9 @@ bool MainWindow::openProjectNamed(const std::string& name) {
         return false;
     }
     setProjectNames({}, name);
-    state.changed = false;
+    state_.changed = false;
     resetProject();
-    state.projectDir = projectDirectory(home_, name).string() + "/";
+    state_.projectDir = projectDirectory(home_, name).string() + "/";
     const OpenedProject opened =
         openProject(home_, name, {engineListNames(), Sites->siteNames()}, currentProjectState());
     // What could be read stays in the window, also when the read stopped early.
@@ -145,9 +145,9 @@ void MainWindow::SaveMClick() {
         emit saveAsWindowRequested();
         return;
     }
-    state.changed = false;
+    state_.changed = false;
     const std::string name = saveAsName_.empty() ? openName_ : saveAsName_;
-    state.projectDir = projectDirectory(home_, name).string() + "/";
+    state_.projectDir = projectDirectory(home_, name).string() + "/";
     saveProjectFiles(name, SaveVariant::Save);
 }
 
@@ -162,9 +162,9 @@ bool MainWindow::saveProjectAs(const std::string& name) {
         showMessage(MessageKind::Information, "Project alread exists. Overwrite?", MessageButtons::YesNo) !=
             MessageAnswer::Yes)
         return false;
-    state.changed = false;
+    state_.changed = false;
     setProjectNames(name, {});
-    state.projectDir = projectDirectory(home_, name).string() + "/";
+    state_.projectDir = projectDirectory(home_, name).string() + "/";
     if (!saveProjectFiles(name, SaveVariant::SaveAs)) return false;
     setWindowTitle(projectCaption(name));
     return true;
@@ -177,7 +177,7 @@ bool MainWindow::saveProjectFiles(const std::string& name, SaveVariant variant) 
     try {
         saveProject(home_, name, currentProjectState(), reportTable_, variant, formatDate(today()), projects);
     } catch (const std::exception& error) {
-        state.changed = true;
+        state_.changed = true;
         showMessage(MessageKind::Error, error.what());
         return false;
     }

@@ -73,8 +73,8 @@ ProjectState MainWindow::currentProjectState() const {
     for (int i = 0; i < engines->count(); ++i)
         if (engines->item(i)->checkState() == Qt::Checked)
             project.checkedEngines.push_back(fromQ(engines->item(i)->text()));
-    project.siteChoices = state.siteChoices;
-    project.dateList = state.dateList;
+    project.siteChoices = state_.siteChoices;
+    project.dateList = state_.dateList;
     project.notes = memoLines(Start->NotesMemo);
     project.log = memoLines(Start->LogMemo);
     project.lastModified = fromQ(Start->DateLabel->text());
@@ -111,8 +111,8 @@ void MainWindow::applyProjectState(const ProjectState& project) {
         const bool on = ticked.count(toLowerAscii(fromQ(engines->item(i)->text()))) > 0;
         engines->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
     }
-    state.siteChoices = project.siteChoices;
-    state.dateList = project.dateList;
+    state_.siteChoices = project.siteChoices;
+    state_.dateList = project.dateList;
     if (const auto* site = Sites->SiteList->currentItem()) selectStoredChoice(fromQ(site->text()));
 
     setMemoLines(Start->NotesMemo, project.notes);
@@ -140,6 +140,28 @@ void MainWindow::setEngineTicked(const std::string& name, bool ticked) {
 
 void MainWindow::showReportTable() {
     Report->showTable(reportTable_);
+}
+
+Lines MainWindow::siteNames() const {
+    return Sites->siteNames();
+}
+
+void MainWindow::setRunStartEnabled(bool enabled) {
+    StartM->setEnabled(enabled);
+}
+
+Lines MainWindow::submissionLog() const {
+    return fromQ(Start->LogMemo->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+}
+
+void MainWindow::setSubmissionLog(const Lines& log) {
+    Start->LogMemo->setPlainText(toQ(log).join(QLatin1Char('\n')));
+}
+
+bool MainWindow::openBatchProject(const std::string& name) {
+    // A batch asks nothing about the project open before it.
+    state_.changed = false;
+    return openProjectNamed(name);
 }
 
 } // namespace lodestar

@@ -45,7 +45,7 @@ void MainWindow::connectSiteSelection() {
     connect(Sites->SiteList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { showSiteCategories(fromQ(item->text())); });
     connect(Sites->CategoryList, &QListWidget::itemClicked, this, &MainWindow::storeCategoryChoice);
-    connect(Sites->CategoryTree, &QTreeWidget::itemClicked, this, [this] { state.changed = true; });
+    connect(Sites->CategoryTree, &QTreeWidget::itemClicked, this, [this] { state_.changed = true; });
     connect(Sites->HomeVisitButton, &QPushButton::clicked, this, [this] { visitSite(1); });
     connect(Sites->SubmitVisitButton, &QPushButton::clicked, this, [this] { visitSite(2); });
     connect(Sites->AutoPickButton, &QPushButton::clicked, this, &MainWindow::autoPick);
@@ -54,10 +54,10 @@ void MainWindow::connectSiteSelection() {
 }
 
 void MainWindow::showEngineDetails(const std::string& name) {
-    state.changed = true;
+    state_.changed = true;
     Sites->clearDetails();
-    state.currentBlock = state.engineDb.engineBlock(name);
-    const EngineDetails details = engineDetails(state.currentBlock);
+    state_.currentBlock = state_.engineDb.engineBlock(name);
+    const EngineDetails details = engineDetails(state_.currentBlock);
     Sites->CountryList->addItems(toQ(details.countries));
     Sites->StateList->addItems(toQ(details.states));
     Sites->TypeLabel->setText(toQ(details.siteType));
@@ -65,7 +65,7 @@ void MainWindow::showEngineDetails(const std::string& name) {
     Sites->LanLabel->setText(toQ(details.language));
     Sites->AdultLabel->setText(toQ(details.adult));
     Sites->DayLabel->setText(toQ(details.resubmit));
-    if (const std::string* date = pairValue(state.dateList, name)) Sites->LastSubmitLabel->setText(toQ(*date));
+    if (const std::string* date = pairValue(state_.dateList, name)) Sites->LastSubmitLabel->setText(toQ(*date));
     if (QListWidgetItem* site = findIgnoringCase(Sites->SiteList, name)) {
         Sites->SiteList->setCurrentItem(site);
         showSiteCategories(fromQ(site->text()));
@@ -88,24 +88,24 @@ void MainWindow::showSiteCategories(const std::string& site) {
         showEngineDetails(fromQ(engine->text()));
     }
     Sites->CategoryList->clear();
-    Sites->CategoryList->addItems(toQ(siteCategories(state.engineDb.engineBlock(site))));
+    Sites->CategoryList->addItems(toQ(siteCategories(state_.engineDb.engineBlock(site))));
     selectStoredChoice(site);
 }
 
 void MainWindow::selectStoredChoice(const std::string& site) {
     int position = -1;
-    const std::string* stored = pairValue(state.siteChoices, site);
+    const std::string* stored = pairValue(state_.siteChoices, site);
     // A position beyond the list, or one that is not a number, selects nothing.
     if (!stored || !parseInt(*stored, position) || position >= Sites->CategoryList->count()) position = -1;
     Sites->CategoryList->setCurrentRow(position);
 }
 
 void MainWindow::storeCategoryChoice() {
-    state.changed = true;
+    state_.changed = true;
     const QListWidgetItem* site = Sites->SiteList->currentItem();
     const int position = Sites->CategoryList->currentRow();
     if (!site || position < 0) return;
-    PairList(state.siteChoices).set(fromQ(site->text()), std::to_string(position));
+    PairList(state_.siteChoices).set(fromQ(site->text()), std::to_string(position));
 }
 
 void MainWindow::autoPick() {
@@ -123,19 +123,19 @@ void MainWindow::autoPick() {
 
 void MainWindow::visitSite(int blockLine) {
     // Lines 1 and 2 are the home and submit pages; a block too short to hold both shows nothing.
-    const Lines& block = state.currentBlock;
+    const Lines& block = state_.currentBlock;
     if (block.size() < 3 || block[static_cast<size_t>(blockLine)].empty()) return;
     QDesktopServices::openUrl(QUrl(toQ(block[static_cast<size_t>(blockLine)])));
 }
 
 void MainWindow::ClearAllDatesMClick() {
-    state.dateList.clear();
+    state_.dateList.clear();
     Sites->LastSubmitLabel->clear();
 }
 
 void MainWindow::ClearSelectedDateMClick() {
     const QListWidgetItem* engine = Sites->CheckListBox1->currentItem();
-    if (engine && removePair(state.dateList, fromQ(engine->text()))) Sites->LastSubmitLabel->clear();
+    if (engine && removePair(state_.dateList, fromQ(engine->text()))) Sites->LastSubmitLabel->clear();
 }
 
 void MainWindow::ManualSitesMClick() {

@@ -20,7 +20,7 @@ void MainWindow::connectReportMenu() {
 }
 
 void MainWindow::StartMClick() {
-    if (state.projectDir.empty()) {
+    if (state_.projectDir.empty()) {
         showMessage(MessageKind::Information, "Please save a profile first.");
         return;
     }
@@ -28,7 +28,7 @@ void MainWindow::StartMClick() {
 }
 
 void MainWindow::AddBatchMClick() {
-    if (state.projectDir.empty()) {
+    if (state_.projectDir.empty()) {
         showMessage(MessageKind::Information, "Please save report first.");
         return;
     }
@@ -36,15 +36,15 @@ void MainWindow::AddBatchMClick() {
 }
 
 void MainWindow::ResetReportMClick() {
-    state.changed = true;
+    state_.changed = true;
     reportTable_ = rebuildReportTable(engineListNames());
     showReportTable();
 }
 
 void MainWindow::GenerateReportMClick() {
     const ProjectState project = currentProjectState();
-    const HtmlReportSources sources{reportTable_,   state.engineDb,   project.profile,
-                                    project.report, state.projectDir, formatDate(today())};
+    const HtmlReportSources sources{reportTable_,   state_.engineDb,   project.profile,
+                                    project.report, state_.projectDir, formatDate(today())};
     const HtmlReport report = generateHtmlReport(
         sources, [this](int position, int maximum) { emit htmlReportProgress(position, maximum); });
     emit htmlReportEnded();
@@ -53,8 +53,8 @@ void MainWindow::GenerateReportMClick() {
 }
 
 void MainWindow::GenerateTxtReportMClick() {
-    if (state.projectDir.empty()) return;
-    const std::filesystem::path file = std::filesystem::path(state.projectDir) / "Report.txt";
+    if (state_.projectDir.empty()) return;
+    const std::filesystem::path file = std::filesystem::path(state_.projectDir) / "Report.txt";
     try {
         writeLinesFile(file, textReportLines(reportTable_, currentProjectState().report, formatDate(today()),
                                              maker_.webSite));

@@ -4,44 +4,9 @@
 #include "core/text.h"
 #include "data/catalogue.h"
 #include "data/projectstore.h"
-#include "engineblock.h"
+#include "requestinputs.h"
 
 namespace lodestar {
-
-ProjectContext projectContext(const EngineDatabase& db) {
-    ProjectContext context{db.engineNames(), db.categorySiteNames()};
-    sortIgnoringCase(context.engineNames);
-    sortIgnoringCase(context.siteNames);
-    return context;
-}
-
-namespace {
-
-std::optional<std::string> valueOf(const std::string* value) {
-    return value ? std::optional<std::string>(*value) : std::nullopt;
-}
-
-} // namespace
-
-RequestInputs requestInputs(const EngineDatabase& db, const std::string& engine, const Profile& profile,
-                            const Lines& categories, const std::string* siteChoice, const std::string* lastDate,
-                            const ConnectionSettings& proxy, const Date& today) {
-    RequestInputs in;
-    in.block = db.engineBlock(engine);
-    in.profile = &profile;
-    in.selectedCategories = &categories;
-    in.siteChoice = valueOf(siteChoice);
-    in.lastDate = valueOf(lastDate);
-    in.proxy = proxy;
-    in.today = today;
-    return in;
-}
-
-RequestInputs requestInputs(const EngineDatabase& db, const ProjectState& state, const Lines& categories,
-                            const std::string& engine, const ConnectionSettings& proxy, const Date& today) {
-    return requestInputs(db, engine, state.profile, categories, pairValue(state.siteChoices, engine),
-                         pairValue(state.dateList, engine), proxy, today);
-}
 
 ProjectRun::ProjectRun(std::filesystem::path home, std::string name, const EngineDatabase& db, Options options,
                        Report progress, Report note)
@@ -51,19 +16,17 @@ ProjectRun::ProjectRun(std::filesystem::path home, std::string name, const Engin
     , options_(std::move(options))
     , progress_(std::move(progress))
     , note_(std::move(note))
-    , today_(today()) {
-    ProjectState base;
-    base.report = options_.report;
-    base.connection = options_.connection;
-    auto opened = openProject(home_, name_, projectContext(db_), base);
-    if (!opened.error.empty()) throw Error(opened.error);
+    , today_(today())
+    , results_(*this, formatDate(today_)) {
+    auto opened = openProjectWithOptions(home_, name_, db_, options_);
     state_ = std::move(opened.state);
-    state_.connection = options_.connection; // Save writes the options' connection lines
     table_ = std::move(opened.table);
     categories_ = selectedGeneralCategories(state_.treeTicks);
     dates_ = std::make_unique<PairList>(state_.dateList);
     choices_ = std::make_unique<PairList>(state_.siteChoices);
 }
+
+ProjectRun::~ProjectRun() = default;
 
 ProjectRun::Summary ProjectRun::run(int connections, int timeoutSeconds, Exchange exchange) {
     TaskLoop loop(TaskLoop::Calls::InPlace);
@@ -71,7 +34,8 @@ ProjectRun::Summary ProjectRun::run(int connections, int timeoutSeconds, Exchang
     done_ = false;
     run.start(state_.checkedEngines, connections, timeoutSeconds);
     loop.runUntil([&] { return done_; });
-    return summary_;
+    if (!endFailure_.empty()) throw Error(endFailure_);
+    return results_.summary();
 }
 
 RequestOutcome ProjectRun::buildRecord(const std::string& engine) {
@@ -89,36 +53,38 @@ void ProjectRun::workerStatus(int, const std::string& text) {
 }
 
 void ProjectRun::recordPass(const std::string& engine) {
-    lists_.passed.push_back(engine);
-    dates_->set(engine, formatDate(today_));
-    unticked_.insert(toLowerAscii(engine));
-    ++summary_.passed;
+    results_.pass(engine);
 }
 
 void ProjectRun::recordFailure(const std::string& engine, const std::string& failureText) {
-    lists_.failed.insert(lists_.failed.end(), {engine, failureText});
-    ++summary_.failed;
+    results_.fail(engine, failureText);
 }
 
 void ProjectRun::recordRefusal(const std::string& engine) {
-    unticked_.insert(toLowerAscii(engine));
-    ++summary_.refused;
+    results_.refuse(engine);
 }
 
 void ProjectRun::recordSkip(const std::string& engine, const std::string& reason) {
-    ++summary_.skipped;
+    results_.skip();
     if (note_) note_(engine + " skipped: " + reason);
+}
+
+void ProjectRun::stampDate(const std::string& engine, const std::string& dateText) {
+    dates_->set(engine, dateText);
+}
+
+void ProjectRun::untick(const std::string& engine) {
+    unticked_.insert(toLowerAscii(engine));
 }
 
 void ProjectRun::runDone() {
     done_ = true;
     std::erase_if(state_.checkedEngines,
                   [&](const std::string& name) { return unticked_.count(toLowerAscii(name)); });
-    const std::string dateText = formatDate(today_);
-    writeRunListFiles(home_, lists_);
-    applyRunResults(state_.log, table_, lists_, dateText);
-    Lines projects = readCatalogue(home_);
-    saveProject(home_, name_, state_, table_, SaveVariant::Save, dateText, projects);
+    endFailure_ = finishRun(home_, results_, state_.log, table_, [&] {
+        Lines projects = readCatalogue(home_);
+        saveProject(home_, name_, state_, table_, SaveVariant::Save, results_.dateText(), projects);
+    });
 }
 
 } // namespace lodestar

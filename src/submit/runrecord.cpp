@@ -16,13 +16,46 @@ std::string submissionLogLine(const std::string& dateText, size_t passed, size_t
 void applyRunResults(Lines& log, ReportTable& table, const RunLists& lists, const std::string& dateText) {
     recordRunResults(table, lists.passed, lists.failed, dateText);
     if (!lists.passed.empty())
-        log.insert(log.begin(),
-                         submissionLogLine(dateText, lists.passed.size(), lists.failureCount()));
+        log.insert(log.begin(), submissionLogLine(dateText, lists.passed.size(), lists.failureCount()));
 }
 
 void writeRunListFiles(const std::filesystem::path& dir, const RunLists& lists) {
     writeLinesFile(dir / "PS.txt", lists.passed);
     writeLinesFile(dir / "FA.txt", lists.failed);
+}
+
+RunResults::RunResults(RunTarget& target, std::string dateText)
+    : target_(target)
+    , dateText_(std::move(dateText)) {}
+
+void RunResults::pass(const std::string& engine) {
+    lists_.passed.push_back(engine);
+    target_.stampDate(engine, dateText_);
+    target_.untick(engine);
+    ++summary_.passed;
+}
+
+void RunResults::fail(const std::string& engine, const std::string& failureText) {
+    lists_.failed.insert(lists_.failed.end(), {engine, failureText});
+    ++summary_.failed;
+}
+
+void RunResults::refuse(const std::string& engine) {
+    target_.untick(engine);
+    ++summary_.refused;
+}
+
+std::string finishRun(const std::filesystem::path& home, const RunResults& results, Lines& log, ReportTable& table,
+                      const std::function<void()>& save) {
+    std::string failure;
+    try {
+        writeRunListFiles(home, results.lists());
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    applyRunResults(log, table, results.lists(), results.dateText());
+    save();
+    return failure;
 }
 
 } // namespace lodestar

@@ -1,8 +1,11 @@
 #pragma once
+// How a run's results are recorded in the project, the one rule for the window's run and the
+// command line's run.
 #include "core/lines.h"
 #include "data/reporttable.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace lodestar {
@@ -26,5 +29,48 @@ void applyRunResults(Lines& log, ReportTable& table, const RunLists& lists, cons
 
 // PS.txt and FA.txt, one list entry per line.
 void writeRunListFiles(const std::filesystem::path& dir, const RunLists& lists);
+
+// The project lists a run changes as results come in; the window changes its widgets and model,
+// the command line its project state.
+class RunTarget {
+public:
+    virtual void stampDate(const std::string& engine, const std::string& dateText) = 0;
+    virtual void untick(const std::string& engine) = 0;
+
+protected:
+    ~RunTarget() = default;
+};
+
+struct RunSummary {
+    size_t passed = 0, failed = 0, refused = 0, skipped = 0;
+};
+
+// A run's results as they come in: a pass stamps the engine's date and unticks it, a refusal unticks
+// it, a failure is listed with its text; nothing is recorded for a skipped engine.
+class RunResults {
+public:
+    RunResults(RunTarget& target, std::string dateText);
+
+    void pass(const std::string& engine);
+    void fail(const std::string& engine, const std::string& failureText);
+    void refuse(const std::string& engine);
+    void skip() { ++summary_.skipped; }
+
+    const RunLists& lists() const { return lists_; }
+    const RunSummary& summary() const { return summary_; }
+    const std::string& dateText() const { return dateText_; }
+
+private:
+    RunTarget& target_;
+    std::string dateText_;
+    RunLists lists_;
+    RunSummary summary_;
+};
+
+// The end of a run: PS.txt and FA.txt into `home`, the results into the log and the report table,
+// then `save` saves the project. A failure to write PS.txt or FA.txt does not keep the project from
+// being saved; its message is returned (empty when both were written).
+std::string finishRun(const std::filesystem::path& home, const RunResults& results, Lines& log, ReportTable& table,
+                      const std::function<void()>& save);
 
 } // namespace lodestar

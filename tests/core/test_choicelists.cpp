@@ -6,7 +6,7 @@
 
 using namespace lodestar;
 
-TEST(Catalogs, ListsHaveTheirSizesAndAnchors) {
+TEST(ChoiceLists, ListsHaveTheirSizesAndAnchors) {
     ASSERT_EQ(languages().size(), 136u);
     EXPECT_EQ(languages()[kEnglishLanguage], "English");
     EXPECT_EQ(languages().front(), "Abkhazian");
@@ -19,7 +19,7 @@ TEST(Catalogs, ListsHaveTheirSizesAndAnchors) {
         EXPECT_TRUE(entry.size() > 5 && entry.compare(2, 3, "   ") == 0 && entry[5] != ' ') << entry;
 }
 
-TEST(Catalogs, GeneralCategoryTableAndAutoPickBox) {
+TEST(ChoiceLists, GeneralCategoryTableAndAutoPickBox) {
     const auto& table = generalCategories();
     ASSERT_EQ(table.size(), 19u);
     const size_t children =

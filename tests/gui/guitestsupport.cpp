@@ -3,10 +3,18 @@
 #include "core/files.h"
 #include "data/enginedb.h"
 #include "mainwin/mainwindow.h"
+#include "mainwin/profilepage.h"
+#include "mainwin/reportpage.h"
+#include "mainwin/sitespage.h"
+#include "mainwin/startpage.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QListWidget>
+#include <QStackedWidget>
 #include <QTest>
+#include <QToolBar>
 
 namespace lodestar::test {
 
@@ -44,7 +52,7 @@ ProjectState completeProject(const std::string& url, const Lines& engines) {
 }
 
 void clickNavigation(MainWindow& main, const QString& caption) {
-    auto* list = main.NavigationList;
+    auto* list = navigationList(main);
     const auto found = list->findItems(caption, Qt::MatchExactly);
     if (found.size() != 1) QFAIL(qPrintable(QStringLiteral("no single navigation item ") + caption));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
@@ -115,3 +123,49 @@ ScriptedMessages::~ScriptedMessages() {
 }
 
 } // namespace lodestar::test
+
+namespace lodestar {
+
+namespace {
+
+template <class T> T* only(MainWindow& main, const char* name = nullptr) {
+    T* found = name ? main.findChild<T*>(QString::fromLatin1(name)) : main.findChild<T*>();
+    if (!found) qFatal("The main window has no %s", name ? name : "such page");
+    return found;
+}
+
+} // namespace
+
+QAction* action(MainWindow& main, const char* name) {
+    return only<QAction>(main, name);
+}
+StartPage* startPage(MainWindow& main) {
+    return only<StartPage>(main);
+}
+ProfilePage* profilePage(MainWindow& main) {
+    return only<ProfilePage>(main);
+}
+SitesPage* sitesPage(MainWindow& main) {
+    return only<SitesPage>(main);
+}
+ReportPage* reportPage(MainWindow& main) {
+    return only<ReportPage>(main);
+}
+QStackedWidget* pages(MainWindow& main) {
+    return only<QStackedWidget>(main, "Pages");
+}
+QListWidget* navigationList(MainWindow& main) {
+    return only<QListWidget>(main, "NavigationList");
+}
+
+QLabel* headerLabel(MainWindow& main) {
+    return only<QLabel>(main, "HeaderLabel");
+}
+QLabel* statusPanel(MainWindow& main, int number) {
+    return only<QLabel>(main, QStringLiteral("StatusPanel%1").arg(number).toLatin1().constData());
+}
+QToolBar* toolBar(MainWindow& main) {
+    return only<QToolBar>(main, "ToolBar1");
+}
+
+} // namespace lodestar

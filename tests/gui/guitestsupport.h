@@ -14,12 +14,35 @@
 #include <string>
 #include <vector>
 
+class QAction;
+class QLabel;
+class QToolBar;
 class QListWidget;
+class QStackedWidget;
 class QString;
 
 namespace lodestar {
 class MainWindow;
-}
+class ProfilePage;
+class ReportPage;
+class SitesPage;
+class StartPage;
+
+// The main window keeps its widgets to itself; tests reach them by type and object name, as a
+// user finds them by sight.
+QAction* action(MainWindow& main, const char* name);
+StartPage* startPage(MainWindow& main);
+ProfilePage* profilePage(MainWindow& main);
+SitesPage* sitesPage(MainWindow& main);
+ReportPage* reportPage(MainWindow& main);
+QStackedWidget* pages(MainWindow& main);
+QListWidget* navigationList(MainWindow& main);
+QLabel* headerLabel(MainWindow& main);
+// The status bar's panels, from 1.
+QLabel* statusPanel(MainWindow& main, int number);
+QToolBar* toolBar(MainWindow& main);
+
+} // namespace lodestar
 
 namespace lodestar::test {
 

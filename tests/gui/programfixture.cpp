@@ -42,7 +42,7 @@ std::string RunningProgram::fileText(const std::string& relative) const {
 }
 
 void RunningProgram::saveAs(const QString& name) {
-    main().SaveAsM->trigger();
+    action(main(), "SaveAsM")->trigger();
     SaveProjectWindow& window = windows->saveProject();
     window.NameEdit->setText(name);
     window.SaveButton->click();

@@ -115,7 +115,7 @@ private slots:
 void TestBatch::batchRunsEveryTickedProjectInTurn() {
     test::LoopbackServer server(answerMissingWith404);
     BatchProgram program(server, {"One", "Two", "Three", "Four"});
-    program.main().ViewBatchM->trigger();
+    action(program.main(), "ViewBatchM")->trigger();
     QVERIFY(program.list().isVisible());
     // A project listed twice runs twice; one without a project file is passed over.
     program.fillList({"One", "Two", "Ghost", "One", "Three"}, true);
@@ -125,7 +125,8 @@ void TestBatch::batchRunsEveryTickedProjectInTurn() {
     QVERIFY(!program.list().isVisible()); // closed once the first project starts
     QCOMPARE(program.main().windowTitle(), QStringLiteral("Lodestar :: Project- One"));
     QVERIFY(program.windows->batch().running());
-    QTRY_VERIFY_WITH_TIMEOUT(!program.windows->batch().running() && program.main().StartM->isEnabled(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!program.windows->batch().running() && action(program.main(), "StartM")->isEnabled(),
+                             30000);
 
     // One's second run sends only Beta, which failed in its first run and so stayed ticked.
     QCOMPARE(requestsBySite(server),
@@ -156,7 +157,8 @@ void TestBatch::cancelEndsOnlyTheCurrentProjectsRun() {
     QTRY_COMPARE_WITH_TIMEOUT(arrived.load(), 1, 10000);
     program.windows->submitting().CancelButton->click();
     server.openGate();
-    QTRY_VERIFY_WITH_TIMEOUT(!program.windows->batch().running() && program.main().StartM->isEnabled(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!program.windows->batch().running() && action(program.main(), "StartM")->isEnabled(),
+                             30000);
 
     QCOMPARE(requestsBySite(server), QStringLiteral("http://One.example/=1 http://Two.example/=2"));
     QCOMPARE(program.reportRow("One", "Beta"), (ReportRow{"Beta", "", "0", "0", ""})); // never sent
@@ -168,7 +170,7 @@ void TestBatch::runCheckAddListsTheProject() {
     BatchProgram program(server, {"Site"});
     RunCheckWindow& check = program.windows->runCheck();
     for (int round = 0; round < 2; ++round) {
-        program.main().AddBatchM->trigger();
+        action(program.main(), "AddBatchM")->trigger();
         QCOMPARE(check.ActionButton->text(), QStringLiteral("Add"));
         check.ActionButton->click();
     }
@@ -177,8 +179,8 @@ void TestBatch::runCheckAddListsTheProject() {
     QCOMPARE(program.list().ProjectList->currentRow(), 0); // the first of the two
 
     // The project directory went away while the run check was open.
-    program.main().AddBatchM->trigger();
-    program.main().state.projectDir.clear();
+    action(program.main(), "AddBatchM")->trigger();
+    program.main().state().projectDir.clear();
     program.messages.shown.clear();
     check.ActionButton->click();
     QCOMPARE(program.messages.shown.size(), size_t{1});

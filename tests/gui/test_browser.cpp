@@ -106,9 +106,9 @@ struct PageCase {
 
 const std::vector<PageCase>& pageCases() {
     static const std::vector<PageCase> cases{
-        {"Support Form", "/support", [](AppWindows& w) { w.mainWindow().SupportFormM->trigger(); },
+        {"Support Form", "/support", [](AppWindows& w) { action(w.mainWindow(), "SupportFormM")->trigger(); },
          [](AppWindows& w) { w.support().close(); }, [](AppWindows& w) -> QWidget* { return &w.support(); }},
-        {"Update", "/news", [](AppWindows& w) { w.mainWindow().UpdateM->trigger(); },
+        {"Update", "/news", [](AppWindows& w) { action(w.mainWindow(), "UpdateM")->trigger(); },
          [](AppWindows& w) { w.databaseUpdate().close(); },
          [](AppWindows& w) -> QWidget* { return &w.databaseUpdate(); }},
         {"Check For Program Updates", "/news",
@@ -121,10 +121,10 @@ const std::vector<PageCase>& pageCases() {
         {"Manual tab", "/manual",
          [](AppWindows& w) {
              test::clickNavigation(w.mainWindow(), QStringLiteral("Sites & Categories"));
-             w.mainWindow().Sites->EngineTabs->setCurrentWidget(w.mainWindow().Sites->ManualBrowser);
+             sitesPage(w.mainWindow())->EngineTabs->setCurrentWidget(sitesPage(w.mainWindow())->ManualBrowser);
          },
-         [](AppWindows& w) { w.mainWindow().Sites->EngineTabs->setCurrentIndex(0); },
-         [](AppWindows& w) -> QWidget* { return w.mainWindow().Sites->ManualBrowser; }},
+         [](AppWindows& w) { sitesPage(w.mainWindow())->EngineTabs->setCurrentIndex(0); },
+         [](AppWindows& w) -> QWidget* { return sitesPage(w.mainWindow())->ManualBrowser; }},
     };
     return cases;
 }

@@ -139,7 +139,7 @@ void TestDatabaseUpdate::connectListsTheNamesAndOnlyTickedOnesDownload() {
     server.list = "Main\r\n" + server.url("/a") + "\r\nExtra\n" + server.url("/b") + "\r\nLonely\r\n";
     UpdateProgram program(server);
     MainWindow& main = program.main();
-    main.state.siteChoices = {"Beta", "3"};
+    main.state().siteChoices = {"Beta", "3"};
     main.setEngineTicked("Alpha", true);
     program.window().UserEdit->setText(QStringLiteral("me"));
     program.window().PassEdit->setText(QStringLiteral("pw"));
@@ -155,7 +155,7 @@ void TestDatabaseUpdate::connectListsTheNamesAndOnlyTickedOnesDownload() {
     QCOMPARE(program.databaseFile(), enciphered(kDatabaseB));
     QCOMPARE(main.engineListNames(), (Lines{"Alpha", "Beta", "Delta"}));
     QCOMPARE(main.currentProjectState().checkedEngines, Lines{}); // the new list shows no ticks
-    QCOMPARE(main.state.siteChoices, (Lines{"Beta", "3", "Delta", "0"}));
+    QCOMPARE(main.state().siteChoices, (Lines{"Beta", "3", "Delta", "0"}));
     QCOMPARE(program.window().SiteDbVersionLabel->text(), QStringLiteral("VB"));
     QCOMPARE(program.texts(), std::vector<std::string>{kCheckNewSites});
     QCOMPARE(program.windows->updatesProgress().ProgressBar->maximum(),

@@ -75,7 +75,7 @@ private slots:
 void TestHtmlReport::generateReportWritesThePages() {
     ReportProgram program(true);
     const std::string dir = program.saveSite();
-    program.main().GenerateReportM->trigger();
+    action(program.main(), "GenerateReportM")->trigger();
     QCOMPARE(program.texts(), std::vector<std::string>{"Report Saved to: " + dir});
     const std::string page = readFile(std::filesystem::path(dir) / "Report_1.html");
     QVERIFY(page.find("<p>Alpha 1 </p>") != std::string::npos);
@@ -91,7 +91,7 @@ void TestHtmlReport::generateReportWritesThePages() {
 void TestHtmlReport::reportGridMenuAndMissingTemplate() {
     ReportProgram program(false);
     const std::string dir = program.saveSite();
-    program.main().Report->GenerateHtmlReportM->trigger();
+    reportPage(program.main())->GenerateHtmlReportM->trigger();
     QCOMPARE(program.texts(),
              (std::vector<std::string>{"Could not open HTML Template.", "Report Saved to: " + dir}));
     QCOMPARE(program.messages.shown[0].buttons, MessageButtons::OkCancel);
@@ -101,7 +101,7 @@ void TestHtmlReport::reportGridMenuAndMissingTemplate() {
 
 void TestHtmlReport::unsavedProjectMakesNoReport() {
     ReportProgram program(true);
-    program.main().GenerateReportM->trigger();
+    action(program.main(), "GenerateReportM")->trigger();
     QCOMPARE(program.texts(), std::vector<std::string>{"Please Save Project."});
     QCOMPARE(program.messages.shown[0].buttons, MessageButtons::OkCancel);
     QVERIFY(!program.windows->reportProgress().isVisible());

@@ -103,19 +103,19 @@ void TestMainWindow::startupFillsTheWindow() {
     QCOMPARE(messages_->shown.size(), size_t{0});
     QCOMPARE(main().windowTitle(), QStringLiteral("Lodestar"));
     QCOMPARE(main().width(), 730);
-    QCOMPARE(main().HeaderLabel->text(), QStringLiteral("Welcome to Lodestar"));
-    QCOMPARE(main().Pages->currentWidget(), main().Start);
-    QVERIFY(main().Start->isVisible());
-    QCOMPARE(main().Start->WelcomeMemo->toPlainText(), QStringLiteral(" Check for updates often."));
-    QCOMPARE(main().Start->DateLabel->text(), QStringLiteral("Date"));
-    QCOMPARE(itemTexts(main().Start->ProjectList), QStringList({"My Site", "Old Site"}));
+    QCOMPARE(headerLabel(main())->text(), QStringLiteral("Welcome to Lodestar"));
+    QCOMPARE(pages(main())->currentWidget(), startPage(main()));
+    QVERIFY(startPage(main())->isVisible());
+    QCOMPARE(startPage(main())->WelcomeMemo->toPlainText(), QStringLiteral(" Check for updates often."));
+    QCOMPARE(startPage(main())->DateLabel->text(), QStringLiteral("Date"));
+    QCOMPARE(itemTexts(startPage(main())->ProjectList), QStringList({"My Site", "Old Site"}));
 
     // The engine list ignores letter case; the report table sorts byte-wise.
-    const auto* engines = main().Sites->CheckListBox1;
+    const auto* engines = sitesPage(main())->CheckListBox1;
     QCOMPARE(itemTexts(engines), QStringList({"Alpha", "beta", "Delta", "gamma"}));
     for (int i = 0; i < engines->count(); ++i)
         QCOMPARE(engines->item(i)->checkState(), Qt::Unchecked);
-    const auto* grid = main().Report->Grid1;
+    const auto* grid = reportPage(main())->Grid1;
     QCOMPARE(grid->rowCount(), 4);
     const QStringList gridOrder{"Alpha", "Delta", "beta", "gamma"};
     for (int r = 0; r < grid->rowCount(); ++r) {
@@ -126,18 +126,18 @@ void TestMainWindow::startupFillsTheWindow() {
     for (int c = 0; c < grid->columnCount(); ++c)
         QCOMPARE(grid->horizontalHeaderItem(c)->text(), toQ(kReportHeader[static_cast<size_t>(c)]));
 
-    QCOMPARE(itemTexts(main().Sites->SiteList), QStringList({"Delta", "gamma"}));
-    QCOMPARE(main().state.siteChoices, Lines({"Delta", "0", "gamma", "0"}));
-    QCOMPARE(main().Sites->AutoPickCombo->currentText(), QStringLiteral("Business"));
+    QCOMPARE(itemTexts(sitesPage(main())->SiteList), QStringList({"Delta", "gamma"}));
+    QCOMPARE(main().state().siteChoices, Lines({"Delta", "0", "gamma", "0"}));
+    QCOMPARE(sitesPage(main())->AutoPickCombo->currentText(), QStringLiteral("Business"));
 
-    const auto* profile = main().Profile;
+    const auto* profile = profilePage(main());
     QCOMPARE(profile->CountryCombo->currentText(), QStringLiteral("US   United States"));
     QCOMPARE(profile->LanCombo->currentText(), QStringLiteral("English"));
     QCOMPARE(profile->SiteTypeCombo->currentIndex(), -1);
     QCOMPARE(profile->URLEdit->text(), QStringLiteral("http://"));
     QVERIFY(profile->NoAdultRadio->isChecked());
-    QVERIFY(!main().state.changed);
-    QVERIFY(main().state.projectDir.empty());
+    QVERIFY(!main().state().changed);
+    QVERIFY(main().state().projectDir.empty());
 
     QCOMPARE(windows_->databaseUpdate().SiteDbVersionLabel->text(), QStringLiteral("DBV-42"));
     QCOMPARE(windows_->databaseUpdate().ProgramVersionLabel->text(), QStringLiteral("1.1.0.3"));
@@ -181,13 +181,13 @@ void TestMainWindow::navigationShowsPage() {
     QFETCH(QString, page);
     // Start from another page, so the click has something to change.
     clickNavigation(item == QLatin1String("Report") ? QStringLiteral("Profiles") : QStringLiteral("Report"));
-    QVERIFY(main().Pages->currentWidget()->objectName() != page);
+    QVERIFY(pages(main())->currentWidget()->objectName() != page);
 
     clickNavigation(item);
-    QCOMPARE(main().HeaderLabel->text(), header);
-    QCOMPARE(main().StatusPanels[2]->text(), hint);
-    QCOMPARE(main().Pages->currentWidget()->objectName(), page);
-    QVERIFY(main().Pages->currentWidget()->isVisible());
+    QCOMPARE(headerLabel(main())->text(), header);
+    QCOMPARE(statusPanel(main(), 3)->text(), hint);
+    QCOMPARE(pages(main())->currentWidget()->objectName(), page);
+    QVERIFY(pages(main())->currentWidget()->isVisible());
 }
 
 void TestMainWindow::submitStartsOnlyWhileStartIsEnabled_data() {
@@ -199,15 +199,15 @@ void TestMainWindow::submitStartsOnlyWhileStartIsEnabled_data() {
 void TestMainWindow::submitStartsOnlyWhileStartIsEnabled() {
     QFETCH(bool, enabled);
     clickNavigation(QStringLiteral("Site Info"));
-    main().StartM->setEnabled(enabled);
-    QSignalSpy started(main().StartM, &QAction::triggered);
+    action(main(), "StartM")->setEnabled(enabled);
+    QSignalSpy started(action(main(), "StartM"), &QAction::triggered);
 
     clickNavigation(QStringLiteral("Submit"));
     QCOMPARE(started.count(), enabled ? 1 : 0);
     // Submit is a command, not a page: the header, hint and page stay as they were.
-    QCOMPARE(main().HeaderLabel->text(), QStringLiteral("Site Information"));
-    QCOMPARE(main().StatusPanels[2]->text(), QStringLiteral("Tab or Enter Button cycles through fields"));
-    QCOMPARE(main().Pages->currentWidget(), main().Profile);
+    QCOMPARE(headerLabel(main())->text(), QStringLiteral("Site Information"));
+    QCOMPARE(statusPanel(main(), 3)->text(), QStringLiteral("Tab or Enter Button cycles through fields"));
+    QCOMPARE(pages(main())->currentWidget(), profilePage(main()));
 }
 
 void TestMainWindow::menusHoldEveryItemInOrder() {
@@ -231,12 +231,12 @@ void TestMainWindow::menusHoldEveryItemInOrder() {
 }
 
 void TestMainWindow::toolBarHoldsItsButtonsInOrder() {
-    const auto actions = main().ToolBar1->actions();
+    const auto actions = toolBar(main())->actions();
     QCOMPARE(actionTexts(actions),
              QStringList({"New", "-", "Open", "Save", "-", "Options", "Tag Generator", "Engine Builder"}));
     // The tool bar runs the menus' own commands.
-    QCOMPARE(actions[0], main().NewM);
-    QCOMPARE(actions[6], main().TagGeneratorM);
+    QCOMPARE(actions[0], action(main(), "NewM"));
+    QCOMPARE(actions[6], action(main(), "TagGeneratorM"));
     QStringList tips;
     for (int i = 5; i < 8; ++i)
         tips << actions[i]->toolTip();
@@ -244,7 +244,7 @@ void TestMainWindow::toolBarHoldsItsButtonsInOrder() {
 }
 
 void TestMainWindow::checkAllAndUnCheckAll() {
-    const auto* engines = main().Sites->CheckListBox1;
+    const auto* engines = sitesPage(main())->CheckListBox1;
     const auto states = [&] {
         QList<Qt::CheckState> s;
         for (int i = 0; i < engines->count(); ++i)
@@ -252,9 +252,9 @@ void TestMainWindow::checkAllAndUnCheckAll() {
         return s;
     };
     engines->item(1)->setCheckState(Qt::Checked);
-    main().CheckAllM->trigger();
+    action(main(), "CheckAllM")->trigger();
     QCOMPARE(states(), QList<Qt::CheckState>(4, Qt::Checked));
-    main().UnCheckAllM->trigger();
+    action(main(), "UnCheckAllM")->trigger();
     QCOMPARE(states(), QList<Qt::CheckState>(4, Qt::Unchecked));
 }
 
@@ -295,11 +295,11 @@ void TestMainWindow::closingAsksOnlyForAChangedSavedProject() {
     QFETCH(QString, projectDir);
     QFETCH(bool, changed);
     QFETCH(bool, asks);
-    main().state.projectDir = fromQ(projectDir);
-    main().state.changed = changed;
+    main().state().projectDir = fromQ(projectDir);
+    main().state().changed = changed;
     QSignalSpy closed(&main(), &MainWindow::closed);
 
-    main().ExitM->trigger();
+    action(main(), "ExitM")->trigger();
     QCOMPARE(closed.count(), 1);
     QVERIFY(!main().isVisible());
     QCOMPARE(messages_->shown.size(), size_t{asks ? 1u : 0u});

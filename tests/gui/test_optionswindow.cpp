@@ -203,7 +203,7 @@ void TestOptionsWindow::optionsCommandShowsItAndOkOnlyCloses() {
     RunningProgram program;
     OptionsWindow& w = program.windows->options();
     QVERIFY(!w.isVisible());
-    program.main().OptionsM->trigger();
+    action(program.main(), "OptionsM")->trigger();
     QVERIFY(w.isVisible());
     w.RNameEdit->setText(QStringLiteral("Me"));
     w.OKButton->click();

@@ -41,7 +41,7 @@ private slots:
 
 private:
     MainWindow& main() { return program_->main(); }
-    QString hint() const { return program_->main().StatusPanels[2]->text(); }
+    QString hint() const { return statusPanel(program_->main(), 3)->text(); }
     std::unique_ptr<RunningProgram> program_;
 };
 
@@ -88,7 +88,7 @@ void TestProfilePage::clickShowsTheFieldsHint_data() {
 void TestProfilePage::clickShowsTheFieldsHint() {
     QFETCH(QString, field);
     QFETCH(QString, hint);
-    auto* widget = main().Profile->findChild<QWidget*>(field);
+    auto* widget = profilePage(main())->findChild<QWidget*>(field);
     QVERIFY(widget);
     main().showHint(QStringLiteral("before"));
     // The description takes its clicks in its viewport.
@@ -106,7 +106,7 @@ void TestProfilePage::enterMovesAlongTheChainAndIsNeverInserted() {
         "LastEdit",     "EmailEdit",    "StreetEdit",  "CityEdit",   "StateEdit",    "StateCoEdit", "ZipEdit",
         "CountryCombo", "CCodeEdit",    "ACodeEdit",   "P1CodeEdit", "P2CodeEdit",   "ECodeEdit",   "FCCodeEdit",
         "FACodeEdit",   "FP1CodeEdit",  "FP2CodeEdit", "FECodeEdit", "SiteTypeCombo"};
-    ProfilePage* page = main().Profile;
+    ProfilePage* page = profilePage(main());
     page->DescMemo->setPlainText(QStringLiteral("ab"));
     page->ZipEdit->setText(QStringLiteral("12345"));
     page->URLEdit->setFocus();
@@ -151,7 +151,7 @@ void TestProfilePage::descriptionCountsAfterEveryKey() {
     QFETCH(QString, typed);
     QFETCH(QString, count);
     QFETCH(QString, focus);
-    DescriptionMemo* memo = main().Profile->DescMemo;
+    DescriptionMemo* memo = profilePage(main())->DescMemo;
     memo->setPlainText(text);
     memo->setFocus();
     main().showHint(QString());
@@ -182,7 +182,7 @@ void TestProfilePage::autoGenerateFillsTheFocusedField() {
     QFETCH(QString, focus);
     QFETCH(QString, user);
     QFETCH(QString, pass);
-    ProfilePage* page = main().Profile;
+    ProfilePage* page = profilePage(main());
     page->UserEdit->setText(QStringLiteral("old user"));
     page->PassEdit->setText(QStringLiteral("old pass"));
     auto* field = page->findChild<QWidget*>(focus);
@@ -221,18 +221,18 @@ void TestProfilePage::whatMarksTheProjectChanged_data() {
 void TestProfilePage::whatMarksTheProjectChanged() {
     QFETCH(QString, action);
     QFETCH(bool, changed);
-    ProfilePage* page = main().Profile;
-    SitesPage* sites = main().Sites;
+    ProfilePage* page = profilePage(main());
+    SitesPage* sites = sitesPage(main());
     if (action == QLatin1String("engine") || action == QLatin1String("tree"))
         test::clickNavigation(main(), QStringLiteral("Sites & Categories"));
-    main().state.changed = false;
+    main().state().changed = false;
 
     if (action == QLatin1String("type")) {
         QTest::keyClicks(page->CityEdit, QStringLiteral("Springfield"));
     } else if (action == QLatin1String("notes")) {
-        QTest::keyClicks(main().Start->NotesMemo, QStringLiteral("n"));
+        QTest::keyClicks(startPage(main())->NotesMemo, QStringLiteral("n"));
     } else if (action == QLatin1String("log")) {
-        main().Start->LogMemo->setPlainText(QStringLiteral("Submitted"));
+        startPage(main())->LogMemo->setPlainText(QStringLiteral("Submitted"));
     } else if (action == QLatin1String("choose")) {
         QTest::keyClick(page->LanCombo, Qt::Key_Down);
         QCOMPARE(page->LanCombo->currentText(), QStringLiteral("Esperanto"));
@@ -249,7 +249,7 @@ void TestProfilePage::whatMarksTheProjectChanged() {
         QCOMPARE(page->LanCombo->currentText(), QStringLiteral("Afrikaans"));
         QVERIFY(page->AdultRadio->isChecked());
     } else if (action == QLatin1String("checkAll")) {
-        main().CheckAllM->trigger();
+        lodestar::action(main(), "CheckAllM")->trigger();
     } else if (action == QLatin1String("engine")) {
         QListWidget* engines = sites->CheckListBox1;
         QTest::mouseClick(engines->viewport(), Qt::LeftButton, {},
@@ -260,7 +260,7 @@ void TestProfilePage::whatMarksTheProjectChanged() {
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                           tree->visualItemRect(tree->topLevelItem(1)).center());
     }
-    QCOMPARE(main().state.changed, changed);
+    QCOMPARE(main().state().changed, changed);
 }
 
 QTEST_MAIN(TestProfilePage)

@@ -40,9 +40,9 @@ std::vector<std::string> texts(const std::vector<ScriptedMessages::Shown>& shown
 }
 
 void selectProject(MainWindow& main, const QString& name) {
-    const auto found = main.Start->ProjectList->findItems(name, Qt::MatchExactly);
+    const auto found = startPage(main)->ProjectList->findItems(name, Qt::MatchExactly);
     QCOMPARE(found.size(), 1);
-    main.Start->ProjectList->setCurrentItem(found.first());
+    startPage(main)->ProjectList->setCurrentItem(found.first());
 }
 
 bool contains(const std::string& text, const std::string& part) {
@@ -83,25 +83,25 @@ void TestProjects::newAsksAndEmptiesTheProject() {
     QFETCH(bool, agree);
     RunningProgram program;
     MainWindow& main = program.main();
-    main.Profile->CompanyEdit->setText(QStringLiteral("Acme"));
-    main.Profile->LanCombo->setCurrentIndex(35);
-    main.Profile->AdultRadio->setChecked(true);
-    main.Start->NotesMemo->setPlainText(QStringLiteral("a note"));
-    main.state.dateList = {"Alpha", "1/2/2026"};
-    main.Sites->CheckListBox1->item(0)->setCheckState(Qt::Checked);
+    profilePage(main)->CompanyEdit->setText(QStringLiteral("Acme"));
+    profilePage(main)->LanCombo->setCurrentIndex(35);
+    profilePage(main)->AdultRadio->setChecked(true);
+    startPage(main)->NotesMemo->setPlainText(QStringLiteral("a note"));
+    main.state().dateList = {"Alpha", "1/2/2026"};
+    sitesPage(main)->CheckListBox1->item(0)->setCheckState(Qt::Checked);
 
     ScriptedMessages answers(agree ? ScriptedMessages::agree : ScriptedMessages::decline);
-    main.Start->NewButton->click();
+    startPage(main)->NewButton->click();
     QCOMPARE(texts(answers.shown), std::vector<std::string>{"Are you sure you want to create a new Project?"});
     QCOMPARE(answers.shown[0].buttons, MessageButtons::OkCancel);
 
     const ProjectState after = main.currentProjectState();
-    QCOMPARE(main.Profile->CompanyEdit->text().isEmpty(), agree);
-    QCOMPARE(main.Profile->URLEdit->text().isEmpty(), agree); // not set back to "http://"
+    QCOMPARE(profilePage(main)->CompanyEdit->text().isEmpty(), agree);
+    QCOMPARE(profilePage(main)->URLEdit->text().isEmpty(), agree); // not set back to "http://"
     QCOMPARE(after.notes.empty(), agree);
     QCOMPARE(after.dateList.empty(), agree);
     QCOMPARE(after.checkedEngines.empty(), agree);
-    QCOMPARE(main.Profile->SiteTypeCombo->currentText(), agree ? QStringLiteral("Business") : QString());
+    QCOMPARE(profilePage(main)->SiteTypeCombo->currentText(), agree ? QStringLiteral("Business") : QString());
     // The language and adult choices survive a new project.
     QCOMPARE(after.profile.language, 35);
     QVERIFY(after.profile.adult);
@@ -110,9 +110,9 @@ void TestProjects::newAsksAndEmptiesTheProject() {
 
 void TestProjects::saveOfANewProjectAsksForAName() {
     RunningProgram program;
-    program.main().NewM->trigger();
+    action(program.main(), "NewM")->trigger();
     QVERIFY(!program.windows->saveProject().isVisible());
-    program.main().SaveM->trigger();
+    action(program.main(), "SaveM")->trigger();
     QVERIFY(program.windows->saveProject().isVisible());
     QCOMPARE(program.windows->saveProject().windowTitle(), QStringLiteral("Save Project As"));
     QVERIFY(program.windows->saveProject().windowFlags() & Qt::WindowStaysOnTopHint);
@@ -123,7 +123,7 @@ void TestProjects::saveAsNamesTheProjectAndSaveFollowsIt() {
     RunningProgram program;
     MainWindow& main = program.main();
     program.windows->options().ConnEdit->setValue(7);
-    main.SaveAsM->trigger();
+    action(main, "SaveAsM")->trigger();
     SaveProjectWindow& window = program.windows->saveProject();
     QVERIFY(window.isVisible());
     window.NameEdit->setText(QStringLiteral("Foo"));
@@ -131,21 +131,21 @@ void TestProjects::saveAsNamesTheProjectAndSaveFollowsIt() {
 
     QVERIFY(!window.isVisible());
     QCOMPARE(main.windowTitle(), QStringLiteral("Lodestar :: Project- Foo"));
-    QCOMPARE(main.state.projectDir, (program.home.path() / "Projects" / "Foo").string() + "/");
-    QVERIFY(!main.state.changed);
+    QCOMPARE(main.state().projectDir, (program.home.path() / "Projects" / "Foo").string() + "/");
+    QVERIFY(!main.state().changed);
     QCOMPARE(program.files(), QStringList({"General.ini", "Projects", "Projects/Foo", "Projects/Foo/Foo.ini",
                                            "Projects/Foo/ReportsList.ini"}));
     QCOMPARE(program.fileText("General.ini"), std::string("$Projects$\r\nFoo\r\n$END$\r\n"));
-    QCOMPARE(itemTexts(main.Start->ProjectList), QStringList{"Foo"});
+    QCOMPARE(itemTexts(startPage(main)->ProjectList), QStringList{"Foo"});
     QVERIFY(!contains(program.fileText("Projects/Foo/Foo.ini"), "Connections="));
     QVERIFY(program.messages.shown.empty());
 
     // Later saves go to Foo without asking; Save writes the connection settings too.
-    main.Profile->URLTitleEdit->setText(QStringLiteral("Foo's shop"));
-    QVERIFY(main.state.changed);
-    main.SaveM->trigger();
+    profilePage(main)->URLTitleEdit->setText(QStringLiteral("Foo's shop"));
+    QVERIFY(main.state().changed);
+    action(main, "SaveM")->trigger();
     QVERIFY(!window.isVisible());
-    QVERIFY(!main.state.changed);
+    QVERIFY(!main.state().changed);
     const std::string saved = program.fileText("Projects/Foo/Foo.ini");
     QVERIFY(contains(saved, "URLTitle=Foo's shop\r\n"));
     QVERIFY(contains(saved, "\r\nConnections=7\r\n"));
@@ -158,7 +158,7 @@ void TestProjects::eightSavesKeepTheSevenNewest() {
         program.saveAs(QStringLiteral("P%1").arg(i));
     QCOMPARE(program.fileText("General.ini"),
              std::string("$Projects$\r\nP8\r\nP7\r\nP6\r\nP5\r\nP4\r\nP3\r\nP2\r\n$END$\r\n"));
-    QCOMPARE(itemTexts(program.main().Start->ProjectList),
+    QCOMPARE(itemTexts(startPage(program.main())->ProjectList),
              QStringList({"P8", "P7", "P6", "P5", "P4", "P3", "P2"}));
     QCOMPARE(program.main().windowTitle(), QStringLiteral("Lodestar :: Project- P8"));
 }
@@ -211,7 +211,7 @@ void TestProjects::hostileNamesAreRefused() {
     QVERIFY(program.windows->saveProject().isVisible());
 
     program.messages.shown.clear();
-    program.main().OpenM->trigger();
+    action(program.main(), "OpenM")->trigger();
     OpenProjectWindow& open = program.windows->openProject();
     open.NameEdit->setText(name);
     open.OpenButton->click();
@@ -220,7 +220,7 @@ void TestProjects::hostileNamesAreRefused() {
     QVERIFY(open.isVisible());
 
     QCOMPARE(program.main().windowTitle(), QStringLiteral("Lodestar"));
-    QVERIFY(program.main().state.projectDir.empty());
+    QVERIFY(program.main().state().projectDir.empty());
     QCOMPARE(program.files(), QStringList{"Projects"});
 }
 
@@ -228,7 +228,7 @@ void TestProjects::roundTripThroughTheWindow() {
     RunningProgram program;
     MainWindow& main = program.main();
     OptionsWindow& options = program.windows->options();
-    ProfilePage* profile = main.Profile;
+    ProfilePage* profile = profilePage(main);
     for (int i = 0; i < kProfileFieldCount; ++i)
         profile->textField(static_cast<ProfileField>(i))->setText(QStringLiteral("field %1 = é").arg(i));
     profile->LanCombo->setCurrentIndex(35);
@@ -238,32 +238,33 @@ void TestProjects::roundTripThroughTheWindow() {
     profile->DescMemo->setPlainText(QStringLiteral("First line.\nSecond line."));
     main.setEngineTicked("ALPHA", true);
     main.setEngineTicked("gamma", true);
-    QTreeWidgetItem* business = main.Sites->CategoryTree->topLevelItem(0);
-    business->child(0)->setCheckState(0, Qt::Checked);                        // Business=Accounting
-    main.Sites->CategoryTree->topLevelItem(6)->setCheckState(0, Qt::Checked); // Government
+    QTreeWidgetItem* business = sitesPage(main)->CategoryTree->topLevelItem(0);
+    business->child(0)->setCheckState(0, Qt::Checked);                             // Business=Accounting
+    sitesPage(main)->CategoryTree->topLevelItem(6)->setCheckState(0, Qt::Checked); // Government
     test::clickNavigation(main, QStringLiteral("Sites & Categories"));
-    QTest::mouseClick(main.Sites->SiteList->viewport(), Qt::LeftButton, {},
-                      main.Sites->SiteList->visualItemRect(main.Sites->SiteList->item(1)).center()); // gamma
-    QListWidget* categories = main.Sites->CategoryList;
+    QTest::mouseClick(
+        sitesPage(main)->SiteList->viewport(), Qt::LeftButton, {},
+        sitesPage(main)->SiteList->visualItemRect(sitesPage(main)->SiteList->item(1)).center()); // gamma
+    QListWidget* categories = sitesPage(main)->CategoryList;
     QTest::mouseClick(categories->viewport(), Qt::LeftButton, {},
                       categories->visualItemRect(categories->item(1)).center());
-    QCOMPARE(main.state.siteChoices, Lines({"Delta", "0", "gamma", "1"}));
-    main.state.dateList = {"Alpha", "3/4/2026", "gamma", "12/1/2025"};
-    main.Start->NotesMemo->setPlainText(QStringLiteral("note one\nnote two"));
-    main.Start->LogMemo->setPlainText(QStringLiteral("Submitted On 3/4/2026 :: S/F 2/1"));
+    QCOMPARE(main.state().siteChoices, Lines({"Delta", "0", "gamma", "1"}));
+    main.state().dateList = {"Alpha", "3/4/2026", "gamma", "12/1/2025"};
+    startPage(main)->NotesMemo->setPlainText(QStringLiteral("note one\nnote two"));
+    startPage(main)->LogMemo->setPlainText(QStringLiteral("Submitted On 3/4/2026 :: S/F 2/1"));
     options.RNameEdit->setText(QStringLiteral("Me"));
     options.FailedCheck->setChecked(true);
     options.PerPageEdit->setValue(25);
     const ProjectState before = main.currentProjectState();
 
     program.saveAs(QStringLiteral("Trip"));
-    main.NewM->trigger();
+    action(main, "NewM")->trigger();
     options.RNameEdit->clear();
     options.FailedCheck->setChecked(false);
     QVERIFY(profile->textField(ProfileField::Company)->text().isEmpty());
-    QCOMPARE(main.Sites->CheckListBox1->item(0)->checkState(), Qt::Unchecked);
+    QCOMPARE(sitesPage(main)->CheckListBox1->item(0)->checkState(), Qt::Unchecked);
 
-    main.OpenM->trigger();
+    action(main, "OpenM")->trigger();
     OpenProjectWindow& open = program.windows->openProject();
     QVERIFY(open.isVisible());
     QCOMPARE(itemTexts(open.ProjectsList), QStringList{"Trip"});
@@ -282,15 +283,15 @@ void TestProjects::roundTripThroughTheWindow() {
     QCOMPARE(profile->SiteTypeCombo->currentText(), QStringLiteral("Personal"));
     QVERIFY(profile->AdultRadio->isChecked());
     QCOMPARE(profile->DescMemo->toPlainText(), QStringLiteral("First line.\nSecond line."));
-    QCOMPARE(main.Sites->CheckListBox1->item(0)->checkState(), Qt::Checked); // Alpha
-    QCOMPARE(main.Sites->CheckListBox1->item(1)->checkState(), Qt::Unchecked);
-    QCOMPARE(main.Sites->CheckListBox1->item(3)->checkState(), Qt::Checked); // gamma
+    QCOMPARE(sitesPage(main)->CheckListBox1->item(0)->checkState(), Qt::Checked); // Alpha
+    QCOMPARE(sitesPage(main)->CheckListBox1->item(1)->checkState(), Qt::Unchecked);
+    QCOMPARE(sitesPage(main)->CheckListBox1->item(3)->checkState(), Qt::Checked); // gamma
     QCOMPARE(business->checkState(0), Qt::Unchecked);
     QCOMPARE(business->child(0)->checkState(0), Qt::Checked);
-    QCOMPARE(main.Sites->CategoryTree->topLevelItem(6)->checkState(0), Qt::Checked);
-    QCOMPARE(main.Start->NotesMemo->toPlainText(), QStringLiteral("note one\nnote two"));
-    QCOMPARE(main.Start->LogMemo->toPlainText(), QStringLiteral("Submitted On 3/4/2026 :: S/F 2/1"));
-    QCOMPARE(main.Start->DateLabel->text(), toQ(formatDate(today())));
+    QCOMPARE(sitesPage(main)->CategoryTree->topLevelItem(6)->checkState(0), Qt::Checked);
+    QCOMPARE(startPage(main)->NotesMemo->toPlainText(), QStringLiteral("note one\nnote two"));
+    QCOMPARE(startPage(main)->LogMemo->toPlainText(), QStringLiteral("Submitted On 3/4/2026 :: S/F 2/1"));
+    QCOMPARE(startPage(main)->DateLabel->text(), toQ(formatDate(today())));
     QCOMPARE(options.RNameEdit->text(), QStringLiteral("Me"));
     QVERIFY(options.FailedCheck->isChecked());
     QCOMPARE(categories->currentRow(), 1); // the shown site's stored choice
@@ -300,19 +301,19 @@ void TestProjects::roundTripThroughTheWindow() {
 
 void TestProjects::openedProjectCountsAsChanged() {
     RunningProgram program;
-    program.main().Profile->URLEdit->setText(QStringLiteral("http://shop.example/"));
+    profilePage(program.main())->URLEdit->setText(QStringLiteral("http://shop.example/"));
     program.saveAs(QStringLiteral("Shop"));
-    program.main().NewM->trigger();
+    action(program.main(), "NewM")->trigger();
     program.messages.shown.clear();
 
     selectProject(program.main(), QStringLiteral("Shop"));
-    program.main().Start->OpenButton->click();
+    startPage(program.main())->OpenButton->click();
     QCOMPARE(program.main().windowTitle(), QStringLiteral("Lodestar :: Project- Shop"));
     QVERIFY(program.messages.shown.empty());
-    QVERIFY(program.main().state.changed);
+    QVERIFY(program.main().state().changed);
 
     // Closing asks although nothing was edited; Yes saves, with the connection lines of Save.
-    program.main().ExitM->trigger();
+    action(program.main(), "ExitM")->trigger();
     QCOMPARE(texts(program.messages.shown), std::vector<std::string>{"Save current project?"});
     QVERIFY(contains(program.fileText("Projects/Shop/Shop.ini"), "\r\nConnections=20\r\n"));
 }
@@ -323,7 +324,7 @@ void TestProjects::brokenProjectFileStopsTheOpen() {
     program.home.writeFile("Projects/Bad/Bad.ini", "URL=http://bad.example/\r\nCompany=Bad Inc\r\nLan=abc\r\n");
     MainWindow& main = program.main();
 
-    main.OpenM->trigger();
+    action(main, "OpenM")->trigger();
     OpenProjectWindow& open = program.windows->openProject();
     open.NameEdit->setText(QStringLiteral("Bad"));
     open.OpenButton->click();
@@ -333,14 +334,14 @@ void TestProjects::brokenProjectFileStopsTheOpen() {
     QVERIFY2(contains(error, "Bad.ini") && contains(error, "\"Lan\""), error.c_str());
 
     // What was read before the fault stays; nothing else moves and the window goes on working.
-    QCOMPARE(main.Profile->URLEdit->text(), QStringLiteral("http://bad.example/"));
-    QCOMPARE(main.Profile->CompanyEdit->text(), QStringLiteral("Bad Inc"));
+    QCOMPARE(profilePage(main)->URLEdit->text(), QStringLiteral("http://bad.example/"));
+    QCOMPARE(profilePage(main)->CompanyEdit->text(), QStringLiteral("Bad Inc"));
     QVERIFY(open.isVisible());
     QCOMPARE(main.windowTitle(), QStringLiteral("Lodestar"));
-    QCOMPARE(itemTexts(main.Start->ProjectList), QStringList{"Old"});
+    QCOMPARE(itemTexts(startPage(main)->ProjectList), QStringList{"Old"});
     QCOMPARE(program.fileText("General.ini"), std::string("$Projects$\r\nOld\r\n$END$\r\n"));
-    main.NewM->trigger();
-    QVERIFY(main.Profile->URLEdit->text().isEmpty());
+    action(main, "NewM")->trigger();
+    QVERIFY(profilePage(main)->URLEdit->text().isEmpty());
 }
 
 void TestProjects::projectListCommands_data() {
@@ -367,7 +368,7 @@ void TestProjects::projectListCommands() {
     program.home.writeFile("Gone", "a file of the same name beside the program"); // never touched
     const QStringList menu{"Remove Project From List", "", "Delete Project"};
     QStringList captions;
-    for (const QAction* action : program.main().Start->ProjectList->actions())
+    for (const QAction* action : startPage(program.main())->ProjectList->actions())
         captions << action->text();
     QCOMPARE(captions, menu);
 
@@ -378,7 +379,7 @@ void TestProjects::projectListCommands() {
     if (questions)
         QCOMPARE(answers.shown[0].text,
                  std::string("You are about to delete a project and its directory. Continue?"));
-    QCOMPARE(itemTexts(program.main().Start->ProjectList), list);
+    QCOMPARE(itemTexts(startPage(program.main())->ProjectList), list);
     QCOMPARE(program.fileText("General.ini"), list.size() == 1
                                                   ? std::string("$Projects$\r\nKeep\r\n$END$\r\n")
                                                   : std::string("$Projects$\r\nGone\r\nKeep\r\n$END$\r\n"));
@@ -392,7 +393,7 @@ void TestProjects::openProjectWindowListsAndDeletes() {
         std::filesystem::create_directory(program.home.path() / "Projects" / name);
     program.home.writeFile("Projects/B/B.ini", "x");
     program.home.writeFile("Projects/note.txt", "files are not projects");
-    program.main().OpenM->trigger();
+    action(program.main(), "OpenM")->trigger();
     OpenProjectWindow& open = program.windows->openProject();
     QCOMPARE(open.windowTitle(), QStringLiteral("Open Project"));
     QStringList listed = itemTexts(open.ProjectsList);
@@ -414,7 +415,7 @@ void TestProjects::openProjectWindowListsAndDeletes() {
     // A project folder made while the window was hidden shows up at the next showing.
     open.close();
     std::filesystem::create_directory(program.home.path() / "Projects" / "C");
-    program.main().OpenM->trigger();
+    action(program.main(), "OpenM")->trigger();
     listed = itemTexts(open.ProjectsList);
     listed.sort();
     QCOMPARE(listed, QStringList({"A", "C"}));

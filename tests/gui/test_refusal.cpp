@@ -57,22 +57,22 @@ void TestRefusal::refusedDatabaseLeavesWindowEmptyButUsable() {
     QCOMPARE(messages.shown.size(), size_t{1});
     QCOMPARE(messages.shown[0].kind, MessageKind::Error);
     QVERIFY2(messages.shown[0].text.find("DB.ini") != std::string::npos, messages.shown[0].text.c_str());
-    QVERIFY(main.state.engineDb.empty());
-    QCOMPARE(main.Sites->CheckListBox1->count(), 0);
-    QCOMPARE(main.Sites->SiteList->count(), 0);
-    QCOMPARE(main.Start->ProjectList->count(), 0);
-    QCOMPARE(main.Report->Grid1->rowCount(), 0);
-    QVERIFY(main.state.siteChoices.empty());
-    QVERIFY(main.Start->WelcomeMemo->toPlainText().isEmpty());
+    QVERIFY(main.state().engineDb.empty());
+    QCOMPARE(sitesPage(main)->CheckListBox1->count(), 0);
+    QCOMPARE(sitesPage(main)->SiteList->count(), 0);
+    QCOMPARE(startPage(main)->ProjectList->count(), 0);
+    QCOMPARE(reportPage(main)->Grid1->rowCount(), 0);
+    QVERIFY(main.state().siteChoices.empty());
+    QVERIFY(startPage(main)->WelcomeMemo->toPlainText().isEmpty());
     QCOMPARE(windows.databaseUpdate().SiteDbVersionLabel->text(), QStringLiteral("Unknown"));
 
     // The window goes on working, and closing an unsaved project asks nothing.
-    main.CheckAllM->trigger();
+    action(main, "CheckAllM")->trigger();
     test::clickNavigation(main, QStringLiteral("Site Info"));
-    QCOMPARE(main.Pages->currentWidget(), static_cast<QWidget*>(main.Profile));
-    main.state.changed = true;
+    QCOMPARE(pages(main)->currentWidget(), static_cast<QWidget*>(profilePage(main)));
+    main.state().changed = true;
     QSignalSpy closed(&main, &MainWindow::closed);
-    main.ExitM->trigger();
+    action(main, "ExitM")->trigger();
     QCOMPARE(closed.count(), 1);
     QCOMPARE(messages.shown.size(), size_t{1});
 }

@@ -84,7 +84,7 @@ void TestRun::startNeedsASavedProject() {
     home.writeDatabase(runDatabase(server));
     test::ScriptedMessages messages;
     AppWindows windows(home.path());
-    windows.mainWindow().StartM->trigger();
+    action(windows.mainWindow(), "StartM")->trigger();
     QCOMPARE(messages.shown.size(), size_t{1});
     QCOMPARE(messages.shown[0].text, std::string("Please save a profile first."));
     QVERIFY(!windows.runCheck().isVisible());
@@ -96,7 +96,7 @@ void TestRun::missingRequiredFieldsBlockTheRun() {
     project.profile[ProfileField::Key7] = "";
     SavedSite site(server, project);
     QVERIFY(site.saved);
-    site.main().StartM->trigger();
+    action(site.main(), "StartM")->trigger();
     RunCheckWindow& check = site.windows->runCheck();
     QVERIFY(check.isVisible());
     QCOMPARE(check.ActionButton->text(), QStringLiteral("Submit"));
@@ -116,11 +116,11 @@ void TestRun::runRecordsEveryResultAndSaves() {
     AppWindows& windows = *site.windows;
     MainWindow& main = site.main();
     const test::TestHome& home = site.home;
-    main.StartM->trigger();
+    action(main, "StartM")->trigger();
     QVERIFY(windows.runCheck().ActionButton->isEnabled());
     windows.runCheck().ActionButton->click();
-    QVERIFY(!main.StartM->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(main.StartM->isEnabled(), 20000); // Done has run
+    QVERIFY(!action(main, "StartM")->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(action(main, "StartM")->isEnabled(), 20000); // Done has run
     QVERIFY(!windows.submitting().isVisible());
 
     const std::string today = formatDate(lodestar::today());
@@ -130,7 +130,7 @@ void TestRun::runRecordsEveryResultAndSaves() {
     QCOMPARE(readLinesFile(home.path() / "FA.txt"), (Lines{"Gamma", "404::Not Found"}));
     const ProjectState after = main.currentProjectState();
     QCOMPARE(after.checkedEngines, (Lines{"Gamma"})); // passes and the refusal are unticked
-    QCOMPARE(main.Start->LogMemo->toPlainText(), toQ("Submitted On " + today + " :: S/F 2/1"));
+    QCOMPARE(startPage(main)->LogMemo->toPlainText(), toQ("Submitted On " + today + " :: S/F 2/1"));
     const auto row = [&](const std::string& engine) {
         for (const auto& r : main.reportTable().rows)
             if (r[0] == engine) return r;
@@ -159,13 +159,13 @@ void TestRun::cancelLeavesUntakenEnginesTicked() {
     AppWindows& windows = *site.windows;
     MainWindow& main = site.main();
     windows.options().ConnEdit->setValue(1); // one worker: it holds one engine when Cancel comes
-    main.StartM->trigger();
+    action(main, "StartM")->trigger();
     windows.runCheck().ActionButton->click();
     QTRY_COMPARE_WITH_TIMEOUT(arrived.load(), 1, 10000);
     windows.submitting().CancelButton->click();
     QVERIFY(!windows.submitting().isVisible());
     server.openGate();
-    QTRY_VERIFY_WITH_TIMEOUT(main.StartM->isEnabled(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(action(main, "StartM")->isEnabled(), 20000);
     QCOMPARE(arrived.load(), 1);
     // Alpha was held and passed; the others were never taken and keep their ticks.
     QCOMPARE(main.currentProjectState().checkedEngines, (Lines{"Beta", "Delta", "Gamma"}));
@@ -177,7 +177,7 @@ void TestRun::endingTheProgramCutsWaitingRequestsShort() {
     QVERIFY(site.saved);
     site.windows->options().TimeEdit->setValue(0); // requests are never aborted for time
     site.windows->options().ConnEdit->setValue(2);
-    site.main().StartM->trigger();
+    action(site.main(), "StartM")->trigger();
     site.windows->runCheck().ActionButton->click();
     QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), size_t{2}, 10000);
     // The windows go as the program ends: the run must not wait for the silent server.

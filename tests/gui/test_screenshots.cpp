@@ -136,7 +136,7 @@ void TestScreenshots::mainWindowPages() {
     MainWindow& main = program.main();
     main.applyProjectState(bakeryProject(main));
     main.setWindowTitle(QStringLiteral("Lodestar :: Project- Harbor Lights"));
-    main.Start->ProjectList->setCurrentRow(0);
+    startPage(main)->ProjectList->setCurrentRow(0);
     Lines passed{"Bluebird Directory", "Canyon Links"};
     recordRunResults(main.reportTable(), passed, {"Ember Web Guide", "Server answered 503"}, "3/2/2026");
     main.showReportTable();
@@ -146,7 +146,7 @@ void TestScreenshots::mainWindowPages() {
     for (const auto& [item, name] : pages) {
         test::clickNavigation(main, item);
         if (name == QLatin1String("sites")) {
-            auto* engines = main.Sites->CheckListBox1;
+            auto* engines = sitesPage(main)->CheckListBox1;
             const auto found = engines->findItems(QStringLiteral("Bluebird Directory"), Qt::MatchExactly);
             QTest::mouseClick(engines->viewport(), Qt::LeftButton, {},
                               engines->visualItemRect(found.first()).center());

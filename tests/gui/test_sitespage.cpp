@@ -77,7 +77,7 @@ private slots:
 
 private:
     MainWindow& main() { return program_->main(); }
-    SitesPage* sites() { return program_->main().Sites; }
+    SitesPage* sites() { return sitesPage(main()); }
     std::unique_ptr<RunningProgram> program_;
 };
 
@@ -85,7 +85,7 @@ void TestSitesPage::init() {
     program_ = std::make_unique<RunningProgram>(sitesDatabase());
     test::clickNavigation(main(), QStringLiteral("Sites & Categories"));
     QCOMPARE(itemTexts(sites()->CheckListBox1), QStringList({"Details", "Pairs", "Plain", "Shop", "Tiny"}));
-    QCOMPARE(main().state.siteChoices, Lines({"Pairs", "0", "Plain", "0", "Shop", "0"}));
+    QCOMPARE(main().state().siteChoices, Lines({"Pairs", "0", "Plain", "0", "Shop", "0"}));
 }
 
 void TestSitesPage::detailPanelShowsTheClickedEngine_data() {
@@ -124,16 +124,16 @@ void TestSitesPage::detailPanelShowsTheClickedEngine() {
     if (dropBlock) {
         Lines db = sitesDatabase();
         db.resize(db.size() - 2);
-        main().state.engineDb.setLines(db);
+        main().state().engineDb.setLines(db);
     }
-    main().state.dateList = {"Shop", "1/1/2026", "DETAILS", "2/3/2026"};
+    main().state().dateList = {"Shop", "1/1/2026", "DETAILS", "2/3/2026"};
     // Something shown before must not linger.
     clickItem(sites()->CheckListBox1, QStringLiteral("Details"));
-    main().state.changed = false;
+    main().state().changed = false;
 
     clickItem(sites()->CheckListBox1, engine);
-    QVERIFY(main().state.changed);
-    QCOMPARE(main().state.currentBlock, main().state.engineDb.engineBlock(fromQ(engine)));
+    QVERIFY(main().state().changed);
+    QCOMPARE(main().state().currentBlock, main().state().engineDb.engineBlock(fromQ(engine)));
     const QStringList shown{
         sites()->CategoryMemo->toPlainText(), sites()->TypeLabel->text(),      sites()->LanLabel->text(),
         sites()->AdultLabel->text(),          sites()->DayLabel->text(),       sites()->HomePageEdit->text(),
@@ -161,9 +161,9 @@ void TestSitesPage::visitSiteOpensTheBlocksPages() {
 }
 
 void TestSitesPage::siteListShowsCategoriesAndClicksStoreAChoice() {
-    main().state.siteChoices = {"Pairs", "2", "Plain", "7", "Shop", "0"};
+    main().state().siteChoices = {"Pairs", "2", "Plain", "7", "Shop", "0"};
     clickItem(sites()->CheckListBox1, QStringLiteral("Details"));
-    main().state.changed = false;
+    main().state().changed = false;
 
     // A site's click selects its engine and shows the engine's details with the site's categories.
     clickItem(sites()->SiteList, QStringLiteral("Pairs"));
@@ -172,11 +172,11 @@ void TestSitesPage::siteListShowsCategoriesAndClicksStoreAChoice() {
     QCOMPARE(sites()->TypeLabel->text(), QString());
     QCOMPARE(itemTexts(sites()->CategoryList), QStringList({"Bank Loans", "Travel", "Banks"}));
     QCOMPARE(sites()->CategoryList->currentRow(), 2);
-    QVERIFY(main().state.changed); // showing the engine's details counts
-    QCOMPARE(main().state.siteChoices, Lines({"Pairs", "2", "Plain", "7", "Shop", "0"}));
+    QVERIFY(main().state().changed); // showing the engine's details counts
+    QCOMPARE(main().state().siteChoices, Lines({"Pairs", "2", "Plain", "7", "Shop", "0"}));
 
     clickItem(sites()->CategoryList, QStringLiteral("Travel"));
-    QCOMPARE(main().state.siteChoices, Lines({"Pairs", "1", "Plain", "7", "Shop", "0"}));
+    QCOMPARE(main().state().siteChoices, Lines({"Pairs", "1", "Plain", "7", "Shop", "0"}));
 
     // A stored position beyond the list selects nothing.
     clickItem(sites()->SiteList, QStringLiteral("Plain"));
@@ -199,7 +199,7 @@ void TestSitesPage::autoPickTakesTheLastMatchOfEverySite() {
     QFETCH(QString, text);
     QFETCH(bool, enter);
     QFETCH(QStringList, choices);
-    main().state.siteChoices = {"Pairs", "0", "Plain", "1", "Shop", "0"};
+    main().state().siteChoices = {"Pairs", "0", "Plain", "1", "Shop", "0"};
     QComboBox* box = sites()->AutoPickCombo;
     const int entries = box->count();
     box->setEditText(text);
@@ -208,7 +208,7 @@ void TestSitesPage::autoPickTakesTheLastMatchOfEverySite() {
     else
         sites()->AutoPickButton->click();
 
-    QCOMPARE(toQ(main().state.siteChoices), choices);
+    QCOMPARE(toQ(main().state().siteChoices), choices);
     QCOMPARE(sites()->SiteList->currentItem()->text(), QStringLiteral("Shop")); // the last site
     QCOMPARE(sites()->CheckListBox1->currentItem()->text(), QStringLiteral("Shop"));
     QCOMPARE(sites()->CategoryList->currentRow(), choices[5].toInt());
@@ -225,32 +225,32 @@ void TestSitesPage::treeBoxesTickOnClick() {
     const QPoint box(row.left() + tree->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2 + 3, row.center().y());
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, box);
     QCOMPARE(node->checkState(0), Qt::Checked);
-    QVERIFY(main().state.changed);
+    QVERIFY(main().state().changed);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, box);
     QCOMPARE(node->checkState(0), Qt::Unchecked);
 }
 
 void TestSitesPage::sitesMenuCommands() {
-    main().state.dateList = {"Details", "1/1/2026", "Shop", "2/2/2026"};
+    main().state().dateList = {"Details", "1/1/2026", "Shop", "2/2/2026"};
     clickItem(sites()->CheckListBox1, QStringLiteral("Plain"));
-    main().ClearSelectedDateM->trigger(); // Plain has no date: nothing changes
-    QCOMPARE(main().state.dateList, Lines({"Details", "1/1/2026", "Shop", "2/2/2026"}));
+    action(main(), "ClearSelectedDateM")->trigger(); // Plain has no date: nothing changes
+    QCOMPARE(main().state().dateList, Lines({"Details", "1/1/2026", "Shop", "2/2/2026"}));
 
     clickItem(sites()->CheckListBox1, QStringLiteral("Shop"));
     QCOMPARE(sites()->LastSubmitLabel->text(), QStringLiteral("2/2/2026"));
-    main().ClearSelectedDateM->trigger();
-    QCOMPARE(main().state.dateList, Lines({"Details", "1/1/2026"}));
+    action(main(), "ClearSelectedDateM")->trigger();
+    QCOMPARE(main().state().dateList, Lines({"Details", "1/1/2026"}));
     QCOMPARE(sites()->LastSubmitLabel->text(), QString());
 
     clickItem(sites()->CheckListBox1, QStringLiteral("Details"));
     QCOMPARE(sites()->LastSubmitLabel->text(), QStringLiteral("1/1/2026"));
-    main().ClearAllDatesM->trigger();
-    QVERIFY(main().state.dateList.empty());
+    action(main(), "ClearAllDatesM")->trigger();
+    QVERIFY(main().state().dateList.empty());
     QCOMPARE(sites()->LastSubmitLabel->text(), QString());
 
     test::clickNavigation(main(), QStringLiteral("Profiles"));
-    main().ManualSitesM->trigger();
-    QCOMPARE(main().Pages->currentWidget(), static_cast<QWidget*>(sites()));
+    action(main(), "ManualSitesM")->trigger();
+    QCOMPARE(pages(main())->currentWidget(), static_cast<QWidget*>(sites()));
     QCOMPARE(sites()->EngineTabs->currentWidget(), static_cast<QWidget*>(sites()->ManualBrowser));
     QVERIFY(sites()->ManualBrowser->hasBrowser()); // shown, so the manual page is loading
 }

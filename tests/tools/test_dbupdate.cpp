@@ -1,6 +1,6 @@
 #include "core/files.h"
 #include "data/projectfile.h"
-#include "submit/projectrun.h"
+#include "data/projectstore.h"
 #include "support/loopbackserver.h"
 #include "support/tempdir.h"
 #include "tools/dbupdatecore.h"

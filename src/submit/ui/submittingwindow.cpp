@@ -16,13 +16,6 @@ namespace lodestar {
 
 namespace {
 
-Lines itemTexts(const QListWidget* list) {
-    Lines lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines.push_back(fromQ(list->item(i)->text()));
-    return lines;
-}
-
 QGroupBox* listBox(const QString& caption, QListWidget* list) {
     auto* box = new QGroupBox(caption);
     auto* layout = new QVBoxLayout(box);
@@ -86,14 +79,6 @@ void SubmittingWindow::addPassed(const std::string& engine) {
 void SubmittingWindow::addFailed(const std::string& engine, const std::string& failureText) {
     FailedList->addItem(toQ(engine));
     FailedList->addItem(toQ(failureText));
-}
-
-Lines SubmittingWindow::passedLines() const {
-    return itemTexts(SuccessList);
-}
-
-Lines SubmittingWindow::failedLines() const {
-    return itemTexts(FailedList);
 }
 
 void SubmittingWindow::closeEvent(QCloseEvent* event) {

@@ -30,8 +30,6 @@ public:
     void setProgress(int position, int maximum);
     void addPassed(const std::string& engine);
     void addFailed(const std::string& engine, const std::string& failureText);
-    Lines passedLines() const;
-    Lines failedLines() const;
 
 signals:
     void cancelRequested();

@@ -1,13 +1,13 @@
 #include "windowbatch.h"
 
-#include "mainwin/mainwindow.h"
 #include "windowrun.h"
+#include "windowrunhost.h"
 
 #include <QMetaObject>
 
 namespace lodestar {
 
-WindowBatch::WindowBatch(MainWindow& main, WindowRun& run, std::filesystem::path home)
+WindowBatch::WindowBatch(WindowRunHost& main, WindowRun& run, std::filesystem::path home)
     : main_(main)
     , run_(run)
     , home_(std::move(home)) {
@@ -23,9 +23,7 @@ void WindowBatch::start(const std::vector<BatchEntry>& entries) {
 
 void WindowBatch::submitFront() {
     for (;;) {
-        // A batch asks nothing about the project open before it.
-        main_.state.changed = false;
-        if (main_.openProjectNamed(queue_.front())) break;
+        if (main_.openBatchProject(queue_.front())) break;
         // A project that cannot be opened whole was named in a message; the batch goes on.
         if (!queue_.next()) return;
     }

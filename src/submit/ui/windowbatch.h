@@ -8,7 +8,7 @@
 
 namespace lodestar {
 
-class MainWindow;
+class WindowRunHost;
 class WindowRun;
 
 // A batch as the windows run it: each queued project is opened in the main window and run, and the
@@ -16,7 +16,7 @@ class WindowRun;
 class WindowBatch : public QObject {
     Q_OBJECT
 public:
-    WindowBatch(MainWindow& main, WindowRun& run, std::filesystem::path home);
+    WindowBatch(WindowRunHost& main, WindowRun& run, std::filesystem::path home);
 
     // "Start": queues the ticked entries whose project files exist and submits the first.
     void start(const std::vector<BatchEntry>& entries);
@@ -30,7 +30,7 @@ private:
     void submitFront();
     void runFinished();
 
-    MainWindow& main_;
+    WindowRunHost& main_;
     WindowRun& run_;
     std::filesystem::path home_;
     BatchQueue queue_;

@@ -3,22 +3,19 @@
 #include "core/messages.h"
 #include "core/pairs.h"
 #include "data/options.h"
-#include "mainwin/mainwindow.h"
-#include "mainwin/startpage.h"
 #include "net/httpclient.h"
 #include "submit/exchange.h"
-#include "submit/projectrun.h"
+#include "submit/requestinputs.h"
 #include "submittingwindow.h"
 #include "widgets/qtext.h"
+#include "windowrunhost.h"
 
-#include <QAction>
 #include <QEventLoop>
-#include <QPlainTextEdit>
 #include <QTimer>
 
 namespace lodestar {
 
-WindowRun::WindowRun(MainWindow& main, SubmittingWindow& progress, OptionsSource options,
+WindowRun::WindowRun(WindowRunHost& main, SubmittingWindow& progress, OptionsSource options,
                      std::filesystem::path home)
     : main_(main)
     , progress_(progress)
@@ -50,12 +47,13 @@ WindowRun::~WindowRun() {
 void WindowRun::start() {
     if (!done_) return;
     done_ = false;
-    main_.StartM->setEnabled(false);
+    main_.setRunStartEnabled(false);
     const ProjectState state = main_.currentProjectState();
     categories_ = selectedGeneralCategories(state.treeTicks);
     const Options options = options_();
     connection_ = options.connection;
     today_ = today();
+    results_ = std::make_unique<RunResults>(static_cast<RunTarget&>(*this), formatDate(today_));
     progress_.reset(static_cast<int>(state.checkedEngines.size()));
     progress_.show();
     progress_.raise();
@@ -70,9 +68,9 @@ void WindowRun::cancel() {
 RequestOutcome WindowRun::buildRecord(const std::string& engine) {
     // Each engine is built from the fields as they are at its turn.
     const Profile profile = main_.currentProfile();
-    return buildRequest(requestInputs(main_.state.engineDb, engine, profile, categories_,
-                                      pairValue(main_.state.siteChoices, engine),
-                                      pairValue(main_.state.dateList, engine), connection_, today_));
+    return buildRequest(requestInputs(main_.engineDatabase(), engine, profile, categories_,
+                                      pairValue(main_.siteChoices(), engine), pairValue(main_.dateList(), engine),
+                                      connection_, today_));
 }
 
 void WindowRun::showProgress(int position, int maximum) {
@@ -85,37 +83,41 @@ void WindowRun::workerStatus(int worker, const std::string& text) {
 
 void WindowRun::recordPass(const std::string& engine) {
     progress_.addPassed(engine);
-    stampDate(main_.state.dateList, engine, formatDate(today_));
-    main_.setEngineTicked(engine, false);
+    results_->pass(engine);
 }
 
 void WindowRun::recordFailure(const std::string& engine, const std::string& failureText) {
     progress_.addFailed(engine, failureText);
+    results_->fail(engine, failureText);
 }
 
 void WindowRun::recordRefusal(const std::string& engine) {
-    main_.setEngineTicked(engine, false);
+    results_->refuse(engine);
 }
 
 void WindowRun::recordSkip(const std::string&, const std::string&) {
     // Nothing is recorded for an engine whose definition cannot be used; its status line says why.
+    results_->skip();
+}
+
+void WindowRun::stampDate(const std::string& engine, const std::string& dateText) {
+    lodestar::stampDate(main_.dateList(), engine, dateText);
+}
+
+void WindowRun::untick(const std::string& engine) {
+    main_.setEngineTicked(engine, false);
 }
 
 void WindowRun::runDone() {
-    main_.StartM->setEnabled(true);
-    RunLists lists{progress_.passedLines(), progress_.failedLines()};
+    main_.setRunStartEnabled(true);
     progress_.hide();
-    const std::string dateText = formatDate(today_);
-    try {
-        writeRunListFiles(home_, lists);
-    } catch (const std::exception& e) {
-        showMessage(MessageKind::Error, e.what());
-    }
-    Lines log = fromQ(main_.Start->LogMemo->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts));
-    applyRunResults(log, main_.reportTable(), lists, dateText);
-    main_.Start->LogMemo->setPlainText(toQ(log).join(QLatin1Char('\n')));
-    main_.showReportTable();
-    main_.SaveMClick(); // writes the project file and the report table
+    Lines log = main_.submissionLog();
+    const std::string failure = finishRun(home_, *results_, log, main_.reportTable(), [&] {
+        main_.setSubmissionLog(log);
+        main_.showReportTable();
+        main_.saveCurrentProject(); // writes the project file and the report table
+    });
+    if (!failure.empty()) showMessage(MessageKind::Error, failure);
     done_ = true;
     emit finished();
 }

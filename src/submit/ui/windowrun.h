@@ -12,17 +12,17 @@
 namespace lodestar {
 
 class SubmittingWindow;
-class MainWindow;
+class WindowRunHost;
 struct Options;
 
 // A submission run of the project open in the main window: the workers take engines, the main
 // window's fields and lists give each request and take each result, and Done records and saves.
-class WindowRun : public QObject, public RunHost {
+class WindowRun : public QObject, public RunHost, private RunTarget {
     Q_OBJECT
 public:
     using OptionsSource = std::function<Options()>;
 
-    WindowRun(MainWindow& main, SubmittingWindow& progress, OptionsSource options, std::filesystem::path home);
+    WindowRun(WindowRunHost& main, SubmittingWindow& progress, OptionsSource options, std::filesystem::path home);
     // Waits for a run still going (after asking it to stop), so no worker outlives the windows.
     ~WindowRun() override;
 
@@ -43,8 +43,10 @@ private:
     void recordRefusal(const std::string& engine) override;
     void recordSkip(const std::string& engine, const std::string& reason) override;
     void runDone() override;
+    void stampDate(const std::string& engine, const std::string& dateText) override;
+    void untick(const std::string& engine) override;
 
-    MainWindow& main_;
+    WindowRunHost& main_;
     SubmittingWindow& progress_;
     OptionsSource options_;
     std::filesystem::path home_;
@@ -53,6 +55,7 @@ private:
     Lines categories_;
     ConnectionSettings connection_;
     Date today_;
+    std::unique_ptr<RunResults> results_;
     bool done_ = true;
 };
 

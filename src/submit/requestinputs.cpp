@@ -1,0 +1,35 @@
+#include "requestinputs.h"
+
+#include "core/pairs.h"
+
+namespace lodestar {
+
+namespace {
+
+std::optional<std::string> valueOf(const std::string* value) {
+    return value ? std::optional<std::string>(*value) : std::nullopt;
+}
+
+} // namespace
+
+RequestInputs requestInputs(const EngineDatabase& db, const std::string& engine, const Profile& profile,
+                            const Lines& categories, const std::string* siteChoice, const std::string* lastDate,
+                            const ConnectionSettings& proxy, const Date& today) {
+    RequestInputs in;
+    in.block = db.engineBlock(engine);
+    in.profile = &profile;
+    in.selectedCategories = &categories;
+    in.siteChoice = valueOf(siteChoice);
+    in.lastDate = valueOf(lastDate);
+    in.proxy = proxy;
+    in.today = today;
+    return in;
+}
+
+RequestInputs requestInputs(const EngineDatabase& db, const ProjectState& state, const Lines& categories,
+                            const std::string& engine, const ConnectionSettings& proxy, const Date& today) {
+    return requestInputs(db, engine, state.profile, categories, pairValue(state.siteChoices, engine),
+                         pairValue(state.dateList, engine), proxy, today);
+}
+
+} // namespace lodestar

@@ -1,0 +1,40 @@
+#pragma once
+// What the window's run and batch need from the window that holds the open project (the main
+// window), declared here where it is used so that the run's windows never see the main window.
+#include "core/lines.h"
+#include "data/enginedb.h"
+#include "data/profile.h"
+#include "data/projectfile.h"
+#include "data/reporttable.h"
+
+#include <string>
+
+namespace lodestar {
+
+class WindowRunHost {
+public:
+    // The project as the windows show it: the ticked engines and categories a run starts with.
+    virtual ProjectState currentProjectState() const = 0;
+    // The profile alone, read again for each engine of a run.
+    virtual Profile currentProfile() const = 0;
+    virtual const EngineDatabase& engineDatabase() const = 0;
+    virtual const Lines& siteChoices() const = 0;
+    virtual Lines& dateList() = 0;
+    virtual void setEngineTicked(const std::string& name, bool ticked) = 0;
+    // Start is disabled while a run is going on.
+    virtual void setRunStartEnabled(bool enabled) = 0;
+    virtual Lines submissionLog() const = 0;
+    virtual void setSubmissionLog(const Lines& log) = 0;
+    virtual ReportTable& reportTable() = 0;
+    virtual void showReportTable() = 0;
+    // "Save": the project file and its report table.
+    virtual void saveCurrentProject() = 0;
+    // Opens a project of a batch, asking nothing about the project open before it; true when opened
+    // whole (a project that cannot be has been named in a message).
+    virtual bool openBatchProject(const std::string& name) = 0;
+
+protected:
+    ~WindowRunHost() = default;
+};
+
+} // namespace lodestar
