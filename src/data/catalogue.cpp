@@ -2,7 +2,6 @@
 
 #include "core/files.h"
 #include "core/markers.h"
-#include "core/messages.h"
 #include "core/text.h"
 
 namespace fs = std::filesystem;
@@ -89,15 +88,6 @@ bool deleteProjectDirectory(const fs::path& home, const std::string& name) {
     }
     fs::remove(dir, ec);
     return !fs::exists(fs::symlink_status(dir, ec));
-}
-
-ProjectDeletion deleteProjectAsked(const fs::path& home, const std::string& name) {
-    if (showMessage(MessageKind::Warning, "You are about to delete a project and its directory. Continue?",
-                    MessageButtons::YesNo) != MessageAnswer::Yes)
-        return ProjectDeletion::Declined;
-    if (deleteProjectDirectory(home, name)) return ProjectDeletion::Deleted;
-    showMessage(MessageKind::Warning, "Could not delete directory. See help file for details.");
-    return ProjectDeletion::Failed;
 }
 
 } // namespace lodestar

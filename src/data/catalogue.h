@@ -34,9 +34,4 @@ Lines projectDirectories(const std::filesystem::path& home);
 // rejects, and never follows a symbolic link out of the folder.
 bool deleteProjectDirectory(const std::filesystem::path& home, const std::string& name);
 
-// Deleting a project as the user asks for it: the warning question first, then the folder, and a
-// warning when the folder is still there afterwards.
-enum class ProjectDeletion { Declined, Deleted, Failed };
-ProjectDeletion deleteProjectAsked(const std::filesystem::path& home, const std::string& name);
-
 } // namespace lodestar

@@ -4,6 +4,7 @@
 #include "core/datetext.h"
 #include "core/messages.h"
 #include "data/catalogue.h"
+#include "data/ui/projectdeletion.h"
 #include "data/projectstore.h"
 #include "profilepage.h"
 #include "sitespage.h"

@@ -64,36 +64,3 @@ TEST(Catalogue, DeleteRemovesTheProjectFolderAndNothingOutsideIt) {
     EXPECT_FALSE(deleteProjectDirectory(home.path(), "../Projects"));
     EXPECT_TRUE(fs::exists(home / "Projects"));
 }
-
-TEST(Catalogue, AskedDeletionAsksFirstAndSaysWhenTheFolderStays) {
-    const std::string question = "You are about to delete a project and its directory. Continue?";
-    const std::string failure = "Could not delete directory. See help file for details.";
-    struct Case {
-        const char* name;
-        MessageAnswer answer;
-        ProjectDeletion outcome;
-        Lines texts;
-    };
-    const Case cases[] = {
-        {"Foo", MessageAnswer::No, ProjectDeletion::Declined, {question}},
-        {"Foo", MessageAnswer::Yes, ProjectDeletion::Deleted, {question}},
-        {"..", MessageAnswer::Yes, ProjectDeletion::Failed, {question, failure}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + (c.answer == MessageAnswer::Yes ? " yes" : " no"));
-        test::TempDir home("catalogue-asked");
-        fs::create_directories(projectDirectory(home.path(), "Foo"));
-        Lines texts;
-        auto previous = setMessageHandler([&](MessageKind kind, const std::string& text, MessageButtons buttons) {
-            EXPECT_EQ(kind, MessageKind::Warning);
-            EXPECT_EQ(buttons, texts.empty() ? MessageButtons::YesNo : MessageButtons::Ok);
-            texts.push_back(text);
-            return c.answer;
-        });
-        EXPECT_EQ(deleteProjectAsked(home.path(), c.name), c.outcome);
-        setMessageHandler(std::move(previous));
-        EXPECT_EQ(texts, c.texts);
-        EXPECT_EQ(fs::exists(projectDirectory(home.path(), "Foo")), c.outcome != ProjectDeletion::Deleted);
-        EXPECT_TRUE(fs::exists(home / "Projects"));
-    }
-}

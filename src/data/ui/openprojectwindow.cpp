@@ -1,6 +1,7 @@
 #include "openprojectwindow.h"
 
 #include "data/catalogue.h"
+#include "data/ui/projectdeletion.h"
 #include "widgets/pagewidgets.h"
 #include "widgets/qtext.h"
 #include "widgets/windowplace.h"
