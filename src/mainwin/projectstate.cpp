@@ -4,7 +4,7 @@
 
 #include "core/text.h"
 #include "profilepage.h"
-#include "projectsettings.h"
+#include "tools/ui/projectsettings.h"
 #include "reportpage.h"
 #include "sitespage.h"
 #include "startpage.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "data/options.h"
-#include "mainwin/projectsettings.h"
+#include "projectsettings.h"
 
 #include <QWidget>
 

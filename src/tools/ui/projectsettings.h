@@ -3,7 +3,8 @@
 
 namespace lodestar {
 
-// The settings a project file copies from the Options window when saved and into it when opened.
+// The settings a project file copies from the Options window when saved and into it when opened:
+// what the Options window offers the main window, declared beside the window that keeps them.
 class ProjectSettings {
 public:
     virtual ReportSettings reportSettings() const = 0;
