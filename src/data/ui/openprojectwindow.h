@@ -9,7 +9,7 @@ class QPushButton;
 
 namespace lodestar {
 
-// The Open Project window (unit Openform): every project folder under Projects/, to open or delete.
+// The Open Project window: every project folder under Projects/, to open or delete.
 class OpenProjectWindow : public QWidget {
     Q_OBJECT
 public:

@@ -6,7 +6,7 @@ class QPushButton;
 
 namespace lodestar {
 
-// The Save Project As window (unit Saveform). Its name field keeps its text between showings: it
+// The Save Project As window. Its name field keeps its text between showings: it
 // is the name the project was last saved under.
 class SaveProjectWindow : public QWidget {
     Q_OBJECT

@@ -17,7 +17,7 @@ class QTabWidget;
 
 namespace lodestar {
 
-// OptionsWindow: the Options window (unit Options). Its controls are the program-wide settings; it reads
+// The Options window. Its controls are the program-wide settings; it reads
 // Options.ini when created and writes it when destroyed at program exit.
 class OptionsWindow : public QWidget, public ProjectSettings {
     Q_OBJECT
