@@ -36,8 +36,7 @@ void sortIgnoringCase(std::vector<std::string>& names) {
     std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
         const bool less = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                                        [&](char x, char y) { return lower(x) < lower(y); });
-        if (less || !equalsIgnoreCase(a, b))
-            return less;
+        if (less || !equalsIgnoreCase(a, b)) return less;
         return a < b;
     });
 }
@@ -61,6 +60,29 @@ bool parseInt(std::string_view text, int& value) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && ptr == end;
+}
+
+namespace {
+
+bool continuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+} // namespace
+
+size_t characterCount(std::string_view utf8) {
+    size_t count = 0;
+    for (const char c : utf8)
+        if (!continuationByte(c)) ++count;
+    return count;
+}
+
+std::string_view firstCharacters(std::string_view utf8, size_t count) {
+    size_t end = 0;
+    for (size_t seen = 0; end < utf8.size(); ++end) {
+        if (!continuationByte(utf8[end]) && seen++ == count) break;
+    }
+    return utf8.substr(0, end);
 }
 
 } // namespace lodestar

@@ -21,6 +21,12 @@ void replaceAll(std::string& text, std::string_view placeholder, std::string_vie
 // Replaces only the first occurrence; false when there is none.
 bool replaceFirst(std::string& text, std::string_view placeholder, std::string_view value);
 
+// Counts and cuts of text a person typed are in characters (UTF-8 code points), never in bytes,
+// and a cut never splits a character.
+size_t characterCount(std::string_view utf8);
+// The first `count` characters of `utf8` (all of it when shorter).
+std::string_view firstCharacters(std::string_view utf8, size_t count);
+
 // Whole decimal number (optional leading '-'), nothing else; false when it does not parse or fit.
 bool parseInt(std::string_view text, int& value);
 

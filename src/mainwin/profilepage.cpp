@@ -1,6 +1,7 @@
 #include "profilepage.h"
 
 #include "core/choicelists.h"
+#include "core/text.h"
 #include "submit/limitedtext.h"
 #include "widgets/pagewidgets.h"
 #include "widgets/qtext.h"
@@ -216,7 +217,7 @@ void ProfilePage::moveFocusOn(QWidget* from) {
 void ProfilePage::showCharacterCount() {
     // Counted as the request builder submits it: two characters for the break after every line.
     const auto text = descriptionText(splitLines(fromQ(DescMemo->toPlainText())));
-    emit hint(QStringLiteral("Characters: %1").arg(text.size()));
+    emit hint(QStringLiteral("Characters: %1").arg(characterCount(text)));
 }
 
 void ProfilePage::AutoGenerateMClick() {

@@ -60,13 +60,7 @@ std::string descriptionText(const Lines& description) {
 }
 
 std::string cutText(std::string_view text, long limit) {
-    if (limit < 0) limit = 0;
-    if (static_cast<size_t>(limit) >= text.size()) return std::string(text);
-    size_t end = static_cast<size_t>(limit);
-    // Back off over continuation bytes so no character is cut in half.
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return std::string(text.substr(0, end));
+    return std::string(firstCharacters(text, limit < 0 ? 0 : static_cast<size_t>(limit)));
 }
 
 std::string fillLimitedTexts(std::string& data, const Profile& profile) {

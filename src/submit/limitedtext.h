@@ -6,7 +6,7 @@
 
 namespace lodestar {
 
-// The first `limit` bytes of `text` (all of it when shorter), never ending inside a UTF-8 character.
+// The first `limit` characters of `text` (all of it when shorter; none for a negative limit).
 std::string cutText(std::string_view text, long limit);
 
 // Replaces every "$DESCCW-c-w$", "$KEYUCW-c-w$", "$KEYF1CW-c-w$" and "$KEYF2CW-c-w$" in the data

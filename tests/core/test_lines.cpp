@@ -66,6 +66,21 @@ TEST(Text, CaseFoldingTouchesAsciiLettersOnly) {
     EXPECT_FALSE(parseInt("99999999999", v));
 }
 
+TEST(Text, CountsAndCutsAreInWholeCharacters) {
+    const std::string mixed = "a\u00e9\u4e2d\U0001F600z"; // 1, 2, 3 and 4 bytes, then 1
+    struct Case {
+        size_t count;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {0, ""},    {1, "a"},   {2, "a\u00e9"}, {3, "a\u00e9\u4e2d"}, {4, "a\u00e9\u4e2d\U0001F600"},
+        {5, mixed}, {99, mixed}};
+    EXPECT_EQ(characterCount(mixed), 5u);
+    EXPECT_EQ(characterCount(""), 0u);
+    for (const auto& c : cases)
+        EXPECT_EQ(firstCharacters(mixed, c.count), c.kept) << c.count;
+}
+
 TEST(Text, NamesSortIgnoringCaseWithAFixedOrderForTies) {
     struct Case {
         Lines names, shown;
