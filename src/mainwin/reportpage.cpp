@@ -47,8 +47,13 @@ void ReportPage::setRows(const std::vector<ReportRow>& rows) {
     Grid1->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const auto& row = rows[static_cast<size_t>(r)];
-        for (int c = 0; c < static_cast<int>(row.size()); ++c)
-            Grid1->setItem(r, c, new QTableWidgetItem(toQ(row[static_cast<size_t>(c)])));
+        for (int c = 0; c < static_cast<int>(row.size()); ++c) {
+            const QString text = toQ(row[static_cast<size_t>(c)]);
+            auto* item = new QTableWidgetItem(text);
+            // A server's reason is often wider than its column: the whole of it on hovering.
+            item->setToolTip(text);
+            Grid1->setItem(r, c, item);
+        }
     }
 }
 

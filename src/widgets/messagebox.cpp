@@ -5,8 +5,33 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace lodestar {
+
+namespace {
+
+QPointer<QWidget>& namedParent() {
+    static QPointer<QWidget> window;
+    return window;
+}
+
+} // namespace
+
+MessageParent::MessageParent(QWidget* window)
+    : previous_(namedParent()) {
+    namedParent() = window;
+}
+
+MessageParent::~MessageParent() {
+    namedParent() = previous_;
+}
+
+QWidget* messageParentWindow() {
+    if (QWidget* named = namedParent(); named && named->isVisible()) return named->window();
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return QApplication::activeWindow();
+}
 
 void installMessageBoxHandler() {
     setMessageHandler([](MessageKind kind, const std::string& text, MessageButtons buttons) {
@@ -20,8 +45,8 @@ void installMessageBoxHandler() {
             set = QMessageBox::Yes | QMessageBox::No;
         else if (buttons == MessageButtons::OkCancel)
             set = QMessageBox::Ok | QMessageBox::Cancel;
-        QMessageBox box(icon, QApplication::applicationDisplayName(), toQ(text), set,
-                        QApplication::activeWindow());
+        QMessageBox box(icon, QApplication::applicationDisplayName(), toQ(text), set, messageParentWindow());
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
         switch (box.exec()) {
         case QMessageBox::Yes:
             return MessageAnswer::Yes;

@@ -7,6 +7,7 @@
 #include "mainwin/reportpage.h"
 #include "mainwin/sitespage.h"
 #include "mainwin/startpage.h"
+#include "widgets/messagebox.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -97,7 +98,8 @@ ScriptedMessages::ScriptedMessages(MessageAnswer answer)
 ScriptedMessages::ScriptedMessages(std::function<MessageAnswer(MessageButtons)> answer) {
     previous_ = setMessageHandler(
         [this, answer = std::move(answer)](MessageKind kind, const std::string& text, MessageButtons buttons) {
-            shown.push_back({kind, text, buttons});
+            const QWidget* parent = messageParentWindow();
+            shown.push_back({kind, text, buttons, parent ? parent->windowTitle() : QString()});
             return answer(buttons);
         });
 }

@@ -94,6 +94,7 @@ public:
         MessageKind kind;
         std::string text;
         MessageButtons buttons;
+        QString parentTitle; // the title of the window the box would be shown over
     };
 
     explicit ScriptedMessages(MessageAnswer answer = MessageAnswer::Ok);

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -94,6 +95,9 @@ void TestRun::missingRequiredFieldsBlockTheRun() {
     test::LoopbackServer server;
     ProjectState project = completeProject();
     project.profile[ProfileField::Key7] = "";
+    const QString longTitle =
+        QStringLiteral("The whole title of a shop for hand-made furniture, shown whole before a run");
+    project.profile[ProfileField::URLTitle] = fromQ(longTitle);
     SavedSite site(server, project);
     QVERIFY(site.saved);
     action(site.main(), "StartM")->trigger();
@@ -104,6 +108,10 @@ void TestRun::missingRequiredFieldsBlockTheRun() {
     QCOMPARE(check.Grid->item(12, 1)->text(), QStringLiteral("--Fill In--")); // Key Word 7
     QCOMPARE(site.messages.shown.size(), size_t{1});
     QCOMPARE(site.messages.shown[0].text, std::string("Please fill in the required fields(\"--Fill In--\")"));
+    // In front of Verify Details, not behind it, and every value readable whole.
+    QCOMPARE(site.messages.shown[0].parentTitle, QStringLiteral("Verify Details"));
+    QVERIFY(check.Grid->columnWidth(1) >= check.Grid->fontMetrics().horizontalAdvance(longTitle));
+    QVERIFY(check.width() <= check.screen()->availableGeometry().width());
     QCOMPARE(server.requests().size(), size_t{0});
 }
 

@@ -217,7 +217,14 @@ void OptionsWindow::setReportSettings(const ReportSettings& r) {
     PerPageEdit->setValue(r.perPage);
     RDateCheck->setChecked(r.onlyThisDate);
     DTP->setDate(toQDate(r.date));
-    RTemplateCombo->setEditText(toQ(r.templatePath));
+    showTemplatePath(toQ(r.templatePath));
+}
+
+void OptionsWindow::showTemplatePath(const QString& path) {
+    RTemplateCombo->setEditText(path);
+    // A long path shows its end, the file name, and the whole of it on hovering.
+    RTemplateCombo->lineEdit()->setCursorPosition(static_cast<int>(path.size()));
+    RTemplateCombo->setToolTip(path);
 }
 
 ConnectionSettings OptionsWindow::connectionSettings() const {
@@ -228,7 +235,7 @@ ConnectionSettings OptionsWindow::connectionSettings() const {
 void OptionsWindow::OpenButtonClick() {
     const QString chosen =
         chooseOpenFile(this, QStringLiteral("Page Template"), toQ((home_ / "Templates").string()));
-    if (!chosen.isEmpty()) RTemplateCombo->setEditText(chosen);
+    if (!chosen.isEmpty()) showTemplatePath(chosen);
 }
 
 void OptionsWindow::showEvent(QShowEvent* event) {

@@ -60,6 +60,7 @@ public:
     ConnectionSettings connectionSettings() const override;
 
     void OpenButtonClick();
+    void showTemplatePath(const QString& path);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -2,13 +2,18 @@
 
 #include "core/messages.h"
 #include "tools/runcheck.h"
+#include "widgets/messagebox.h"
 #include "widgets/qtext.h"
+
+#include <algorithm>
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -16,7 +21,7 @@
 namespace lodestar {
 
 RunCheckWindow::RunCheckWindow(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
     , Grid(new QTableWidget(0, 2))
     , DescriptionMemo(new QPlainTextEdit)
     , CancelButton(new QPushButton(QStringLiteral("Cancel")))
@@ -26,6 +31,9 @@ RunCheckWindow::RunCheckWindow(QWidget* parent)
     Grid->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Value")});
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->horizontalHeader()->setDefaultSectionSize(150);
+    // The values are what the user checks before a run: the value column shows each one whole.
+    Grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    Grid->horizontalHeader()->setStretchLastSection(true);
     Grid->verticalHeader()->setDefaultSectionSize(21);
     Grid->verticalHeader()->hide();
     Grid->setMinimumSize(320, 360);
@@ -39,7 +47,7 @@ RunCheckWindow::RunCheckWindow(QWidget* parent)
     layout->addWidget(DescriptionMemo);
     layout->addLayout(buttons);
     DescriptionMemo->setMaximumHeight(80);
-    setFixedSize(sizeHint());
+    setSizeGripEnabled(true);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::close);
     connect(ActionButton, &QPushButton::clicked, this, &RunCheckWindow::ActionButtonClick);
 }
@@ -62,12 +70,27 @@ void RunCheckWindow::showFor(Action action, const Profile& profile) {
     for (const auto& line : profile.description)
         description << toQ(line);
     DescriptionMemo->setPlainText(description.join(QLatin1Char('\n')));
+    fitToValues();
     show();
     raise();
+    activateWindow();
     if (missing) {
         ActionButton->setEnabled(false);
+        const MessageParent over(this);
         showMessage(MessageKind::Warning, "Please fill in the required fields(\"--Fill In--\")");
     }
+}
+
+void RunCheckWindow::fitToValues() {
+    // Wide enough for the longest value, within the screen; the user may enlarge it further.
+    Grid->resizeColumnToContents(0);
+    Grid->resizeColumnToContents(1);
+    const int wanted = Grid->columnWidth(0) + Grid->columnWidth(1) +
+                       Grid->verticalScrollBar()->sizeHint().width() + 2 * Grid->frameWidth() +
+                       layout()->contentsMargins().left() + layout()->contentsMargins().right();
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1280, 720);
+    resize(std::clamp(wanted, minimumSizeHint().width(), screen.width() - 40),
+           std::min(sizeHint().height(), screen.height() - 60));
 }
 
 void RunCheckWindow::ActionButtonClick() {

@@ -33,6 +33,7 @@ signals:
 
 private:
     void ActionButtonClick();
+    void fitToValues();
 
     Action action_ = Action::Submit;
 };
