@@ -18,6 +18,7 @@ MessageAnswer showMessage(MessageKind kind, const std::string& text, MessageButt
     std::fprintf(stderr, "%s\n", text.c_str());
     switch (buttons) {
     case MessageButtons::YesNo:
+    case MessageButtons::YesNoCancel:
         return MessageAnswer::Yes;
     case MessageButtons::Ok:
     case MessageButtons::OkCancel:

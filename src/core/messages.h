@@ -5,7 +5,7 @@
 namespace lodestar {
 
 enum class MessageKind { Information, Warning, Error };
-enum class MessageButtons { Ok, YesNo, OkCancel };
+enum class MessageButtons { Ok, YesNo, OkCancel, YesNoCancel };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 
 using MessageHandler = std::function<MessageAnswer(MessageKind, const std::string& text, MessageButtons)>;

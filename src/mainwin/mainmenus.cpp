@@ -5,6 +5,7 @@
 #include "widgets/qtext.h"
 
 #include <QDesktopServices>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QStyle>
 #include <QToolBar>
@@ -96,6 +97,13 @@ void MainWindow::buildMenus() {
             this->*item.action = action;
         }
     }
+    // The keys every desktop program has, beside the menus' own accelerators.
+    NewM->setShortcut(QKeySequence::New);
+    OpenM->setShortcut(QKeySequence::Open);
+    SaveM->setShortcut(QKeySequence::Save);
+    SaveAsM->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    ExitM->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    HelpM->setShortcut(QKeySequence(Qt::Key_F1));
 }
 
 void MainWindow::buildToolBar() {

@@ -98,6 +98,14 @@ QWidget* MainWindow::navigationBar() {
     NavigationList->setFixedWidth(112);
     connect(NavigationList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { NavigationClick(NavigationList->row(item)); });
+    // The arrow keys move through the pages as clicks do; passing over "Submit" starts nothing,
+    // Enter on it does.
+    connect(NavigationList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row < static_cast<int>(kNavigation.size()) &&
+            kNavigation[static_cast<size_t>(row)].page != kNoPage)
+            NavigationClick(row);
+    });
+    onEnterKey(NavigationList, [this] { NavigationClick(NavigationList->currentRow()); });
 
     auto* bar = named(new QToolBox(this), "NavigationBar");
     bar->addItem(NavigationList, QStringLiteral("Norvane"));
@@ -113,6 +121,19 @@ QWidget* MainWindow::pageArea() {
     HeaderLabel->setFrameShape(QFrame::StyledPanel);
     for (QWidget* page : std::initializer_list<QWidget*>{Start, Profile, Sites, Report})
         Pages->addWidget(page);
+    // The navigation bar's current item follows the page shown, however it was chosen, so moving
+    // the keyboard focus into the bar changes nothing.
+    connect(Pages, &QStackedWidget::currentChanged, this, [this](int page) {
+        for (size_t i = 0; i < kNavigation.size(); ++i)
+            if (kNavigation[i].page == page) {
+                const QSignalBlocker quiet(NavigationList);
+                NavigationList->setCurrentRow(static_cast<int>(i));
+            }
+    });
+    {
+        const QSignalBlocker quiet(NavigationList);
+        NavigationList->setCurrentRow(0);
+    }
 
     auto* area = new QWidget(this);
     auto* layout = new QVBoxLayout(area);
@@ -217,7 +238,10 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // A project that was never saved has nowhere to go, so only a saved one is offered.
-    askToSaveProject();
+    if (!askToSaveProject()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     emit closed();
 }

@@ -72,8 +72,9 @@ public:
     bool saveProjectAs(const std::string& name);
     // Open Project window's "Open": true when opened whole, so the window may close.
     bool openProjectNamed(const std::string& name);
-    // "Save current project?" when a saved project has changed; Yes saves.
-    void askToSaveProject();
+    // "Save current project?" when a saved project has changed; Yes saves. False when the user
+    // cancels: whatever asked keeps the project and its edits as they are.
+    bool askToSaveProject();
 
 public slots:
     void NewMClick();

@@ -4,11 +4,12 @@
 #include "core/datetext.h"
 #include "core/messages.h"
 #include "data/catalogue.h"
-#include "data/ui/projectdeletion.h"
 #include "data/projectstore.h"
+#include "data/ui/projectdeletion.h"
 #include "profilepage.h"
 #include "sitespage.h"
 #include "startpage.h"
+#include "widgets/pagewidgets.h"
 #include "widgets/qtext.h"
 
 #include <QAction>
@@ -36,6 +37,9 @@ void MainWindow::connectProjectCommands() {
 
     connect(Start->NewButton, &QPushButton::clicked, this, &MainWindow::NewMClick);
     connect(Start->OpenButton, &QPushButton::clicked, this, &MainWindow::OpenButtonClick);
+    // A double-click or Enter on a project opens it, as Open does.
+    connect(Start->ProjectList, &QListWidget::itemDoubleClicked, this, &MainWindow::OpenButtonClick);
+    onEnterKey(Start->ProjectList, [this] { OpenButtonClick(); });
     RemoveProjectM = new QAction(QStringLiteral("Remove Project From List"), this);
     RemoveProjectM->setObjectName(QStringLiteral("RemoveProjectM"));
     DeleteProjectM = new QAction(QStringLiteral("Delete Project"), this);
@@ -72,11 +76,17 @@ std::string MainWindow::selectedProject() const {
     return selected.isEmpty() ? std::string() : fromQ(selected.first()->text());
 }
 
-void MainWindow::askToSaveProject() {
-    if (!state_.projectDir.empty() && state_.changed &&
-        showMessage(MessageKind::Information, "Save current project?", MessageButtons::YesNo) ==
-            MessageAnswer::Yes)
+bool MainWindow::askToSaveProject() {
+    if (state_.projectDir.empty() || !state_.changed) return true;
+    switch (showMessage(MessageKind::Information, "Save current project?", MessageButtons::YesNoCancel)) {
+    case MessageAnswer::Yes:
         SaveMClick();
+        return true;
+    case MessageAnswer::Cancel:
+        return false;
+    default:
+        return true;
+    }
 }
 
 void MainWindow::resetProject() {
@@ -89,6 +99,7 @@ void MainWindow::resetProject() {
 }
 
 void MainWindow::NewMClick() {
+    if (!askToSaveProject()) return;
     if (showMessage(MessageKind::Information, "Are you sure you want to create a new Project?",
                     MessageButtons::OkCancel) != MessageAnswer::Ok)
         return;
@@ -109,8 +120,7 @@ void MainWindow::OpenButtonClick() {
 }
 
 bool MainWindow::openProjectNamed(const std::string& name) {
-    askToSaveProject();
-    if (name.empty()) return false;
+    if (name.empty() || !askToSaveProject()) return false;
     if (const auto fault = projectNameFault(name); !fault.empty()) {
         showMessage(MessageKind::Warning, fault);
         return false;
@@ -129,6 +139,8 @@ bool MainWindow::openProjectNamed(const std::string& name) {
         showMessage(MessageKind::Error, opened.error);
         return false;
     }
+    // Filling the fields from the file is no edit: only the user's own changes are asked about.
+    state_.changed = false;
     setWindowTitle(projectCaption(name));
     Lines projects = projectList();
     moveToFront(projects, name);

@@ -43,6 +43,8 @@ void installMessageBoxHandler() {
         QMessageBox::StandardButtons set = QMessageBox::Ok;
         if (buttons == MessageButtons::YesNo)
             set = QMessageBox::Yes | QMessageBox::No;
+        else if (buttons == MessageButtons::YesNoCancel)
+            set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         else if (buttons == MessageButtons::OkCancel)
             set = QMessageBox::Ok | QMessageBox::Cancel;
         QMessageBox box(icon, QApplication::applicationDisplayName(), toQ(text), set, messageParentWindow());

@@ -105,12 +105,14 @@ ScriptedMessages::ScriptedMessages(std::function<MessageAnswer(MessageButtons)> 
 }
 
 MessageAnswer ScriptedMessages::agree(MessageButtons buttons) {
-    return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
+    return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel ? MessageAnswer::Yes
+                                                                                      : MessageAnswer::Ok;
 }
 
 MessageAnswer ScriptedMessages::decline(MessageButtons buttons) {
     switch (buttons) {
     case MessageButtons::YesNo:
+    case MessageButtons::YesNoCancel:
         return MessageAnswer::No;
     case MessageButtons::OkCancel:
         return MessageAnswer::Cancel;

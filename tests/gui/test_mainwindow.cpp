@@ -67,6 +67,10 @@ private slots:
     void closingAsksOnlyForAChangedSavedProject_data();
     void closingAsksOnlyForAChangedSavedProject();
     void splashClosesItselfAfterTwoSeconds();
+    void standardKeysStartTheirCommands();
+    void arrowKeysInTheNavigationBarChangeThePage();
+    void enterOnAProjectOpensIt();
+    void cancelKeepsTheWindowAndTheEdits();
 
 private:
     void clickNavigation(const QString& caption) { test::clickNavigation(main(), caption); }
@@ -306,8 +310,86 @@ void TestMainWindow::closingAsksOnlyForAChangedSavedProject() {
     if (asks) {
         QCOMPARE(messages_->shown[0].text, std::string("Save current project?"));
         QCOMPARE(messages_->shown[0].kind, MessageKind::Information);
-        QCOMPARE(messages_->shown[0].buttons, MessageButtons::YesNo);
+        QCOMPARE(messages_->shown[0].buttons, MessageButtons::YesNoCancel);
     }
+}
+
+void TestMainWindow::standardKeysStartTheirCommands() {
+    main().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main()));
+    QSignalSpy openWindow(&main(), &MainWindow::openWindowRequested);
+    QSignalSpy saveAsWindow(&main(), &MainWindow::saveAsWindowRequested);
+    QSignalSpy closed(&main(), &MainWindow::closed);
+
+    QTest::keyClick(&main(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(messages_->shown.size(), size_t{1});
+    QCOMPARE(messages_->shown[0].text, std::string("Are you sure you want to create a new Project?"));
+    QTest::keyClick(&main(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(openWindow.count(), 1);
+    QTest::keyClick(&main(), Qt::Key_S, Qt::ControlModifier); // never saved: Save asks for a name
+    QCOMPARE(saveAsWindow.count(), 1);
+    QTest::keyClick(&main(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(saveAsWindow.count(), 2);
+    OpenedUrls opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+    QTest::keyClick(&main(), Qt::Key_F1);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(toQ((home_->path() / "Help.html").string()))});
+    QTest::keyClick(&main(), Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(closed.count(), 1);
+}
+
+void TestMainWindow::arrowKeysInTheNavigationBarChangeThePage() {
+    QListWidget* bar = navigationList(main());
+    bar->setFocus();
+    QCOMPARE(pages(main())->currentWidget(), static_cast<QWidget*>(startPage(main())));
+    QTest::keyClick(bar, Qt::Key_Down);
+    QCOMPARE(pages(main())->currentWidget(), static_cast<QWidget*>(profilePage(main())));
+    QCOMPARE(headerLabel(main())->text(), QStringLiteral("Site Information"));
+    QTest::keyClick(bar, Qt::Key_Down);
+    QCOMPARE(pages(main())->currentWidget(), static_cast<QWidget*>(sitesPage(main())));
+    // Passing over Submit starts no run (there is no saved project, which would say so).
+    QTest::keyClick(bar, Qt::Key_Down);
+    QVERIFY(messages_->shown.empty());
+    QTest::keyClick(bar, Qt::Key_Down);
+    QCOMPARE(pages(main())->currentWidget(), static_cast<QWidget*>(reportPage(main())));
+    QTest::keyClick(bar, Qt::Key_Up);
+    QTest::keyClick(bar, Qt::Key_Return); // Enter on Submit starts it, as a click does
+    QCOMPARE(messages_->shown.size(), size_t{1});
+    QCOMPARE(messages_->shown[0].text, std::string("Please save a profile first."));
+}
+
+void TestMainWindow::enterOnAProjectOpensIt() {
+    QListWidget* list = startPage(main())->ProjectList;
+    list->setFocus();
+    list->setCurrentRow(1); // Old Site, which has no project file
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(main().state().projectDir, (home_->path() / "Projects" / "Old Site").string() + "/");
+    QCOMPARE(messages_->shown.size(), size_t{1}); // the file cannot be read: said, nothing else
+    messages_->shown.clear();
+    list->setCurrentRow(0);
+    const QPoint first = list->visualItemRect(list->item(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first); // a double-click starts with a press
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, first);
+    QCOMPARE(main().state().projectDir, (home_->path() / "Projects" / "My Site").string() + "/");
+}
+
+void TestMainWindow::cancelKeepsTheWindowAndTheEdits() {
+    main().state().projectDir = "Projects/Site/";
+    profilePage(main())->CompanyEdit->setText(QStringLiteral("Edited Ltd"));
+    QVERIFY(main().state().changed);
+    messages_.reset();
+    test::ScriptedMessages cancel(MessageAnswer::Cancel);
+    QSignalSpy closed(&main(), &MainWindow::closed);
+    action(main(), "ExitM")->trigger();
+    QCOMPARE(closed.count(), 0);
+    QVERIFY(main().isVisible());
+    action(main(), "NewM")->trigger(); // New asks the same question first, and Cancel keeps all
+    QCOMPARE(cancel.shown.size(), size_t{2});
+    QCOMPARE(cancel.shown[1].text, std::string("Save current project?"));
+    QCOMPARE(cancel.shown[1].buttons, MessageButtons::YesNoCancel);
+    QCOMPARE(profilePage(main())->CompanyEdit->text(), QStringLiteral("Edited Ltd"));
+    QVERIFY(main().state().changed);
 }
 
 void TestMainWindow::splashClosesItselfAfterTwoSeconds() {

@@ -66,7 +66,7 @@ private slots:
     void hostileNamesAreRefused_data();
     void hostileNamesAreRefused();
     void roundTripThroughTheWindow();
-    void openedProjectCountsAsChanged();
+    void openedProjectIsUnchangedUntilEdited();
     void brokenProjectFileStopsTheOpen();
     void projectListCommands_data();
     void projectListCommands();
@@ -299,7 +299,7 @@ void TestProjects::roundTripThroughTheWindow() {
     QCOMPARE(writeProjectLines(after, SaveVariant::Save, "x"), writeProjectLines(before, SaveVariant::Save, "x"));
 }
 
-void TestProjects::openedProjectCountsAsChanged() {
+void TestProjects::openedProjectIsUnchangedUntilEdited() {
     RunningProgram program;
     profilePage(program.main())->URLEdit->setText(QStringLiteral("http://shop.example/"));
     program.saveAs(QStringLiteral("Shop"));
@@ -310,9 +310,10 @@ void TestProjects::openedProjectCountsAsChanged() {
     startPage(program.main())->OpenButton->click();
     QCOMPARE(program.main().windowTitle(), QStringLiteral("Lodestar :: Project- Shop"));
     QVERIFY(program.messages.shown.empty());
-    QVERIFY(program.main().state().changed);
+    QVERIFY(!program.main().state().changed);
 
-    // Closing asks although nothing was edited; Yes saves, with the connection lines of Save.
+    // Only an edit makes closing ask; Yes saves, with the connection lines of Save.
+    profilePage(program.main())->CompanyEdit->setText(QStringLiteral("Shop Ltd"));
     action(program.main(), "ExitM")->trigger();
     QCOMPARE(texts(program.messages.shown), std::vector<std::string>{"Save current project?"});
     QVERIFY(contains(program.fileText("Projects/Shop/Shop.ini"), "\r\nConnections=20\r\n"));
