@@ -60,8 +60,9 @@ void ProjectRun::recordFailure(const std::string& engine, const std::string& fai
     results_.fail(engine, failureText);
 }
 
-void ProjectRun::recordRefusal(const std::string& engine) {
+void ProjectRun::recordRefusal(const std::string& engine, const std::string& rule) {
     results_.refuse(engine);
+    if (note_) note_(engine + " refused: " + rule);
 }
 
 void ProjectRun::recordSkip(const std::string& engine, const std::string& reason) {

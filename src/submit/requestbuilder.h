@@ -31,7 +31,8 @@ struct RequestInputs {
 struct RequestOutcome {
     enum class Kind {
         Built,   // `record` is the request record to send
-        Refused, // the profile breaks a rule: `record` is the name and "Did Not Meet Rules"
+        Refused, // the profile breaks a rule: `record` is the name and "Did Not Meet Rules", `reason`
+                 // says which rule
         Skipped, // the engine's definition cannot be used: nothing is recorded; `reason` says why
     };
     Kind kind = Kind::Skipped;

@@ -35,7 +35,8 @@ public:
     virtual void workerStatus(int worker, const std::string& text) = 0;
     virtual void recordPass(const std::string& engine) = 0;
     virtual void recordFailure(const std::string& engine, const std::string& failureText) = 0;
-    virtual void recordRefusal(const std::string& engine) = 0;
+    // `rule` says which rule of the engine the profile breaks.
+    virtual void recordRefusal(const std::string& engine, const std::string& rule) = 0;
     virtual void recordSkip(const std::string& engine, const std::string& reason) = 0;
     // The last worker has ended; called exactly once per run.
     virtual void runDone() = 0;

@@ -53,6 +53,7 @@ TEST(CliSubmit, RecordsEveryKindOfOutcomeAndSavesTheProject) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "2 passed, 2 failed, 1 refused\n");
     EXPECT_NE(r.err.find("Broken skipped: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Picky refused: it takes Personal sites only"), std::string::npos) << r.err;
 
     // What the engines received: the data line after "?", or as the body, and the three headers.
     std::vector<test::HttpRequest> requests = server.requests();

@@ -13,6 +13,7 @@
 #include "widgets/qtext.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -138,6 +139,12 @@ void TestRun::runRecordsEveryResultAndSaves() {
     QCOMPARE(readLinesFile(home.path() / "FA.txt"), (Lines{"Gamma", "404::Not Found"}));
     const ProjectState after = main.currentProjectState();
     QCOMPARE(after.checkedEngines, (Lines{"Gamma"})); // passes and the refusal are unticked
+    // The refused engine's status line says which rule refused it.
+    QStringList statuses;
+    for (const QLabel* line : windows.submitting().StatusLines)
+        statuses << line->text();
+    QVERIFY2(statuses.filter(QStringLiteral("Refused Delta: it takes Personal sites only")).size() == 1,
+             qPrintable(statuses.join(QLatin1Char('|'))));
     QCOMPARE(startPage(main)->LogMemo->toPlainText(), toQ("Submitted On " + today + " :: S/F 2/1"));
     const auto row = [&](const std::string& engine) {
         for (const auto& r : main.reportTable().rows)

@@ -229,28 +229,38 @@ TEST(RequestBuilder, RefusesProfilesThatBreakARule) {
         const char* name;
         Lines extra;
         Setup setup;
+        std::string rule; // what the user is told
     };
+    const std::string again30 = "it takes a site again only 30 days after its last submission";
     const Case cases[] = {
-        {"adult site", {"$ADULT$"}, [](Profile& p, RequestInputs&) { p.adult = true; }},
+        {"adult site", {"$ADULT$"}, [](Profile& p, RequestInputs&) { p.adult = true; }, "it takes no adult sites"},
         {"Business engine, Personal site",
          {"$TYPE$", "Business"},
-         [](Profile& p, RequestInputs&) { p.siteType = 1; }},
+         [](Profile& p, RequestInputs&) { p.siteType = 1; },
+         "it takes Business sites only"},
         {"Personal engine, Business site",
          {"$TYPE$", "Personal"},
-         [](Profile& p, RequestInputs&) { p.siteType = 0; }},
-        {"country not listed", {"$COUNTRYF1$", "CA   Canada", "ca", "$END$"}, {}},
+         [](Profile& p, RequestInputs&) { p.siteType = 0; },
+         "it takes Personal sites only"},
+        {"country not listed",
+         {"$COUNTRYF1$", "CA   Canada", "ca", "$END$"},
+         {},
+         "it takes no sites of United States"},
         {"state code not listed",
          {"$STCO$", "NY", "$END$"},
-         [](Profile& p, RequestInputs&) { p[ProfileField::StateCo] = "TX"; }},
-        {"country not accepted", {"$CCO$", "FR   France", "$END$"}, {}},
-        {"language", {"$LAN$", "German"}, {}},
-        {"no ticked category", {"$CATEGORY$", "Travel", "$END$"}, {}},
+         [](Profile& p, RequestInputs&) { p[ProfileField::StateCo] = "TX"; },
+         "it takes no sites of the state TX"},
+        {"country not accepted", {"$CCO$", "FR   France", "$END$"}, {}, "it takes no sites of United States"},
+        {"language", {"$LAN$", "German"}, {}, "it takes German sites only"},
+        {"no ticked category", {"$CATEGORY$", "Travel", "$END$"}, {}, "none of its categories is ticked"},
         {"30 days after the last pass",
          {"$DAY$", "30"},
-         [](Profile&, RequestInputs& in) { in.lastDate = daysAgo(30); }},
+         [](Profile&, RequestInputs& in) { in.lastDate = daysAgo(30); },
+         again30},
         {"on the day of the last pass",
          {"$DAY$", "0"},
-         [](Profile&, RequestInputs& in) { in.lastDate = daysAgo(0); }},
+         [](Profile&, RequestInputs& in) { in.lastDate = daysAgo(0); },
+         "it takes a site again only 0 days after its last submission"},
     };
     for (const auto& c : cases) {
         const Built b = build("x=$URL$", c.extra, [&](Profile& p, RequestInputs& in) {
@@ -259,6 +269,7 @@ TEST(RequestBuilder, RefusesProfilesThatBreakARule) {
         });
         EXPECT_EQ(b.outcome.kind, Kind::Refused) << c.name << ": " << b.outcome.reason;
         EXPECT_EQ(b.outcome.record, (Lines{"Eng", "Did Not Meet Rules"})) << c.name; // no proxy, no "None"
+        EXPECT_EQ(b.outcome.reason, c.rule) << c.name;
     }
 }
 

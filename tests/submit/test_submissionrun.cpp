@@ -38,7 +38,7 @@ public:
     void recordFailure(const std::string& e, const std::string& text) override {
         failed.insert(failed.end(), {e, text});
     }
-    void recordRefusal(const std::string& e) override { refused.push_back(e); }
+    void recordRefusal(const std::string& e, const std::string&) override { refused.push_back(e); }
     void recordSkip(const std::string& e, const std::string&) override { skipped.push_back(e); }
     void runDone() override { ++doneCount; }
 };

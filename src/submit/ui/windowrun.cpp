@@ -91,7 +91,8 @@ void WindowRun::recordFailure(const std::string& engine, const std::string& fail
     results_->fail(engine, failureText);
 }
 
-void WindowRun::recordRefusal(const std::string& engine) {
+void WindowRun::recordRefusal(const std::string& engine, const std::string&) {
+    // Its worker's status line names the rule.
     results_->refuse(engine);
 }
 

@@ -40,7 +40,7 @@ private:
     void workerStatus(int worker, const std::string& text) override;
     void recordPass(const std::string& engine) override;
     void recordFailure(const std::string& engine, const std::string& failureText) override;
-    void recordRefusal(const std::string& engine) override;
+    void recordRefusal(const std::string& engine, const std::string& rule) override;
     void recordSkip(const std::string& engine, const std::string& reason) override;
     void runDone() override;
     void stampDate(const std::string& engine, const std::string& dateText) override;
