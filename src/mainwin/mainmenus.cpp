@@ -2,6 +2,7 @@
 #include "mainwindow.h"
 
 #include "sitespage.h"
+#include "widgets/desktopopen.h"
 #include "widgets/qtext.h"
 
 #include <QDesktopServices>
@@ -160,7 +161,7 @@ void MainWindow::UnCheckAllMClick() {
 }
 
 void MainWindow::HelpMClick() {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(toQ((home_ / "Help.html").string())));
+    openWithDesktop(QUrl::fromLocalFile(toQ((home_ / "Help.html").string())));
 }
 
 void MainWindow::SupportFormMClick() {
@@ -168,7 +169,7 @@ void MainWindow::SupportFormMClick() {
 }
 
 void MainWindow::VisitMClick() {
-    QDesktopServices::openUrl(QUrl(toQ(maker_.webSite)));
+    openWithDesktop(QUrl(toQ(maker_.webSite)));
 }
 
 void MainWindow::AboutMClick() {

@@ -7,6 +7,7 @@
 #include "sitespage.h"
 #include "submit/enginedetails.h"
 #include "widgets/lazybrowser.h"
+#include "widgets/desktopopen.h"
 #include "widgets/qtext.h"
 
 #include <QComboBox>
@@ -125,7 +126,7 @@ void MainWindow::visitSite(int blockLine) {
     // Lines 1 and 2 are the home and submit pages; a block too short to hold both shows nothing.
     const Lines& block = state_.currentBlock;
     if (block.size() < 3 || block[static_cast<size_t>(blockLine)].empty()) return;
-    QDesktopServices::openUrl(QUrl(toQ(block[static_cast<size_t>(blockLine)])));
+    openWithDesktop(QUrl(toQ(block[static_cast<size_t>(blockLine)])));
 }
 
 void MainWindow::ClearAllDatesMClick() {

@@ -68,6 +68,7 @@ private slots:
     void closingAsksOnlyForAChangedSavedProject();
     void splashClosesItselfAfterTwoSeconds();
     void standardKeysStartTheirCommands();
+    void anAddressThatCannotBeOpenedIsShown();
     void arrowKeysInTheNavigationBarChangeThePage();
     void enterOnAProjectOpensIt();
     void cancelKeepsTheWindowAndTheEdits();
@@ -337,6 +338,14 @@ void TestMainWindow::standardKeysStartTheirCommands() {
     QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(toQ((home_->path() / "Help.html").string()))});
     QTest::keyClick(&main(), Qt::Key_Q, Qt::ControlModifier);
     QCOMPARE(closed.count(), 1);
+}
+
+void TestMainWindow::anAddressThatCannotBeOpenedIsShown() {
+    // No handler and no desktop here: the user gets the address to copy.
+    action(main(), "VisitM")->trigger();
+    QCOMPARE(messages_->shown.size(), size_t{1});
+    QCOMPARE(messages_->shown[0].kind, MessageKind::Warning);
+    QVERIFY(messages_->shown[0].text.find("http://127.0.0.1:9/norvane") != std::string::npos);
 }
 
 void TestMainWindow::arrowKeysInTheNavigationBarChangeThePage() {

@@ -5,6 +5,7 @@
 #include "submit/batchfile.h"
 #include "widgets/filechooser.h"
 #include "widgets/pagewidgets.h"
+#include "widgets/desktopopen.h"
 #include "widgets/qtext.h"
 #include "widgets/windowplace.h"
 
@@ -220,7 +221,7 @@ void BatchListWindow::SaveBatchAsMClick() {
 }
 
 void BatchListWindow::HelpMClick() {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(toQ((home_ / "Help.html").string())));
+    openWithDesktop(QUrl::fromLocalFile(toQ((home_ / "Help.html").string())));
 }
 
 void BatchListWindow::showEvent(QShowEvent* event) {
