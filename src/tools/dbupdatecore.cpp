@@ -113,7 +113,8 @@ EngineDatabase installDatabase(const std::filesystem::path& home, std::string_vi
     try {
         fault = engineDatabaseFault(splitLines(decipherDatabase(cipherText, source)));
     } catch (const Error& e) {
-        throw DatabaseRefused(e.what());
+        // What the user needs first; the cipher's detail after it, for whoever looks into it.
+        throw DatabaseRefused(source + " is not a Lodestar engine database. " + e.what());
     }
     if (!fault.empty()) throw DatabaseRefused("The engine database " + source + " cannot be used: " + fault);
     writeFileAtomic(home / "DB.ini", cipherText);

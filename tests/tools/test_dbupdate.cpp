@@ -190,7 +190,9 @@ TEST_F(DatabaseUpdate, ABadDownloadLeavesDbIniByteIdenticalAndTheNextOneIsTried)
         std::string reason; // a part of the message after "Reason Failed: "
     } cases[] = {
         {"/truncated", ""}, // libcurl's words for a short body
+        {"/cut", "is not a Lodestar engine database. The file"},
         {"/cut", "is damaged or not an engine database: its padding count is"},
+        {"/garbage", "is not a Lodestar engine database. "},
         {"/garbage", "its length of 34 bytes is not a positive multiple of 8."},
         {"/text", "cannot be used: the list of engine names is not closed by a line \"$END$\"."},
         {"/noblock", "cannot be used: the block of engine \"Alpha\" has no start line $Alpha$."},
