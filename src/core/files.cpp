@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace lodestar {
 
@@ -15,22 +16,32 @@ std::string systemErrorText(int error) {
     return std::strerror(error);
 }
 
-std::string readFile(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::string readFile(const std::filesystem::path& path, size_t limit) {
+    // O_NONBLOCK so that opening a FIFO does not wait for a writer before it is refused.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throw Error("Cannot open file " + path.string() + ": " + systemErrorText(errno));
-    std::string data;
+    const auto refuse = [&](const std::string& why) {
+        ::close(fd);
+        throw Error("Cannot read file " + path.string() + ": " + why);
+    };
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && info.st_size > 0) data.reserve(static_cast<size_t>(info.st_size));
+    if (::fstat(fd, &info) != 0) refuse(systemErrorText(errno));
+    if (!S_ISREG(info.st_mode)) refuse("it is not a regular file");
+    if (static_cast<unsigned long long>(info.st_size) > limit)
+        refuse("it is larger than " + std::to_string(limit) + " bytes");
+    std::string data;
+    data.reserve(static_cast<size_t>(info.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            throw Error("Cannot read file " + path.string() + ": " + systemErrorText(error));
+            refuse(systemErrorText(errno));
         }
         if (got == 0) break;
+        // A file that grows while it is read is still held to the cap.
+        if (data.size() + static_cast<size_t>(got) > limit)
+            refuse("it is larger than " + std::to_string(limit) + " bytes");
         data.append(buffer, static_cast<size_t>(got));
     }
     ::close(fd);
@@ -51,29 +62,71 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-} // namespace
+FileWriter& currentWriter() {
+    static FileWriter writer;
+    return writer;
+}
 
-void writeFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
+Error writeError(const std::filesystem::path& path, int error) {
+    return Error("Cannot write file " + path.string() + ": " + systemErrorText(error));
+}
+
+// A temporary file beside `path`, written whole and flushed; its name, or Error naming `path`.
+std::string writeTemporary(const std::filesystem::path& path, std::string_view bytes) {
     std::string temp = path.string() + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) throw Error("Cannot create file " + path.string() + ": " + systemErrorText(errno));
     // mkstemp makes the file 0600; data files are ordinary user files.
     ::fchmod(fd, 0644);
-    const bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    const int error = errno;
-    if (::close(fd) != 0 || !ok) {
+    const FileWriter& writer = currentWriter();
+    const bool written = writer ? writer(fd, bytes) : writeAll(fd, bytes);
+    int error = written ? 0 : (errno != 0 ? errno : EIO);
+    if (written && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
         ::unlink(temp.c_str());
-        throw Error("Cannot write file " + path.string() + ": " + systemErrorText(ok ? errno : error));
+        throw writeError(path, error);
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int renameError = errno;
-        ::unlink(temp.c_str());
-        throw Error("Cannot write file " + path.string() + ": " + systemErrorText(renameError));
-    }
+    return temp;
 }
 
-Lines readLinesFile(const std::filesystem::path& path) {
-    return splitLines(readFile(path));
+} // namespace
+
+ScopedFileWriter::ScopedFileWriter(FileWriter writer)
+    : previous_(std::exchange(currentWriter(), std::move(writer))) {}
+
+ScopedFileWriter::~ScopedFileWriter() {
+    currentWriter() = std::move(previous_);
+}
+
+void writeFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
+    writeFilesAtomic({{path, std::string(bytes)}});
+}
+
+void writeFilesAtomic(const std::vector<FileContent>& files) {
+    std::vector<std::string> temps;
+    const auto removeTemps = [&](size_t from) {
+        for (size_t i = from; i < temps.size(); ++i)
+            ::unlink(temps[i].c_str());
+    };
+    try {
+        for (const auto& file : files)
+            temps.push_back(writeTemporary(file.path, file.bytes));
+    } catch (const Error&) {
+        removeTemps(0);
+        throw;
+    }
+    // Renames within one folder do not fail for want of space; each replaces its file whole.
+    for (size_t i = 0; i < files.size(); ++i)
+        if (::rename(temps[i].c_str(), files[i].path.c_str()) != 0) {
+            const int error = errno;
+            removeTemps(i);
+            throw writeError(files[i].path, error);
+        }
+}
+
+Lines readLinesFile(const std::filesystem::path& path, size_t limit) {
+    return splitLines(readFile(path, limit));
 }
 
 void writeLinesFile(const std::filesystem::path& path, const Lines& lines) {

@@ -2,18 +2,52 @@
 #include "lines.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace lodestar {
 
-// Whole file as bytes; throws Error naming the path and the reason.
-std::string readFile(const std::filesystem::path& path);
+// Files the program reads are far smaller; the cap keeps a wrong path from filling the memory.
+inline constexpr size_t kReadLimit = size_t{256} << 20;
+
+// Whole file as bytes; throws Error naming the path and the reason. Only a regular file is read
+// (a FIFO or a device named like a data file would block or never end), and only up to `limit` bytes.
+std::string readFile(const std::filesystem::path& path, size_t limit = kReadLimit);
 
 // Writes a temporary file beside `path`, flushes it and renames it over `path`, so a failed
 // write never leaves a half-written file in place of the old one. Throws Error on failure.
 void writeFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 
-Lines readLinesFile(const std::filesystem::path& path);
+// One file of a save of several files.
+struct FileContent {
+    std::filesystem::path path;
+    std::string bytes;
+};
+
+// All or nothing: every file is written and flushed to a temporary file beside it, and only when all
+// were written are they renamed over the old files. A failure removes the temporaries, leaves every
+// old file byte for byte as it was, and throws Error naming the file that failed and why.
+void writeFilesAtomic(const std::vector<FileContent>& files);
+
+// How the bytes of a save reach an open file: false, with errno set, when they did not.
+using FileWriter = std::function<bool(int fd, std::string_view bytes)>;
+
+// While it lives, every save of this process writes through `writer`; tests put in one that fails
+// after N bytes, as a full disk would, to see what a failed save leaves behind.
+class ScopedFileWriter {
+public:
+    explicit ScopedFileWriter(FileWriter writer);
+    ~ScopedFileWriter();
+    ScopedFileWriter(const ScopedFileWriter&) = delete;
+    ScopedFileWriter& operator=(const ScopedFileWriter&) = delete;
+
+private:
+    FileWriter previous_;
+};
+
+Lines readLinesFile(const std::filesystem::path& path, size_t limit = kReadLimit);
 void writeLinesFile(const std::filesystem::path& path, const Lines& lines);
 
 // The text of errno for messages ("No such file or directory").

@@ -55,6 +55,24 @@ bool replaceFirst(std::string& text, std::string_view placeholder, std::string_v
     return true;
 }
 
+std::string fillPlaceholders(std::string_view text, const PlaceholderValues& values) {
+    std::string out;
+    out.reserve(text.size());
+    size_t at = 0;
+    while (at < text.size()) {
+        const auto placed = std::find_if(values.begin(), values.end(), [&](const auto& value) {
+            return !value.first.empty() && text.substr(at, value.first.size()) == value.first;
+        });
+        if (placed == values.end()) {
+            out += text[at++];
+            continue;
+        }
+        out += placed->second;
+        at += placed->first.size();
+    }
+    return out;
+}
+
 bool parseInt(std::string_view text, int& value) {
     if (text.empty()) return false;
     const char* end = text.data() + text.size();

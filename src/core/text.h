@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lodestar {
@@ -26,6 +27,11 @@ bool replaceFirst(std::string& text, std::string_view placeholder, std::string_v
 size_t characterCount(std::string_view utf8);
 // The first `count` characters of `utf8` (all of it when shorter).
 std::string_view firstCharacters(std::string_view utf8, size_t count);
+// Fills the placeholders of `text` in one pass from left to right: at each place the first listed
+// placeholder that stands there is replaced, and inserted values are never searched again, so the
+// result grows only by the values' lengths however the values and the text are made.
+using PlaceholderValues = std::vector<std::pair<std::string_view, std::string>>;
+std::string fillPlaceholders(std::string_view text, const PlaceholderValues& values);
 
 // Whole decimal number (optional leading '-'), nothing else; false when it does not parse or fit.
 bool parseInt(std::string_view text, int& value);

@@ -36,6 +36,10 @@ size_t paddingCount(const unsigned char* end, const std::string& name) {
     return count;
 }
 
+Error writeError(const std::filesystem::path& destination, int error) {
+    return Error("Blowfish: Error writing output file " + destination.string() + ": " + systemErrorText(error));
+}
+
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -121,9 +125,10 @@ void Blowfish::DecFile(const std::filesystem::path& source, const std::filesyste
         decryptBlocks(chunk, got);
         size_t keep = got;
         if (remaining == 0) keep -= paddingCount(chunk + got, name);
-        if (std::fwrite(chunk, 1, keep, out.get()) != keep) throw Error("Blowfish: Error writing output file");
+        if (std::fwrite(chunk, 1, keep, out.get()) != keep) throw writeError(destination, errno);
     }
-    if (std::fclose(out.release()) != 0) throw Error("Blowfish: Error writing output file");
+    // The buffered tail reaches the disk only here, so a full disk often shows up at the close.
+    if (std::fclose(out.release()) != 0) throw writeError(destination, errno);
 }
 
 std::string Blowfish::DecString(std::string_view cipherText, const std::string& name) {

@@ -22,12 +22,16 @@ Lines readCatalogue(const fs::path& home) {
     return projects;
 }
 
-void writeCatalogue(const fs::path& home, const Lines& projects) {
+Lines catalogueLines(const Lines& projects) {
     Lines lines{"$Projects$"};
     for (const auto& name : projects)
         if (!name.empty()) lines.push_back(name);
     lines.emplace_back(kSectionEnd);
-    writeLinesFile(home / "General.ini", lines);
+    return lines;
+}
+
+void writeCatalogue(const fs::path& home, const Lines& projects) {
+    writeLinesFile(home / "General.ini", catalogueLines(projects));
 }
 
 void moveToFront(Lines& projects, const std::string& name) {

@@ -15,6 +15,7 @@ inline constexpr size_t kProjectListLimit = 7;
 Lines readCatalogue(const std::filesystem::path& home);
 // Writes "$Projects$", every non-empty name, "$END$"; throws Error when the file cannot be written.
 void writeCatalogue(const std::filesystem::path& home, const Lines& projects);
+Lines catalogueLines(const Lines& projects);
 
 // After a save or an open of `name`: the name goes first (once, compared ignoring case) and the
 // list is cut to seven entries.

@@ -91,22 +91,8 @@ int EngineDatabase::indexLookup(std::string_view marker, uint64_t hash) const {
 void EngineDatabase::load(const std::filesystem::path& home) {
     clear();
     const auto source = home / "DB.ini";
-    const auto scratch = home / "Temp";
-    std::string text;
-    try {
-        Blowfish cipher;
-        prepareCipher(cipher);
-        cipher.DecFile(source, scratch);
-        cipher.Burn();
-        text = readFile(scratch);
-    } catch (const Error&) {
-        // The plain text must not outlive a failed load either.
-        std::error_code ignored;
-        std::filesystem::remove(scratch, ignored);
-        throw;
-    }
-    std::error_code ignored;
-    std::filesystem::remove(scratch, ignored);
+    // Deciphered in memory: a scratch file in the home would be shared by every program using it.
+    std::string text = decipherDatabase(readFile(source), source.string());
     setText(std::move(text));
     if (const auto fault = layoutFault(); !fault.empty()) {
         clear();

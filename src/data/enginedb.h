@@ -19,8 +19,8 @@ inline constexpr std::string_view kDatabaseIV = "Salt Marble";
 // exactly what a linear search for the first line equal ignoring letter case would.
 class EngineDatabase {
 public:
-    // Deciphers home/DB.ini through the scratch file home/Temp (removed afterwards), checks the
-    // layout and replaces the content. On any failure the database is left empty and Error is
+    // Deciphers home/DB.ini in memory (no file of the home but DB.ini is touched), checks the layout
+    // and replaces the content. On any failure the database is left empty and Error is
     // thrown with a message naming the file and the reason.
     void load(const std::filesystem::path& home);
 

@@ -4,6 +4,7 @@
 #include "core/error.h"
 #include "core/files.h"
 #include "core/text.h"
+#include "projectlock.h"
 
 namespace fs = std::filesystem;
 
@@ -16,10 +17,13 @@ void saveProject(const fs::path& home, const std::string& name, const ProjectSta
     std::error_code ec;
     if (!fs::is_directory(dir) && !fs::create_directory(dir, ec))
         throw Error("Cannot create the project folder " + dir.string() + ": " + ec.message());
-    writeLinesFile(projectFilePath(home, name), writeProjectLines(state, variant, savedOn));
-    saveReportTable(dir / "ReportsList.ini", table);
-    moveToFront(projectList, name);
-    writeCatalogue(home, projectList);
+    Lines listed = projectList;
+    moveToFront(listed, name);
+    const ProjectLock lock(home, name, ProjectLock::Kind::Save);
+    writeFilesAtomic({{projectFilePath(home, name), joinLines(writeProjectLines(state, variant, savedOn))},
+                      {dir / "ReportsList.ini", joinLines(writeReportLines(table))},
+                      {home / "General.ini", joinLines(catalogueLines(listed))}});
+    projectList = std::move(listed);
 }
 
 OpenedProject openProject(const fs::path& home, const std::string& name, const ProjectContext& context,
@@ -31,6 +35,7 @@ OpenedProject openProject(const fs::path& home, const std::string& name, const P
     }
     const fs::path file = projectFilePath(home, name);
     try {
+        const ProjectLock lock(home, name, ProjectLock::Kind::Read);
         auto read = readProjectLines(readLinesFile(file), opened.state, context, file.string());
         opened.state = std::move(read.state);
         if (!read.error.empty()) {

@@ -13,8 +13,10 @@
 namespace lodestar {
 
 // Writes a project to home/Projects/NAME/: the project file (creating the folder, one level) and
-// its ReportsList.ini; then moves NAME to the front of `projectList` and writes General.ini.
-// Throws Error (refused names included) before anything is written when the name is unusable.
+// its ReportsList.ini, and General.ini with NAME moved to the front of `projectList`. The save is
+// all or nothing and holds the project's save lock (ProjectLock): a failure leaves every file as it
+// was and `projectList` unchanged, and throws Error naming the file that failed and why. Throws
+// Error (refused names included) before anything is written when the name is unusable.
 void saveProject(const std::filesystem::path& home, const std::string& name, const ProjectState& state,
                  const ReportTable& table, SaveVariant variant, const std::string& savedOn, Lines& projectList);
 
@@ -24,7 +26,8 @@ struct OpenedProject {
     std::string error; // empty when the project file and the report table were read whole
 };
 
-// Reads home/Projects/NAME/NAME.ini over `base` (the reset state) and the report table beside it.
+// Reads home/Projects/NAME/NAME.ini over `base` (the reset state) and the report table beside it,
+// under the project's read lock, so a save of another program is never seen half done.
 OpenedProject openProject(const std::filesystem::path& home, const std::string& name,
                           const ProjectContext& context, ProjectState base);
 

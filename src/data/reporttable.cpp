@@ -5,6 +5,7 @@
 #include "core/text.h"
 
 #include <algorithm>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -53,8 +54,9 @@ private:
 
 void countUp(std::string& cell) {
     int n = 0;
-    parseInt(cell, n); // a count that does not parse starts again from 0
-    cell = std::to_string(n + 1);
+    parseInt(cell, n);                            // a count that does not parse starts again from 0
+    if (n < std::numeric_limits<int>::max()) ++n; // a count read from the file stops at the top
+    cell = std::to_string(n);
 }
 
 bool splitNumber(const std::string& text, size_t from, char stop, int& value, size_t& next) {
@@ -109,7 +111,7 @@ void recordRunResults(ReportTable& table, const Lines& passed, const Lines& fail
     for (size_t i = 0; i + 1 < failures.size(); i += 2)
         if (ReportRow* row = rows.find(failures[i])) {
             countUp((*row)[kFailedColumn]);
-            (*row)[kErrorColumn] = failures[i + 1];
+            (*row)[kErrorColumn] = std::string(firstCharacters(failures[i + 1], kReasonLimit));
             (*row)[kDateColumn] = dateText;
         }
 }
@@ -139,7 +141,10 @@ void readReportLines(const Lines& lines, ReportTable& table, const std::string& 
             !parseInt(std::string_view(lines[0]).substr(comma + 1), rows))
             columns = rows = 0;
     }
-    if (columns <= 0 || rows <= 0) throw Error("File contains no data or corrupt file " + path);
+    // Every stored row has at least its engine's cell line, so a size beyond the file's lines is
+    // corrupt rather than a reason to allocate what it says.
+    if (columns <= 0 || rows <= 0 || static_cast<size_t>(rows) > lines.size())
+        throw Error("File contains no data or corrupt file " + path);
     table.rows.resize(static_cast<size_t>(rows - 1));
     for (size_t i = 1; i < lines.size(); ++i) {
         const std::string& line = lines[i];

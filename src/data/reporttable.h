@@ -33,8 +33,12 @@ void sortReportRows(std::vector<ReportRow>& rows);
 // removed (names compared ignoring case); then sorted.
 void reconcileReportTable(ReportTable& table, const Lines& engineNames);
 
+// A failure's reason comes from a server; this much of it is kept in the table and the file.
+inline constexpr size_t kReasonLimit = 1024;
+
 // The end of a run: passes count up Submitted and clear Error, failures (pairs of engine name and
-// reason) count up Failed and set Error; both stamp the date. Engines without a row are skipped.
+// reason, cut to kReasonLimit characters) count up Failed and set Error; both stamp the date. Engines
+// without a row are skipped.
 void recordRunResults(ReportTable& table, const Lines& passed, const Lines& failures, const std::string& dateText);
 
 // The ReportsList.ini format: size line, "cw" width lines, one line per non-empty cell.

@@ -14,7 +14,8 @@ namespace lodestar {
 
 namespace {
 
-using Placeholders = std::vector<std::pair<std::string_view, std::string>>;
+// A page template is a hand-made HTML page; its path comes from the project file.
+constexpr size_t kTemplateLimit = size_t{4} << 20;
 
 std::string link(int page, const char* caption) {
     return "<a href=Report_" + std::to_string(page) + ".html" + ">" + caption + "</a>";
@@ -25,25 +26,26 @@ std::string projectName(const std::filesystem::path& dir) {
     return (dir.has_filename() ? dir : dir.parent_path()).filename().string();
 }
 
-// In the order they are replaced: a value may hold a later placeholder, which is then filled too.
-Placeholders pagePlaceholders(const HtmlReportSources& in, int page, bool morePages, size_t passed,
-                              size_t failed) {
+// The values of the page placeholders. They are filled in one pass, so a value holding a placeholder
+// (a title made of "$PAGETITLE$" dozens of times) goes in as it stands instead of multiplying.
+PlaceholderValues pagePlaceholders(const HtmlReportSources& in, int page, bool morePages, size_t passed,
+                                   size_t failed) {
     using F = ProfileField;
     const Profile& p = in.profile;
     const ReportSettings& s = in.settings;
-    Placeholders out{{"$LINK_F$", morePages ? link(page + 1, "Next &gt;&gt;") : ""},
-                     {"$LINK_B$", link(page - 1, "&lt;&lt; Back")},
-                     {"$SUBBY$", s.name},
-                     {"$PAGETITLE$", s.pageTitle},
-                     {"$HTITLE$", s.headerTitle},
-                     {"$HSTITLE$", s.subTitle},
-                     {"$PROJECT$", projectName(in.projectDir)},
-                     {"$DATE$", in.todayText},
-                     {"$URL$", p[F::URL]},
-                     {"$URLTITLE$", p[F::URLTitle]},
-                     {"$USER$", p[F::User]},
-                     {"$PASS$", p[F::Pass]},
-                     {"$LAN$", languageText(p)}};
+    PlaceholderValues out{{"$LINK_F$", morePages ? link(page + 1, "Next &gt;&gt;") : ""},
+                          {"$LINK_B$", link(page - 1, "&lt;&lt; Back")},
+                          {"$SUBBY$", s.name},
+                          {"$PAGETITLE$", s.pageTitle},
+                          {"$HTITLE$", s.headerTitle},
+                          {"$HSTITLE$", s.subTitle},
+                          {"$PROJECT$", projectName(in.projectDir)},
+                          {"$DATE$", in.todayText},
+                          {"$URL$", p[F::URL]},
+                          {"$URLTITLE$", p[F::URLTitle]},
+                          {"$USER$", p[F::User]},
+                          {"$PASS$", p[F::Pass]},
+                          {"$LAN$", languageText(p)}};
     static constexpr std::array<std::string_view, kKeywordCount> keys{"$KEY1$", "$KEY2$",  "$KEY3$",  "$KEY4$",
                                                                       "$KEY5$", "$KEY6$",  "$KEY7$",  "$KEY8$",
                                                                       "$KEY9$", "$KEYA0$", "$KEYA1$", "$KEYA2$"};
@@ -114,11 +116,8 @@ public:
         }
         lines.emplace_back();
         lines.insert(lines.end(), rowsAt + 1, page.lines.end());
-        std::string text = joinLines(lines);
-        for (const auto& [placeholder, value] :
-             pagePlaceholders(in_, number, rowsLeft(), records_.passed.size(), records_.failed.size()))
-            replaceAll(text, placeholder, value);
-        return text;
+        return fillPlaceholders(joinLines(lines), pagePlaceholders(in_, number, rowsLeft(), records_.passed.size(),
+                                                                   records_.failed.size()));
     }
 
     void dropRows() {
@@ -172,8 +171,8 @@ HtmlReport generateHtmlReport(const HtmlReportSources& in, const HtmlReportProgr
     const std::string secondPath = secondPageTemplatePath(firstPath);
     Lines templateLines;
     try {
-        readLinesFile(secondPath);
-        templateLines = readLinesFile(firstPath);
+        readLinesFile(secondPath, kTemplateLimit);
+        templateLines = readLinesFile(firstPath, kTemplateLimit);
     } catch (const Error&) {
         failPlain(out, "Could not open HTML Template.");
         placer.dropRows();
@@ -198,7 +197,7 @@ HtmlReport generateHtmlReport(const HtmlReportSources& in, const HtmlReportProgr
         }
         out.pages.push_back(file);
         try {
-            templateLines = readLinesFile(secondPath);
+            templateLines = readLinesFile(secondPath, kTemplateLimit);
         } catch (const Error&) {
             failPlain(out, "Could not open HTML Second Page Template.");
             break;

@@ -12,6 +12,7 @@ ProjectRun::ProjectRun(std::filesystem::path home, std::string name, const Engin
                        Report progress, Report note)
     : home_(std::move(home))
     , name_(std::move(name))
+    , runLock_(home_, name_, ProjectLock::Kind::Run)
     , db_(db)
     , options_(std::move(options))
     , progress_(std::move(progress))

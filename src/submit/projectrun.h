@@ -4,6 +4,7 @@
 #include "data/enginedb.h"
 #include "data/options.h"
 #include "data/projectfile.h"
+#include "data/projectlock.h"
 #include "data/reporttable.h"
 #include "runrecord.h"
 #include "submissionrun.h"
@@ -25,7 +26,7 @@ public:
     // Progress text such as "12/40 Processing Alpha" and notes on skipped engines.
     using Report = std::function<void(const std::string&)>;
 
-    // Opens the project; throws Error when it cannot be read.
+    // Opens the project; throws Error when it cannot be read or another program is running it.
     ProjectRun(std::filesystem::path home, std::string name, const EngineDatabase& db, Options options,
                Report progress = {}, Report note = {});
     ~ProjectRun();
@@ -51,6 +52,7 @@ private:
 
     std::filesystem::path home_;
     std::string name_;
+    ProjectLock runLock_; // held until the run object goes
     const EngineDatabase& db_;
     Options options_;
     Report progress_, note_;

@@ -27,7 +27,6 @@ std::string toHex(const std::string& bytes) {
     return out;
 }
 
-
 } // namespace
 
 TEST(Blowfish, PublishedTestVectors) {
@@ -140,7 +139,8 @@ TEST(Blowfish, DecFileRefusesDamagedContainers) {
         const std::string message = test::errorText([&] { bf.DecFile(dir / "DB.ini", dir / "Temp"); });
         EXPECT_NE(message.find((dir / "DB.ini").string()), std::string::npos) << c.name << ": " << message;
         EXPECT_NE(message.find(c.reason), std::string::npos) << c.name << ": " << message;
-        EXPECT_EQ(test::errorText([&] { bf.DecString(c.content, "DB.ini"); }).find(c.reason) != std::string::npos, true)
+        EXPECT_EQ(test::errorText([&] { bf.DecString(c.content, "DB.ini"); }).find(c.reason) != std::string::npos,
+                  true)
             << c.name;
     }
 }
@@ -150,5 +150,7 @@ TEST(Blowfish, ShortWriteIsReported) {
     Blowfish bf;
     bf.InitialiseString("K7395");
     writeFileAtomic(dir / "DB.ini", bf.EncString(std::string(100000, 'z')));
-    EXPECT_EQ(test::errorText([&] { bf.DecFile(dir / "DB.ini", "/dev/full"); }), "Blowfish: Error writing output file");
+    // A full disk: the message names the file written and the cause.
+    EXPECT_EQ(test::errorText([&] { bf.DecFile(dir / "DB.ini", "/dev/full"); }),
+              "Blowfish: Error writing output file /dev/full: No space left on device");
 }

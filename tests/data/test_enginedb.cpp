@@ -31,13 +31,14 @@ std::string loadError(EngineDatabase& db, const fs::path& home) {
 
 } // namespace
 
-TEST(EngineDatabase, LoadsThroughTempAndRemovesIt) {
+TEST(EngineDatabase, LoadsInMemoryAndLeavesAFileNamedTempAlone) {
     test::TempDir home("db-load");
     installDatabase(home.path(), kSample);
-    writeFileAtomic(home / "Temp", "an old scratch file that must be overwritten");
+    writeFileAtomic(home / "Temp", "a user's own file");
     EngineDatabase db;
     ASSERT_EQ(loadError(db, home.path()), "(no error)");
-    EXPECT_FALSE(fs::exists(home / "Temp"));
+    EXPECT_EQ(readFile(home / "Temp"), "a user's own file");
+    EXPECT_EQ(std::distance(fs::directory_iterator(home.path()), fs::directory_iterator{}), 2); // no scratch file
     EXPECT_EQ(db.lines(), kSample);
     EXPECT_EQ(db.engineNames(), (Lines{"Alpha", "beta", "Gamma"}));
     EXPECT_EQ(db.categorySiteNames(), (Lines{"beta"})); // lower-case marker is found

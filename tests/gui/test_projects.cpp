@@ -133,8 +133,9 @@ void TestProjects::saveAsNamesTheProjectAndSaveFollowsIt() {
     QCOMPARE(main.windowTitle(), QStringLiteral("Lodestar :: Project- Foo"));
     QCOMPARE(main.state().projectDir, (program.home.path() / "Projects" / "Foo").string() + "/");
     QVERIFY(!main.state().changed);
+    // Project.lock keeps other programs on this home from reading the project half saved.
     QCOMPARE(program.files(), QStringList({"General.ini", "Projects", "Projects/Foo", "Projects/Foo/Foo.ini",
-                                           "Projects/Foo/ReportsList.ini"}));
+                                           "Projects/Foo/Project.lock", "Projects/Foo/ReportsList.ini"}));
     QCOMPARE(program.fileText("General.ini"), std::string("$Projects$\r\nFoo\r\n$END$\r\n"));
     QCOMPARE(itemTexts(startPage(main)->ProjectList), QStringList{"Foo"});
     QVERIFY(!contains(program.fileText("Projects/Foo/Foo.ini"), "Connections="));

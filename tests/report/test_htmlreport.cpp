@@ -127,7 +127,7 @@ TEST(HtmlReport, BlocksBeyondTheFourthAndRepeatedPlaceholdersStayInThePage) {
     EXPECT_EQ(g.page(1), golden("blocks.Report_1.html"));
 }
 
-TEST(HtmlReport, PagePlaceholdersFillEveryOccurrenceInTheirOrder) {
+TEST(HtmlReport, PagePlaceholdersFillEveryOccurrenceInOnePass) {
     Generation g("page.html", 1);
     g.table.rows.resize(1);
     g.projectDir /= ""; // a directory path ending with a separator still names the project
@@ -140,9 +140,22 @@ TEST(HtmlReport, PagePlaceholdersFillEveryOccurrenceInTheirOrder) {
     p.siteType = 1;
     g.settings.name = "Ann";
     g.settings.headerTitle = "Title $HTITLE$";       // not searched again for itself
-    g.settings.subTitle = "for $COMPANY$ $PROJECT$"; // later placeholders are filled in it
+    g.settings.subTitle = "for $COMPANY$ $PROJECT$"; // nor for any other placeholder
     EXPECT_EQ(g.run().failure, "");
     EXPECT_EQ(g.page(1), golden("page.Report_1.html"));
+}
+
+TEST(HtmlReport, TitlesMadeOfPlaceholdersGoInAsTheyStand) {
+    // Filling again what was just filled would grow the page with the fourth power of the count.
+    Generation g("page.html", 1);
+    std::string title;
+    for (int i = 0; i < 40; ++i)
+        title += "$PAGETITLE$$HTITLE$$HSTITLE$$URL$";
+    g.settings.pageTitle = g.settings.headerTitle = g.settings.subTitle = g.profile[ProfileField::URL] = title;
+    EXPECT_EQ(g.run().failure, "");
+    const std::string page = g.page(1);
+    EXPECT_LT(page.size(), 20000u);
+    EXPECT_NE(page.find("<h1>" + title + "</h1>"), std::string::npos);
 }
 
 TEST(HtmlReport, RowsTakenAndFilledByTheSettings) {

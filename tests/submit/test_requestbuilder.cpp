@@ -214,6 +214,11 @@ TEST(RequestBuilder, FillsDataLinesAsTheRulesSay) {
          {"$DAY$", ""},
          [](Profile&, RequestInputs& in) { in.lastDate = daysAgo(0); },
          "x=1"},
+        {"interval at the bottom of int",
+         "x=1",
+         {"$DAY$", "-2147483648"},
+         [](Profile&, RequestInputs& in) { in.lastDate = daysAgo(0); },
+         "x=1"},
         {"empty data line", "", {}, {}, ""},
     };
     for (const auto& c : cases) {
@@ -261,6 +266,10 @@ TEST(RequestBuilder, RefusesProfilesThatBreakARule) {
          {"$DAY$", "0"},
          [](Profile&, RequestInputs& in) { in.lastDate = daysAgo(0); },
          "it takes a site again only 0 days after its last submission"},
+        {"interval at the top of int",
+         {"$DAY$", "2147483647"},
+         [](Profile&, RequestInputs& in) { in.lastDate = daysAgo(40000); },
+         "it takes a site again only 2147483647 days after its last submission"},
     };
     for (const auto& c : cases) {
         const Built b = build("x=$URL$", c.extra, [&](Profile& p, RequestInputs& in) {
@@ -315,6 +324,11 @@ TEST(RequestBuilder, SkipsEnginesWhoseDefinitionCannotBeUsed) {
          "c=$CATF1$",
          {"$CATF1$", "Arts", "$END$"},
          [](Profile&, RequestInputs& in) { in.siteChoice = "4"; },
+         "not in its category list"},
+        {"site category choice whose position overflows an int",
+         "c=$CATF2$",
+         {"$CATF2$", "Arts", "12", "$END$"},
+         [](Profile&, RequestInputs& in) { in.siteChoice = "1073741824"; },
          "not in its category list"},
         {"section without its end", "x=1", {"$CCO$", "US   United States"}, {}, "$CCO$ has no \"$END$\""},
     };
