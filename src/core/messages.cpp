@@ -22,6 +22,7 @@ MessageAnswer showMessage(MessageKind kind, const std::string& text, MessageButt
         return MessageAnswer::Yes;
     case MessageButtons::Ok:
     case MessageButtons::OkCancel:
+    case MessageButtons::OkOpen:
         break;
     }
     return MessageAnswer::Ok;

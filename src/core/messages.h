@@ -5,8 +5,9 @@
 namespace lodestar {
 
 enum class MessageKind { Information, Warning, Error };
-enum class MessageButtons { Ok, YesNo, OkCancel, YesNoCancel };
-enum class MessageAnswer { Ok, Cancel, Yes, No };
+// OkOpen: "OK" and "Open", for a message that names a file the user may want to see at once.
+enum class MessageButtons { Ok, YesNo, OkCancel, YesNoCancel, OkOpen };
+enum class MessageAnswer { Ok, Cancel, Yes, No, Open };
 
 using MessageHandler = std::function<MessageAnswer(MessageKind, const std::string& text, MessageButtons)>;
 

@@ -139,7 +139,7 @@ QWidget* MainWindow::pageArea() {
     auto* layout = new QVBoxLayout(area);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(HeaderLabel);
-    layout->addWidget(Pages, 1);
+    layout->addWidget(scrollablePage(Pages), 1);
     return area;
 }
 
@@ -232,7 +232,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (event->spontaneous()) return;
     emit databaseVersionChanged(toQ(state_.engineDb.version()));
     Pages->setCurrentWidget(Start);
-    resize(kWindowWidth, sizeHint().height());
+    fitToScreen(this, kWindowWidth);
     centreOnScreen(this);
 }
 

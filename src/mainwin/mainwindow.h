@@ -137,6 +137,7 @@ protected:
     Lines submissionLog() const override;
     void setSubmissionLog(const Lines& log) override;
     void saveCurrentProject() override { SaveMClick(); }
+    void showRunStatus(const std::string& text) override;
     bool openBatchProject(const std::string& name) override;
 
     void showEvent(QShowEvent* event) override;

@@ -8,6 +8,7 @@
 #include "reportpage.h"
 #include "sitespage.h"
 #include "startpage.h"
+#include "widgets/desktopnotify.h"
 #include "widgets/qtext.h"
 
 #include <QComboBox>
@@ -156,6 +157,11 @@ Lines MainWindow::submissionLog() const {
 
 void MainWindow::setSubmissionLog(const Lines& log) {
     Start->LogMemo->setPlainText(toQ(log).join(QLatin1Char('\n')));
+}
+
+void MainWindow::showRunStatus(const std::string& text) {
+    showHint(toQ(text));
+    if (!isActiveWindow()) notifyDesktop(windowTitle(), toQ(text));
 }
 
 bool MainWindow::openBatchProject(const std::string& name) {

@@ -7,9 +7,11 @@
 #include "report/htmlreport.h"
 #include "report/textreport.h"
 #include "reportpage.h"
+#include "widgets/desktopopen.h"
 #include "widgets/qtext.h"
 
 #include <QAction>
+#include <QUrl>
 
 namespace lodestar {
 
@@ -49,7 +51,8 @@ void MainWindow::GenerateReportMClick() {
         sources, [this](int position, int maximum) { emit htmlReportProgress(position, maximum); });
     emit htmlReportEnded();
     for (const auto& message : report.messages)
-        showMessage(message.kind, message.text, message.buttons);
+        if (showMessage(message.kind, message.text, message.buttons) == MessageAnswer::Open)
+            openWithDesktop(QUrl::fromLocalFile(toQ(report.pages.front().string())));
 }
 
 void MainWindow::GenerateTxtReportMClick() {
@@ -62,7 +65,9 @@ void MainWindow::GenerateTxtReportMClick() {
         showMessage(MessageKind::Error, e.what());
         return;
     }
-    showMessage(MessageKind::Information, "Report Saved to: " + file.string());
+    if (showMessage(MessageKind::Information, "Report Saved to: " + file.string(), MessageButtons::OkOpen) ==
+        MessageAnswer::Open)
+        openWithDesktop(QUrl::fromLocalFile(toQ(file.string())));
 }
 
 } // namespace lodestar

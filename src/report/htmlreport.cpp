@@ -203,8 +203,9 @@ HtmlReport generateHtmlReport(const HtmlReportSources& in, const HtmlReportProgr
             break;
         }
     }
-    out.messages.push_back(
-        {MessageKind::Information, MessageButtons::Ok, "Report Saved to: " + (in.projectDir / "").string()});
+    // "Open" shows the first page at once when one was written.
+    out.messages.push_back({MessageKind::Information, out.pages.empty() ? MessageButtons::Ok : MessageButtons::OkOpen,
+                            "Report Saved to: " + (in.projectDir / "").string()});
     return out;
 }
 

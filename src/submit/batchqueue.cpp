@@ -23,6 +23,7 @@ std::vector<SkippedProject> BatchQueue::start(const std::vector<BatchEntry>& ent
         }
         queue_.push_back(entry.name);
     }
+    total_ = queue_.size();
     return skipped;
 }
 

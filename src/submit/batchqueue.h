@@ -33,9 +33,13 @@ public:
     // The front project's run is done: drops it. True when another project is to be submitted.
     bool next();
     void clear() { queue_.clear(); }
+    // The front project's place in the batch, from 1, and the number of projects queued at start.
+    size_t position() const { return total_ - queue_.size() + 1; }
+    size_t total() const { return total_; }
 
 private:
     std::deque<std::string> queue_;
+    size_t total_ = 0;
 };
 
 } // namespace lodestar

@@ -24,6 +24,11 @@ void writeRunListFiles(const std::filesystem::path& dir, const RunLists& lists) 
     writeLinesFile(dir / "FA.txt", lists.failed);
 }
 
+std::string summaryLine(const RunSummary& summary) {
+    return std::to_string(summary.passed) + " passed, " + std::to_string(summary.failed) + " failed, " +
+           std::to_string(summary.refused) + " refused";
+}
+
 RunResults::RunResults(RunTarget& target, std::string dateText)
     : target_(target)
     , dateText_(std::move(dateText)) {}

@@ -45,6 +45,9 @@ struct RunSummary {
     size_t passed = 0, failed = 0, refused = 0, skipped = 0;
 };
 
+// "12 passed, 3 failed, 1 refused": how a run ends, in the window's status bar and on the command line.
+std::string summaryLine(const RunSummary& summary);
+
 // A run's results as they come in: a pass stamps the engine's date and unticks it, a refusal unticks
 // it, a failure is listed with its text; nothing is recorded for a skipped engine.
 class RunResults {

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "qtext.h"
 
+#include <QPushButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -28,6 +29,7 @@ MessageParent::~MessageParent() {
 }
 
 QWidget* messageParentWindow() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr; // no windows to be over
     if (QWidget* named = namedParent(); named && named->isVisible()) return named->window();
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     return QApplication::activeWindow();
@@ -49,7 +51,11 @@ void installMessageBoxHandler() {
             set = QMessageBox::Ok | QMessageBox::Cancel;
         QMessageBox box(icon, QApplication::applicationDisplayName(), toQ(text), set, messageParentWindow());
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
-        switch (box.exec()) {
+        QPushButton* open = nullptr;
+        if (buttons == MessageButtons::OkOpen) open = box.addButton(QStringLiteral("Open"), QMessageBox::ActionRole);
+        const int answer = box.exec();
+        if (open && box.clickedButton() == open) return MessageAnswer::Open;
+        switch (answer) {
         case QMessageBox::Yes:
             return MessageAnswer::Yes;
         case QMessageBox::No:

@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
 
 namespace lodestar {
 
@@ -44,6 +46,37 @@ QLabel* titleLabel(const QString& text, QWidget* parent) {
 
 void onEnterKey(QWidget* widget, std::function<void()> action) {
     widget->installEventFilter(new EnterKeyFilter(widget, std::move(action)));
+}
+
+namespace {
+
+class FittingScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        return widget() ? widget()->sizeHint().grownBy(contentsMargins()) : QScrollArea::sizeHint();
+    }
+};
+
+} // namespace
+
+QWidget* scrollablePage(QWidget* page) {
+    auto* area = new FittingScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(page);
+    return area;
+}
+
+void fitToScreen(QWidget* window, int width) {
+    QSize wanted = window->sizeHint();
+    if (width > 0) wanted.setWidth(width);
+    if (const QScreen* screen = window->screen()) {
+        // The frame a window manager adds is not in the window's size.
+        const QSize frame = window->frameGeometry().size() - window->size();
+        wanted = wanted.boundedTo(screen->availableGeometry().size() - frame);
+    }
+    window->resize(wanted.expandedTo(window->minimumSizeHint()));
 }
 
 } // namespace lodestar

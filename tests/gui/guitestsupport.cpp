@@ -117,6 +117,7 @@ MessageAnswer ScriptedMessages::decline(MessageButtons buttons) {
     case MessageButtons::OkCancel:
         return MessageAnswer::Cancel;
     case MessageButtons::Ok:
+    case MessageButtons::OkOpen:
         break;
     }
     return MessageAnswer::Ok;

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QLabel>
 #include <QTest>
 #include <QUrl>
 
@@ -142,6 +143,14 @@ void TestBatch::batchRunsEveryTickedProjectInTurn() {
         QCOMPARE(program.reportRow(project, "Beta"), (ReportRow{"Beta", today, "0", failed, "404::Not Found"}));
     }
     QCOMPARE(program.reportRow("Four", "Alpha"), (ReportRow{"Alpha", "", "0", "0", ""}));
+    // The batch ends with one line per run, in the order run.
+    QVERIFY(!program.messages.shown.empty());
+    QCOMPARE(program.messages.shown.back().text, std::string("Batch done:\n"
+                                                             "One: 1 passed, 1 failed, 0 refused\n"
+                                                             "Two: 1 passed, 1 failed, 0 refused\n"
+                                                             "One: 0 passed, 1 failed, 0 refused\n"
+                                                             "Three: 1 passed, 1 failed, 0 refused"));
+    QCOMPARE(statusPanel(program.main(), 3)->text(), QStringLiteral("Batch done: 4 projects"));
 }
 
 void TestBatch::cancelEndsOnlyTheCurrentProjectsRun() {

@@ -8,8 +8,10 @@
 #include "mainwin/reportpage.h"
 #include "report/ui/reportprogresswindow.h"
 #include "tools/ui/optionswindow.h"
+#include "widgets/qtext.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QProgressBar>
 #include <QTest>
 
@@ -70,6 +72,7 @@ private slots:
     void generateReportWritesThePages();
     void reportGridMenuAndMissingTemplate();
     void unsavedProjectMakesNoReport();
+    void openShowsTheReportAtOnce();
 };
 
 void TestHtmlReport::generateReportWritesThePages() {
@@ -108,4 +111,20 @@ void TestHtmlReport::unsavedProjectMakesNoReport() {
 }
 
 QTEST_MAIN(TestHtmlReport)
+// "Open" beside OK in "Report Saved to:" hands the first page, or Report.txt, to the desktop.
+void TestHtmlReport::openShowsTheReportAtOnce() {
+    ReportProgram program(true);
+    const std::filesystem::path dir = program.saveSite();
+    test::ScriptedMessages open{MessageAnswer::Open};
+    test::OpenedUrls opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+    action(program.main(), "GenerateReportM")->trigger();
+    reportPage(program.main())->GenerateTxtReportM->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(open.shown.size(), size_t{2});
+    QCOMPARE(open.shown[0].buttons, MessageButtons::OkOpen);
+    QCOMPARE(opened.urls, (QList<QUrl>{QUrl::fromLocalFile(toQ((dir / "Report_1.html").string())),
+                                       QUrl::fromLocalFile(toQ((dir / "Report.txt").string()))}));
+}
+
 #include "test_htmlreport.moc"

@@ -140,8 +140,8 @@ void TestProfilePage::descriptionCountsAfterEveryKey_data() {
     QTest::newRow("a key that changes nothing") << "abc" << int(Qt::Key_Left) << ""
                                                 << "Characters: 5"
                                                 << "DescMemo";
-    QTest::newRow("an accented letter counts as sent") << "" << 0 << "é"
-                                                       << "Characters: 4"
+    QTest::newRow("an accented letter counts as one character") << "" << 0 << "é"
+                                                               << "Characters: 3"
                                                        << "DescMemo";
 }
 

@@ -146,6 +146,8 @@ void TestRun::runRecordsEveryResultAndSaves() {
     QVERIFY2(statuses.filter(QStringLiteral("Refused Delta: it takes Personal sites only")).size() == 1,
              qPrintable(statuses.join(QLatin1Char('|'))));
     QCOMPARE(startPage(main)->LogMemo->toPlainText(), toQ("Submitted On " + today + " :: S/F 2/1"));
+    // The run's result stays in view in the status bar, said as the command line says it.
+    QCOMPARE(statusPanel(main, 3)->text(), QStringLiteral("2 passed, 1 failed, 1 refused"));
     const auto row = [&](const std::string& engine) {
         for (const auto& r : main.reportTable().rows)
             if (r[0] == engine) return r;

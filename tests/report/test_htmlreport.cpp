@@ -103,7 +103,7 @@ TEST(HtmlReport, PagingTurnsThroughTheBlocksAndRestartsForFailures) {
     EXPECT_EQ(g.progress, (std::vector<std::pair<int, int>>{{0, 4}, {2, 4}, {4, 4}}));
     ASSERT_EQ(report.messages.size(), 1u);
     EXPECT_EQ(report.messages[0].kind, MessageKind::Information);
-    EXPECT_EQ(report.messages[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(report.messages[0].buttons, MessageButtons::OkOpen) << "pages were written: Open shows the first";
     EXPECT_EQ(report.messages[0].text, g.closing());
 }
 

@@ -11,6 +11,7 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,10 +31,16 @@ QWidget* BatchListWindow::propertiesBox() {
     DescriptionMemo->setReadOnly(true);
     DescriptionMemo->setMaximumHeight(70);
     auto* box = new QGroupBox(QStringLiteral("Project Properties"), this);
-    auto* layout = new QVBoxLayout(box);
-    layout->addWidget(PropertyGrid, 1);
-    layout->addWidget(DescriptionMemo);
-    layout->addWidget(reportSettingsBox());
+    // The report settings beside the properties, not under them, so the window fits a laptop's height.
+    auto* layout = new QHBoxLayout(box);
+    auto* properties = new QVBoxLayout;
+    properties->addWidget(PropertyGrid, 1);
+    properties->addWidget(DescriptionMemo);
+    layout->addLayout(properties, 1);
+    auto* settings = new QVBoxLayout;
+    settings->addWidget(reportSettingsBox());
+    settings->addStretch();
+    layout->addLayout(settings);
     return box;
 }
 

@@ -3,6 +3,8 @@
 #include "windowrun.h"
 #include "windowrunhost.h"
 
+#include "core/messages.h"
+
 #include <QMetaObject>
 
 namespace lodestar {
@@ -18,6 +20,7 @@ WindowBatch::WindowBatch(WindowRunHost& main, WindowRun& run, std::filesystem::p
 void WindowBatch::start(const std::vector<BatchEntry>& entries) {
     if (run_.running()) return;
     queue_.start(entries, home_);
+    results_.clear();
     if (!queue_.empty()) submitFront();
 }
 
@@ -25,14 +28,33 @@ void WindowBatch::submitFront() {
     for (;;) {
         if (main_.openBatchProject(queue_.front())) break;
         // A project that cannot be opened whole was named in a message; the batch goes on.
-        if (!queue_.next()) return;
+        results_.push_back(queue_.front() + ": not opened");
+        if (!queue_.next()) {
+            finishBatch();
+            return;
+        }
     }
+    main_.showRunStatus("Batch: project " + std::to_string(queue_.position()) + " of " +
+                        std::to_string(queue_.total()) + ", " + queue_.front());
     emit projectStarting();
     run_.start();
 }
 
 void WindowBatch::runFinished() {
-    if (!queue_.empty() && queue_.next()) submitFront();
+    if (queue_.empty()) return; // a run of the open project alone
+    results_.push_back(queue_.front() + ": " + summaryLine(run_.lastSummary()));
+    if (queue_.next())
+        submitFront();
+    else
+        finishBatch();
+}
+
+void WindowBatch::finishBatch() {
+    std::string text = "Batch done:";
+    for (const auto& line : results_)
+        text += "\n" + line;
+    main_.showRunStatus("Batch done: " + std::to_string(results_.size()) + " projects");
+    showMessage(MessageKind::Information, text);
 }
 
 } // namespace lodestar

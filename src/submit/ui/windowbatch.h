@@ -1,4 +1,5 @@
 #pragma once
+#include "core/lines.h"
 #include "submit/batchqueue.h"
 
 #include <QObject>
@@ -29,11 +30,14 @@ signals:
 private:
     void submitFront();
     void runFinished();
+    // One line per project, as the command line's batch prints them, in a message at the end.
+    void finishBatch();
 
     WindowRunHost& main_;
     WindowRun& run_;
     std::filesystem::path home_;
     BatchQueue queue_;
+    Lines results_;
 };
 
 } // namespace lodestar

@@ -29,6 +29,8 @@ public:
     void start();
     void cancel();
     bool running() const { return run_.running(); }
+    // The results of the run that ended last.
+    RunSummary lastSummary() const { return results_ ? results_->summary() : RunSummary{}; }
 
 signals:
     // Done has recorded and saved the run; a batch goes on from here.
