@@ -1,17 +1,8 @@
 #include "metatags.h"
 
+#include "core/text.h"
+
 namespace lodestar {
-
-namespace {
-
-long characterCount(std::string_view text) {
-    long count = 0;
-    for (const char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
-    return count;
-}
-
-} // namespace
 
 std::string keywordList(const std::vector<std::string>& keywords) {
     std::string list;
@@ -31,22 +22,23 @@ Lines metaTags(const std::vector<std::string>& keywords, std::string_view descri
 long keywordCharacterCount(const std::vector<std::string>& keywords) {
     long count = 0;
     for (const auto& keyword : keywords)
-        count += characterCount(keyword);
+        count += static_cast<long>(characterCount(keyword));
     return count;
 }
 
 long descriptionCharacterCount(std::string_view text) {
-    long count = 0;
+    // A line break of any kind counts as the two characters CR LF.
+    std::string counted;
+    counted.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            count += 2;
-        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-            ++count;
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            counted += "\r\n";
+        } else {
+            counted += text[i];
         }
     }
-    return count;
+    return static_cast<long>(characterCount(counted));
 }
 
 } // namespace lodestar

@@ -33,8 +33,7 @@ bool submitFront(const std::string& name, const EngineDatabase& db, const Option
             });
         const auto summary = run.run(options.connection.connections, options.connection.timeout, httpExchange);
         if (terminal) std::fputs("\r\033[K", stderr);
-        std::printf("%s: %zu passed, %zu failed, %zu refused\n", name.c_str(), summary.passed, summary.failed,
-                    summary.refused);
+        std::printf("%s: %s\n", name.c_str(), summaryLine(summary).c_str());
         std::fflush(stdout);
         return true;
     } catch (const Error& e) {

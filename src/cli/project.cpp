@@ -82,7 +82,7 @@ int submit(const Args& args) {
         });
     const auto summary = run.run(connections, timeout, httpExchange);
     if (terminal) std::fputs("\r\033[K", stderr);
-    std::printf("%zu passed, %zu failed, %zu refused\n", summary.passed, summary.failed, summary.refused);
+    std::printf("%s\n", summaryLine(summary).c_str());
     return kOk;
 }
 

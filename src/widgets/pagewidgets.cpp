@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 
 namespace lodestar {
 
@@ -72,8 +73,10 @@ void fitToScreen(QWidget* window, int width) {
     QSize wanted = window->sizeHint();
     if (width > 0) wanted.setWidth(width);
     if (const QScreen* screen = window->screen()) {
-        // The frame a window manager adds is not in the window's size.
-        const QSize frame = window->frameGeometry().size() - window->size();
+        // The frame a window manager adds is not in the window's size; before the first showing it
+        // is not known yet, so room for a title bar is kept.
+        QSize frame = window->frameGeometry().size() - window->size();
+        if (frame.height() <= 0) frame = QSize(8, window->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 16);
         wanted = wanted.boundedTo(screen->availableGeometry().size() - frame);
     }
     window->resize(wanted.expandedTo(window->minimumSizeHint()));

@@ -1,11 +1,13 @@
-// Pictures of the main window's pages with a small project loaded, for the documentation. Writes
-// mainwindow-<page>.png into $LODESTAR_SCREENSHOT_DIR and does nothing when that is not set.
+// Pictures of the main window's pages with a small project loaded, and of Verify Details, for the
+// documentation. Writes mainwindow-<page>.png and verify-details.png into $LODESTAR_SCREENSHOT_DIR
+// and does nothing when that is not set.
 #include "core/datetext.h"
 #include "data/reporttable.h"
 #include "mainwin/mainwindow.h"
 #include "mainwin/sitespage.h"
 #include "mainwin/startpage.h"
 #include "programfixture.h"
+#include "tools/ui/runcheckwindow.h"
 #include "widgets/qtext.h"
 
 #include <QApplication>
@@ -125,6 +127,7 @@ class TestScreenshots : public QObject {
 private slots:
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
     void mainWindowPages();
+    void verifyDetailsWithALongAddress();
 };
 
 void TestScreenshots::mainWindowPages() {
@@ -155,6 +158,23 @@ void TestScreenshots::mainWindowPages() {
         const QString file = QDir(folder).filePath(QStringLiteral("mainwindow-%1.png").arg(name));
         QVERIFY2(main.grab().save(file), qPrintable(file));
     }
+}
+
+// "Verify Details" shows the whole of a long address and title: verify-details.png.
+void TestScreenshots::verifyDetailsWithALongAddress() {
+    const QString folder = qEnvironmentVariable("LODESTAR_SCREENSHOT_DIR");
+    if (folder.isEmpty()) QSKIP("LODESTAR_SCREENSHOT_DIR is not set");
+    QVERIFY(QDir().mkpath(folder));
+    test::RunningProgram program(screenshotDatabase());
+    ProjectState project = bakeryProject(program.main());
+    project.profile[ProfileField::URL] =
+        "https://harborlights.example/portland/waterfront/bakery/sourdough-pastries-and-wedding-cakes.html";
+    project.profile[ProfileField::URLTitle] = "Harbor Lights Bakery, Portland: sourdough, pastries and wedding cakes";
+    RunCheckWindow& check = program.windows->runCheck();
+    check.showFor(RunCheckWindow::Action::Submit, project.profile);
+    QApplication::processEvents();
+    const QString file = QDir(folder).filePath(QStringLiteral("verify-details.png"));
+    QVERIFY2(check.grab().save(file), qPrintable(file));
 }
 
 QTEST_MAIN(TestScreenshots)
