@@ -142,7 +142,11 @@ void TestProfilePage::descriptionCountsAfterEveryKey_data() {
                                                 << "DescMemo";
     QTest::newRow("an accented letter counts as one character") << "" << 0 << "é"
                                                                << "Characters: 3"
-                                                       << "DescMemo";
+                                                               << "DescMemo";
+    // Ten Chinese characters (30 bytes) and the line's break of two.
+    QTest::newRow("ten Chinese characters") << QString::fromUtf8("中文搜索引擎提交工具") << int(Qt::Key_Left) << ""
+                                            << "Characters: 12"
+                                            << "DescMemo";
 }
 
 void TestProfilePage::descriptionCountsAfterEveryKey() {
