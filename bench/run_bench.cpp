@@ -54,7 +54,7 @@ void BM_RunWithInstantAnswers(benchmark::State& state) {
         ProjectRun run(f.home, "Bench", f.db, options);
         passed = run.run(20, 0,
                          [](const Lines&, int) {
-                             return ExchangeResult{ExchangeResult::Kind::Passed, {}};
+                             return ExchangeResult{ExchangeResult::Kind::Passed, 200, "OK"};
                          })
                      .passed;
     }

@@ -1,5 +1,6 @@
 // lodestar-cli batch: every project of a batch list, one whole run each.
 #include "commands.h"
+#include "jsonresults.h"
 
 #include "core/datetext.h"
 #include "core/error.h"
@@ -9,6 +10,9 @@
 #include "submit/exchange.h"
 #include "submit/projectrun.h"
 
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -16,59 +20,88 @@ namespace lodestar::cli {
 
 namespace {
 
-void reportNotRun(const std::string& name, const std::string& reason) {
-    std::fprintf(stderr, "lodestar-cli: %s: %s\n", name.c_str(), reason.c_str());
-}
+struct {
+    std::string file;
+    bool json = false;
+} args;
 
-// The front project's run, recorded and saved like a single `submit`; false when it could not run.
-bool submitFront(const std::string& name, const EngineDatabase& db, const Options& options, bool terminal) {
-    try {
-        ProjectRun run(
-            homeDir(), name, db, options,
-            [&](const std::string& text) {
-                if (terminal) std::fprintf(stderr, "\r\033[K%s: %s", name.c_str(), text.c_str());
-            },
-            [&](const std::string& text) {
-                std::fprintf(stderr, "%s%s: %s\n", terminal ? "\r\033[K" : "", name.c_str(), text.c_str());
-            });
-        const auto summary = run.run(options.connection.connections, options.connection.timeout, httpExchange);
-        if (terminal) std::fputs("\r\033[K", stderr);
-        std::printf("%s: %s\n", name.c_str(), summaryLine(summary).c_str());
-        std::fflush(stdout);
-        return true;
-    } catch (const Error& e) {
-        if (terminal) std::fputs("\r\033[K", stderr);
-        reportNotRun(name, e.what());
-        return false;
+class Batch {
+public:
+    Batch()
+        : options_(readOptions(homeDir(), today())) {
+        db_.load(homeDir());
     }
+
+    void notRun(const std::string& name, const std::string& reason) {
+        std::fprintf(stderr, "lodestar-cli: %s: %s\n", name.c_str(), reason.c_str());
+        runs_.push_back(notRunJson(name, reason));
+    }
+
+    // The front project's run, recorded and saved like a single `submit`; false when it could not run.
+    bool submit(const std::string& name) {
+        try {
+            ProjectRun run(
+                homeDir(), name, db_, options_,
+                [&](const std::string& text) {
+                    if (terminal_) std::fprintf(stderr, "\r\033[K%s: %s", name.c_str(), text.c_str());
+                },
+                [&](const std::string& text) {
+                    std::fprintf(stderr, "%s%s: %s\n", terminal_ ? "\r\033[K" : "", name.c_str(), text.c_str());
+                });
+            const auto summary =
+                run.run(options_.connection.connections, options_.connection.timeout, httpExchange);
+            if (terminal_) std::fputs("\r\033[K", stderr);
+            runs_.push_back(runJson(name, run.reports()));
+            if (!args.json) {
+                std::printf("%s: %zu passed, %zu failed, %zu refused\n", name.c_str(), summary.passed,
+                            summary.failed, summary.refused);
+                std::fflush(stdout);
+            }
+            return true;
+        } catch (const Error& e) {
+            if (terminal_) std::fputs("\r\033[K", stderr);
+            notRun(name, e.what());
+            return false;
+        }
+    }
+
+    // {"projects": [...]}: each project's run or why it did not run, in the list's order.
+    nlohmann::json document() const { return {{"projects", runs_}}; }
+
+private:
+    EngineDatabase db_;
+    Options options_;
+    bool terminal_ = ::isatty(2);
+    nlohmann::json runs_ = nlohmann::json::array();
+};
+
+int batch() {
+    // Ticks are not kept in batch list files, so every listed project takes part.
+    std::vector<BatchEntry> entries;
+    for (auto& name : readBatchFile(callerPath(args.file)))
+        entries.push_back({std::move(name), true});
+    enterCommandHome();
+    Batch batch;
+    BatchQueue queue;
+    bool allRan = true;
+    for (const auto& skipped : queue.start(entries, homeDir())) {
+        batch.notRun(skipped.name, skipped.reason);
+        allRan = false;
+    }
+    for (bool more = !queue.empty(); more; more = queue.next())
+        allRan = batch.submit(queue.front()) && allRan;
+    if (args.json && !printJson(batch.document())) return kFailed;
+    return allRan ? kOk : kFailed;
 }
 
 } // namespace
 
-int runBatch(const Args& args) {
-    if (args.size() != 1) return usage();
-    try {
-        // Ticks are not kept in batch list files, so every listed project takes part.
-        std::vector<BatchEntry> entries;
-        for (auto& name : readBatchFile(callerPath(args[0])))
-            entries.push_back({std::move(name), true});
-        EngineDatabase db;
-        db.load(homeDir());
-        const Options options = readOptions(homeDir(), today());
-        const bool terminal = ::isatty(2);
-        BatchQueue queue;
-        bool allRan = true;
-        for (const auto& skipped : queue.start(entries, homeDir())) {
-            reportNotRun(skipped.name, skipped.reason);
-            allRan = false;
-        }
-        for (bool more = !queue.empty(); more; more = queue.next())
-            allRan = submitFront(queue.front(), db, options, terminal) && allRan;
-        return allRan ? kOk : kFailed;
-    } catch (const Error& e) {
-        std::fprintf(stderr, "lodestar-cli: %s\n", e.what());
-        return kFailed;
-    }
+void addBatchCommand(CLI::App& app, Action& action) {
+    auto* command =
+        app.add_subcommand("batch", "Submit each project of a batch list in turn, record and save each run");
+    command->add_option("FILE", args.file, "A batch list (.dat): one project name a line")->required();
+    command->add_flag("--json", args.json, "Print every project's engines as one JSON document on stdout");
+    onChosen(*command, action, batch);
 }
 
 } // namespace lodestar::cli

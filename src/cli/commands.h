@@ -1,7 +1,11 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
-#include <vector>
+
+namespace CLI {
+class App;
+}
 
 namespace lodestar::cli {
 
@@ -9,26 +13,30 @@ inline constexpr int kOk = 0;
 inline constexpr int kFailed = 1;
 inline constexpr int kUsage = 2;
 
-using Args = std::vector<std::string>;
+// What the chosen command does once the whole command line has been read; its exit status.
+using Action = std::function<int()>;
 
+// Each adds its commands to the command line; the one the user names sets `action`.
 // `db decrypt FILE`, `db encrypt IN OUT`, `db engines`.
-int runDb(const Args& args);
-
+void addDbCommands(CLI::App& app, Action& action);
 // `request PROJECT ENGINE`, `submit PROJECT [-j N] [--timeout S]`, `report html|txt PROJECT`.
-int runProjectCommand(const std::string& command, const Args& args);
-
+void addProjectCommands(CLI::App& app, Action& action);
 // `batch FILE.dat`: every listed project submitted in order, one summary line each.
-int runBatch(const Args& args);
-
+void addBatchCommand(CLI::App& app, Action& action);
 // `builder engines FILE` (names as the Engine Builder lists them), `builder show FILE ENGINE` (the
 // editor's content as "key: value" lines).
-int runBuilder(const Args& args);
+void addBuilderCommands(CLI::App& app, Action& action);
 
 // A file name given on the command line, taken relative to the folder the caller started us in
 // (the process works inside home).
 std::filesystem::path callerPath(const std::string& name);
 
-// Prints the usage text to stderr and returns kUsage.
-int usage();
+// Makes the home that --home names, or that the rules find, the working directory. Only commands
+// that use the home call it, so deciphering a file creates no home. Throws Error.
+void enterCommandHome();
+
+// Makes `work` the action when `command` is the one named. An Error it throws goes to stderr as
+// "lodestar-cli: ..." and gives kFailed.
+void onChosen(CLI::App& command, Action& action, std::function<int()> work);
 
 } // namespace lodestar::cli

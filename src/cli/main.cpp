@@ -3,33 +3,88 @@
 
 #include "core/error.h"
 #include "core/home.h"
+#include "core/programversion.h"
+
+#include <CLI/CLI.hpp>
 
 #include <clocale>
 #include <cstdio>
+#include <iostream>
 
 namespace lodestar::cli {
 
 namespace {
+
 std::filesystem::path startDir;
+std::string homeOption;
+const auto formatter = std::make_shared<CLI::Formatter>();
+
+std::filesystem::path namedHome() {
+    return homeOption.empty() ? std::filesystem::path() : callerPath(homeOption);
 }
+
+std::string versionText() {
+    return std::string("lodestar-cli ") + kProgramVersion + "\nhome: " + locateHome(namedHome()).string();
+}
+
+// The message for a command line we cannot read: the error, the usage of the command it concerns
+// and where to find more, in the manner of git and curl.
+std::string usageError(const CLI::App& top, const CLI::ParseError& error) {
+    const CLI::App* failing = &top;
+    std::string path = top.get_name();
+    while (!failing->get_subcommands().empty()) {
+        failing = failing->get_subcommands().front();
+        path += " " + failing->get_name();
+    }
+    // A word left over is what we could not read; name it rather than what it then lacked.
+    std::string message = error.what();
+    if (const auto left = top.remaining(true); !left.empty()) {
+        const std::string& word = left.front();
+        const bool option = word.size() > 1 && word[0] == '-';
+        message = std::string(option                                 ? "unknown option"
+                              : failing->get_subcommands({}).empty() ? "unexpected argument"
+                                                                     : "unknown command") +
+                  " \"" + word + "\"";
+    }
+    return "lodestar-cli: " + message + "\n" + formatter->make_usage(failing, path) + "Run \"" + path +
+           " --help\" for more.\n";
+}
+
+void nameCommandGroups(CLI::App& app) {
+    for (auto* command : app.get_subcommands([](CLI::App*) { return true; })) {
+        command->group("Commands");
+        nameCommandGroups(*command);
+    }
+}
+
+const char* const kFooter =
+    "The home is the folder of DB.ini, Options.ini and Projects/: --home DIR, else $LODESTAR_HOME, else the\n"
+    "program's own folder when it holds DB.ini and is writable, else $XDG_DATA_HOME/lodestar\n"
+    "(~/.local/share/lodestar), made on first use from the installed share/lodestar.\n"
+    "Exit status: 0 done, 1 the work failed (the reason on stderr), 2 a command line we cannot read.";
+
+} // namespace
 
 std::filesystem::path callerPath(const std::string& name) {
     const std::filesystem::path path(name);
     return path.is_absolute() ? path : startDir / path;
 }
 
-int usage() {
-    std::fputs("usage: lodestar-cli [--home DIR] db decrypt FILE\n"
-               "       lodestar-cli [--home DIR] db encrypt IN OUT\n"
-               "       lodestar-cli [--home DIR] db engines\n"
-               "       lodestar-cli [--home DIR] request PROJECT ENGINE\n"
-               "       lodestar-cli [--home DIR] submit PROJECT [-j N] [--timeout S]\n"
-               "       lodestar-cli [--home DIR] batch FILE.dat\n"
-               "       lodestar-cli [--home DIR] report html|txt PROJECT\n"
-               "       lodestar-cli [--home DIR] builder engines FILE\n"
-               "       lodestar-cli [--home DIR] builder show FILE ENGINE\n",
-               stderr);
-    return kUsage;
+void enterCommandHome() {
+    enterHome(namedHome());
+}
+
+void onChosen(CLI::App& command, Action& action, std::function<int()> work) {
+    command.callback([&action, work = std::move(work)] {
+        action = [work] {
+            try {
+                return work();
+            } catch (const Error& e) {
+                std::fprintf(stderr, "lodestar-cli: %s\n", e.what());
+                return kFailed;
+            }
+        };
+    });
 }
 
 } // namespace lodestar::cli
@@ -39,33 +94,43 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     std::error_code ec;
     startDir = std::filesystem::current_path(ec);
-    Args args(argv + 1, argv + argc);
-    std::string home;
-    if (!args.empty() && (args[0] == "--home" || args[0].rfind("--home=", 0) == 0)) {
-        if (args[0] == "--home") {
-            if (args.size() < 2) return usage();
-            home = args[1];
-            args.erase(args.begin(), args.begin() + 2);
-        } else {
-            home = args[0].substr(7);
-            args.erase(args.begin());
-        }
-        if (home.empty()) return usage();
-    }
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") return usage();
+
+    CLI::App app("Submits saved Lodestar projects to search engines, lists engines, writes reports: the\n"
+                 "program's work without its windows.",
+                 "lodestar-cli");
+    app.formatter(formatter);
+    formatter->label("Usage", "usage");
+    formatter->label("SUBCOMMAND", "COMMAND");
+    formatter->label("TEXT", "");
+    formatter->label("INT", "");
+    formatter->label("REQUIRED", "");
+    formatter->column_width(24);
+    app.set_help_flag("-h,--help", "Print this help and exit");
+    app.add_option("--home", homeOption, "Use DIR as the home")
+        ->type_name("DIR")
+        ->check([](const std::string& dir) { return dir.empty() ? std::string("DIR is empty") : std::string(); });
+    app.set_version_flag("--version", versionText, "Print the version and the home's path, then exit");
+    app.require_subcommand(1);
+    app.fallthrough(); // --home may follow the command too
+
+    Action action;
+    addDbCommands(app, action);
+    addProjectCommands(app, action);
+    addBatchCommand(app, action);
+    addBuilderCommands(app, action);
+    nameCommandGroups(app);
+    app.footer(kFooter); // after the commands, which would repeat it
     try {
-        lodestar::enterHome(home.empty() ? std::filesystem::path() : callerPath(home));
-    } catch (const lodestar::Error& e) {
-        std::fprintf(stderr, "lodestar-cli: %s\n", e.what());
-        return kFailed;
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << usageError(app, e);
+        return kUsage;
     }
-    const std::string command = args[0];
-    args.erase(args.begin());
-    if (command == "db") return runDb(args);
-    if (command == "batch") return runBatch(args);
-    if (command == "builder") return runBuilder(args);
-    if (command == "request" || command == "submit" || command == "report")
-        return runProjectCommand(command, args);
-    std::fprintf(stderr, "lodestar-cli: unknown command \"%s\"\n", command.c_str());
-    return usage();
+    return action ? action() : kUsage;
 }

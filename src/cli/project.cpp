@@ -1,5 +1,6 @@
 // lodestar-cli commands that work on a saved project: request, submit, report html and report txt.
 #include "commands.h"
+#include "jsonresults.h"
 
 #include "core/error.h"
 #include "core/files.h"
@@ -14,12 +15,24 @@
 #include "submit/projectrun.h"
 #include "submit/requestinputs.h"
 
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
+#include <limits>
 #include <unistd.h>
 
 namespace lodestar::cli {
 
 namespace {
+
+struct {
+    std::string project, engine, reportKind;
+    int connections = 0, timeout = 0;
+    bool json = false;
+    CLI::Option* connectionsOption = nullptr;
+    CLI::Option* timeoutOption = nullptr;
+} args;
 
 EngineDatabase loadDatabase() {
     EngineDatabase db;
@@ -31,23 +44,25 @@ OpenedProject openSaved(const EngineDatabase& db, const std::string& name, const
     return openProjectWithOptions(homeDir(), name, db, options);
 }
 
-int request(const Args& args) {
-    if (args.size() != 2) return usage();
+int request() {
+    enterCommandHome();
     const EngineDatabase db = loadDatabase();
     const Options options = readOptions(homeDir(), today());
-    const OpenedProject project = openSaved(db, args[0], options);
+    const OpenedProject project = openSaved(db, args.project, options);
     std::string engine;
     for (const auto& name : db.engineNames())
-        if (equalsIgnoreCase(name, args[1])) {
+        if (equalsIgnoreCase(name, args.engine)) {
             engine = name;
             break;
         }
-    if (engine.empty()) throw Error("The engine database has no engine \"" + args[1] + "\".");
+    if (engine.empty()) throw Error("The engine database has no engine \"" + args.engine + "\".");
     const Lines categories = selectedGeneralCategories(project.state.treeTicks);
     const RequestOutcome outcome =
         buildRequest(requestInputs(db, project.state, categories, engine, options.connection, today()));
-    if (outcome.kind == RequestOutcome::Kind::Skipped)
-        throw Error("Cannot build a request for " + engine + ": " + outcome.reason + ".");
+    const bool skipped = outcome.kind == RequestOutcome::Kind::Skipped;
+    if (args.json && !printJson(requestJson(args.project, engine, outcome))) return kFailed;
+    if (skipped) throw Error("Cannot build a request for " + engine + ": " + outcome.reason + ".");
+    if (args.json) return kOk;
     std::string out;
     for (const auto& line : outcome.record)
         out.append(line).append("\n");
@@ -55,25 +70,15 @@ int request(const Args& args) {
     return kOk;
 }
 
-bool parseOption(const Args& args, size_t& i, const char* flag, int& value) {
-    if (args[i] != flag || i + 1 >= args.size() || !parseInt(args[i + 1], value)) return false;
-    ++i;
-    return true;
-}
-
-int submit(const Args& args) {
-    if (args.empty()) return usage();
+int submit() {
+    enterCommandHome();
     const Options options = readOptions(homeDir(), today());
-    int connections = options.connection.connections;
-    int timeout = options.connection.timeout;
-    for (size_t i = 1; i < args.size(); ++i)
-        if (!parseOption(args, i, "-j", connections) && !parseOption(args, i, "--timeout", timeout))
-            return usage();
-    if (connections < 1 || connections > 20 || timeout < 0) return usage();
+    const int connections = args.connectionsOption->count() ? args.connections : options.connection.connections;
+    const int timeout = args.timeoutOption->count() ? args.timeout : options.connection.timeout;
     const EngineDatabase db = loadDatabase();
     const bool terminal = ::isatty(2);
     ProjectRun run(
-        homeDir(), args[0], db, options,
+        homeDir(), args.project, db, options,
         [&](const std::string& text) {
             if (terminal) std::fprintf(stderr, "\r\033[K%s", text.c_str());
         },
@@ -82,7 +87,8 @@ int submit(const Args& args) {
         });
     const auto summary = run.run(connections, timeout, httpExchange);
     if (terminal) std::fputs("\r\033[K", stderr);
-    std::printf("%s\n", summaryLine(summary).c_str());
+    if (args.json) return printJson(runJson(args.project, run.reports())) ? kOk : kFailed;
+    std::printf("%zu passed, %zu failed, %zu refused\n", summary.passed, summary.failed, summary.refused);
     return kOk;
 }
 
@@ -99,31 +105,55 @@ int htmlReport(const EngineDatabase& db, const OpenedProject& project, const std
     return kFailed;
 }
 
-int report(const Args& args) {
-    if (args.size() != 2 || (args[0] != "txt" && args[0] != "html")) return usage();
+int report() {
+    enterCommandHome();
     const EngineDatabase db = loadDatabase();
     const Options options = readOptions(homeDir(), today());
-    const OpenedProject project = openSaved(db, args[1], options);
-    if (args[0] == "html") return htmlReport(db, project, args[1]);
-    const auto file = projectDirectory(homeDir(), args[1]) / "Report.txt";
+    const OpenedProject project = openSaved(db, args.project, options);
+    if (args.reportKind == "html") return htmlReport(db, project, args.project);
+    const auto file = projectDirectory(homeDir(), args.project) / "Report.txt";
     writeLinesFile(file, textReportLines(project.table, project.state.report, formatDate(today()),
                                          readMakerInfo(homeDir()).webSite));
     std::printf("Report Saved to: %s\n", file.c_str());
     return kOk;
 }
 
+void addJsonFlag(CLI::App& command, const char* what) {
+    command.add_flag("--json", args.json, std::string("Print ") + what + " as one JSON document on stdout");
+}
+
 } // namespace
 
-int runProjectCommand(const std::string& command, const Args& args) {
-    try {
-        if (command == "request") return request(args);
-        if (command == "submit") return submit(args);
-        if (command == "report") return report(args);
-    } catch (const Error& e) {
-        std::fprintf(stderr, "lodestar-cli: %s\n", e.what());
-        return kFailed;
-    }
-    return usage();
+void addProjectCommands(CLI::App& app, Action& action) {
+    auto* requestCommand =
+        app.add_subcommand("request", "Print the request ENGINE would be sent for PROJECT; nothing is sent");
+    requestCommand->add_option("PROJECT", args.project, "A saved project's name")->required();
+    requestCommand->add_option("ENGINE", args.engine, "An engine's name, in any letter case")->required();
+    addJsonFlag(*requestCommand, "the outcome and the request's lines");
+    onChosen(*requestCommand, action, request);
+
+    auto* submitCommand =
+        app.add_subcommand("submit", "Submit PROJECT to its ticked engines, record and save the results");
+    submitCommand->add_option("PROJECT", args.project, "A saved project's name")->required();
+    args.connectionsOption =
+        submitCommand->add_option("-j", args.connections, "Requests at once, 1 to 20; default from Options.ini")
+            ->type_name("N")
+            ->check(CLI::Range(1, 20).description(""));
+    args.timeoutOption = submitCommand
+                             ->add_option("--timeout", args.timeout,
+                                          "Seconds a request may take, 0 for no limit; default from Options.ini")
+                             ->type_name("S")
+                             ->check(CLI::Range(0, std::numeric_limits<int>::max()).description(""));
+    addJsonFlag(*submitCommand, "each engine's outcome, status, reason, time");
+    onChosen(*submitCommand, action, submit);
+
+    auto* reportCommand =
+        app.add_subcommand("report", "Write PROJECT's report: html pages (their paths printed) or Report.txt");
+    reportCommand->add_option("KIND", args.reportKind, "html or txt")
+        ->required()
+        ->check(CLI::IsMember({"html", "txt"}));
+    reportCommand->add_option("PROJECT", args.project, "A saved project's name")->required();
+    onChosen(*reportCommand, action, report);
 }
 
 } // namespace lodestar::cli

@@ -103,6 +103,17 @@ void writeFileAtomic(const std::filesystem::path& path, std::string_view bytes) 
     writeFilesAtomic({{path, std::string(bytes)}});
 }
 
+bool writeNewFile(const std::filesystem::path& path, std::string_view bytes) {
+    const std::string temp = writeTemporary(path, bytes);
+    // link() fails with EEXIST instead of replacing, which rename() would do.
+    const int result = ::link(temp.c_str(), path.c_str());
+    const int error = errno;
+    ::unlink(temp.c_str());
+    if (result == 0) return true;
+    if (error == EEXIST) return false;
+    throw writeError(path, error);
+}
+
 void writeFilesAtomic(const std::vector<FileContent>& files) {
     std::vector<std::string> temps;
     const auto removeTemps = [&](size_t from) {

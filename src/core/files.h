@@ -20,6 +20,10 @@ std::string readFile(const std::filesystem::path& path, size_t limit = kReadLimi
 // write never leaves a half-written file in place of the old one. Throws Error on failure.
 void writeFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 
+// Writes a new file as writeFileAtomic does, but only when nothing of that name exists: returns false,
+// leaving what is there untouched, when something does (also when it appears during the write).
+bool writeNewFile(const std::filesystem::path& path, std::string_view bytes);
+
 // One file of a save of several files.
 struct FileContent {
     std::filesystem::path path;

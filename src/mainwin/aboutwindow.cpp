@@ -1,7 +1,7 @@
 #include "aboutwindow.h"
 
+#include "core/programversion.h"
 #include "widgets/picture.h"
-#include "widgets/programversion.h"
 #include "widgets/windowplace.h"
 
 #include <QHBoxLayout>

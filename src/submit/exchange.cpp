@@ -23,12 +23,12 @@ ExchangeResult httpExchange(const Lines& record, int timeoutSeconds) {
             client.sendStream = record[4];
             client.post();
         } else {
-            return {ExchangeResult::Kind::NotSent, {}};
+            return {ExchangeResult::Kind::NotSent, 0, {}};
         }
     } catch (const HttpError& e) {
-        return {ExchangeResult::Kind::Failed, failureText(e.statusCode(), e.reasonPhrase())};
+        return {ExchangeResult::Kind::Failed, e.statusCode(), e.reasonPhrase()};
     }
-    return {ExchangeResult::Kind::Passed, {}};
+    return {ExchangeResult::Kind::Passed, client.statusCode(), client.reasonPhrase()};
 }
 
 } // namespace lodestar

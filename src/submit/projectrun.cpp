@@ -33,6 +33,7 @@ ProjectRun::Summary ProjectRun::run(int connections, int timeoutSeconds, Exchang
     TaskLoop loop(TaskLoop::Calls::InPlace);
     SubmissionRun run(*this, loop, std::move(exchange));
     done_ = false;
+    reports_.clear();
     run.start(state_.checkedEngines, connections, timeoutSeconds);
     loop.runUntil([&] { return done_; });
     if (!endFailure_.empty()) throw Error(endFailure_);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace lodestar {
 
@@ -37,6 +38,8 @@ public:
 
     const ProjectState& state() const { return state_; }
     const ReportTable& table() const { return table_; }
+    // Every engine of the run, in the order they ended.
+    const std::vector<EngineReport>& reports() const { return reports_; }
     RequestOutcome buildRecord(const std::string& engine) override;
 
 private:
@@ -46,6 +49,7 @@ private:
     void recordFailure(const std::string& engine, const std::string& failureText) override;
     void recordRefusal(const std::string& engine, const std::string& rule) override;
     void recordSkip(const std::string& engine, const std::string& reason) override;
+    void engineEnded(const EngineReport& report) override { reports_.push_back(report); }
     void runDone() override;
     void stampDate(const std::string& engine, const std::string& dateText) override;
     void untick(const std::string& engine) override;
@@ -64,6 +68,7 @@ private:
     std::unordered_set<std::string> unticked_; // lower-cased names, applied when the run is done
     Date today_;
     RunResults results_;
+    std::vector<EngineReport> reports_;
     std::string endFailure_;
     int position_ = 0, maximum_ = 0;
     bool done_ = false;

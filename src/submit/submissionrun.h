@@ -20,11 +20,24 @@ inline constexpr int kMaxWorkers = 20;
 struct ExchangeResult {
     enum class Kind { Passed, Failed, NotSent };
     Kind kind = Kind::NotSent;
-    std::string failureText; // "status::reason" for a failure
+    // As HttpClient gives them: the answer's status and reason phrase, 404 for an abort or time-out,
+    // 0 and the cause when no answer came.
+    int status = 0;
+    std::string reason;
 };
 
 // Sends what a request record describes; runs on a worker thread. Throwing drops the engine.
 using Exchange = std::function<ExchangeResult(const Lines& record, int timeoutSeconds)>;
+
+// How one engine of a run ended, for a host that lists every engine (the command line's JSON).
+struct EngineReport {
+    enum class Outcome { Passed, Failed, Refused, Skipped };
+    std::string engine;
+    Outcome outcome = Outcome::Skipped;
+    int status = 0;             // as in ExchangeResult; 0 when nothing was sent
+    std::string reason;         // the reason phrase, the rule that refused, or why it was skipped
+    long long milliseconds = 0; // the exchange's time; 0 when nothing was sent
+};
 
 // What a run asks of the program that owns the project. Every call is made on the main thread.
 class RunHost {
@@ -38,6 +51,9 @@ public:
     // `rule` says which rule of the engine the profile breaks.
     virtual void recordRefusal(const std::string& engine, const std::string& rule) = 0;
     virtual void recordSkip(const std::string& engine, const std::string& reason) = 0;
+    // Every engine taken from the queue ends here once, after the record call above (if any); an
+    // engine the run could not send is only reported here.
+    virtual void engineEnded(const EngineReport&) {}
     // The last worker has ended; called exactly once per run.
     virtual void runDone() = 0;
 };

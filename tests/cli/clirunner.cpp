@@ -22,7 +22,8 @@ std::string drain(int fd) {
 
 } // namespace
 
-CliResult runCli(const std::vector<std::string>& args, const std::filesystem::path& workDir) {
+CliResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::filesystem::path& workDir, const Environment& env) {
     // stderr goes to a file so a large stdout cannot dead-lock the two pipes.
     const auto errFile =
         std::filesystem::temp_directory_path() / ("lodestar-cli-stderr-" + std::to_string(::getpid()));
@@ -35,12 +36,14 @@ CliResult runCli(const std::vector<std::string>& args, const std::filesystem::pa
         ::dup2(errFd, 2);
         ::close(outPipe[0]);
         if (::chdir(workDir.c_str()) != 0) ::_exit(120);
-        std::vector<char*> argv{const_cast<char*>(LODESTAR_CLI)};
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const auto& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         ::unsetenv("LODESTAR_HOME");
-        ::execv(LODESTAR_CLI, argv.data());
+        for (const auto& [name, value] : env)
+            value.empty() ? ::unsetenv(name.c_str()) : ::setenv(name.c_str(), value.c_str(), 1);
+        ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
     ::close(outPipe[1]);
@@ -52,6 +55,11 @@ CliResult runCli(const std::vector<std::string>& args, const std::filesystem::pa
     r.err = readFile(errFile);
     std::filesystem::remove(errFile);
     return r;
+}
+
+CliResult runCli(const std::vector<std::string>& args, const std::filesystem::path& workDir,
+                 const Environment& env) {
+    return runProgram(LODESTAR_CLI, args, workDir, env);
 }
 
 } // namespace lodestar::test

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lodestar::test {
@@ -11,7 +12,15 @@ struct CliResult {
     std::string err;
 };
 
-// Runs lodestar-cli with `args` in `workDir`, without LODESTAR_HOME from the environment.
-CliResult runCli(const std::vector<std::string>& args, const std::filesystem::path& workDir);
+// Environment variables a run sets; an empty value unsets the variable.
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// Runs `program` with `args` in `workDir`, without LODESTAR_HOME from the environment and with `env`.
+CliResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::filesystem::path& workDir, const Environment& env = {});
+
+// Runs the lodestar-cli of this build so.
+CliResult runCli(const std::vector<std::string>& args, const std::filesystem::path& workDir,
+                 const Environment& env = {});
 
 } // namespace lodestar::test

@@ -92,7 +92,9 @@ TEST(ProjectSharing, AFailedEndOfRunSaveLeavesTheProjectAsItWas) {
     EngineDatabase db;
     db.load(home.path());
     ProjectRun run(home.path(), "Site", db, readOptions(home.path(), today()));
-    const auto passEverything = [](const Lines&, int) { return ExchangeResult{ExchangeResult::Kind::Passed, ""}; };
+    const auto passEverything = [](const Lines&, int) {
+        return ExchangeResult{ExchangeResult::Kind::Passed, 200, "OK"};
+    };
     // The run lists of the home go through; the save of the project fails half-way.
     const size_t listBytes = std::string("Alpha\r\nBeta\r\nGamma\r\n").size();
     const ScopedFileWriter broken(test::failingAfter(listBytes + 40));

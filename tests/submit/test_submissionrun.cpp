@@ -16,6 +16,7 @@ public:
     std::map<std::string, RequestOutcome::Kind> outcomes; // engines that are not simply built
     Lines built, passed, failed, refused, skipped;
     std::map<int, std::string> status;
+    std::vector<EngineReport> reports;
     int doneCount = 0;
     int lastProgress = -1;
 
@@ -40,6 +41,7 @@ public:
     }
     void recordRefusal(const std::string& e, const std::string&) override { refused.push_back(e); }
     void recordSkip(const std::string& e, const std::string&) override { skipped.push_back(e); }
+    void engineEnded(const EngineReport& report) override { reports.push_back(report); }
     void runDone() override { ++doneCount; }
 };
 
@@ -64,7 +66,7 @@ struct Gate {
         cv.notify_all();
         cv.wait(lock, [&] { return open; });
         --active;
-        return {ExchangeResult::Kind::Passed, ""};
+        return {ExchangeResult::Kind::Passed, 200, "OK"};
     }
 };
 
@@ -102,10 +104,10 @@ TEST(SubmissionRun, OneConnectionSendsInQueueOrderAndEveryOutcomeIsRouted) {
     Lines sent;
     SubmissionRun run(host, loop, [&](const Lines& record, int) -> ExchangeResult {
         sent.push_back(record[0]);
-        if (record[0] == "E103") return {ExchangeResult::Kind::Failed, "404::Not Found"};
-        if (record[0] == "E104") return {ExchangeResult::Kind::NotSent, ""};
+        if (record[0] == "E103") return {ExchangeResult::Kind::Failed, 404, "Not Found"};
+        if (record[0] == "E104") return {ExchangeResult::Kind::NotSent, 0, ""};
         if (record[0] == "E105") throw std::runtime_error("cannot send");
-        return {ExchangeResult::Kind::Passed, ""};
+        return {ExchangeResult::Kind::Passed, 200, "OK"};
     });
     runToEnd(run, loop, host, engines(7), 1);
     EXPECT_EQ(sent, (Lines{"E100", "E103", "E104", "E105", "E106"}));
@@ -115,13 +117,40 @@ TEST(SubmissionRun, OneConnectionSendsInQueueOrderAndEveryOutcomeIsRouted) {
     EXPECT_EQ(host.skipped, (Lines{"E102"}));
     EXPECT_EQ(host.status[1], "Processing E106");
     EXPECT_EQ(host.doneCount, 1);
+
+    // Every engine is reported once, also the two the run could not send.
+    using O = EngineReport::Outcome;
+    struct Expected {
+        const char* engine;
+        O outcome;
+        int status;
+        const char* reason;
+    };
+    const Expected expected[] = {
+        {"E100", O::Passed, 200, "OK"},
+        {"E101", O::Refused, 0, ""},
+        {"E102", O::Skipped, 0, "broken"},
+        {"E103", O::Failed, 404, "Not Found"},
+        {"E104", O::Skipped, 0, "the engine has neither a $GET$ nor a $POST$ line"},
+        {"E105", O::Skipped, 0, "cannot send"},
+        {"E106", O::Passed, 200, "OK"},
+    };
+    ASSERT_EQ(host.reports.size(), std::size(expected));
+    for (size_t i = 0; i < host.reports.size(); ++i) {
+        const auto& r = host.reports[i];
+        EXPECT_EQ(r.engine, expected[i].engine);
+        EXPECT_EQ(r.outcome, expected[i].outcome) << r.engine;
+        EXPECT_EQ(r.status, expected[i].status) << r.engine;
+        EXPECT_EQ(r.reason, expected[i].reason) << r.engine;
+        EXPECT_GE(r.milliseconds, 0) << r.engine;
+    }
 }
 
 TEST(SubmissionRun, NoEnginesEndsAtOnceAndDoneRunsOnce) {
     RecordingHost host;
     TaskLoop loop;
     SubmissionRun run(host, loop, [](const Lines&, int) {
-        return ExchangeResult{ExchangeResult::Kind::Passed, ""};
+        return ExchangeResult{ExchangeResult::Kind::Passed, 200, "OK"};
     });
     runToEnd(run, loop, host, {}, 20);
     EXPECT_EQ(host.doneCount, 1);

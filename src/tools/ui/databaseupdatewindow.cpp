@@ -1,9 +1,9 @@
 #include "databaseupdatewindow.h"
 
+#include "core/programversion.h"
 #include "downloadprogresswindow.h"
 #include "widgets/lazybrowser.h"
 #include "widgets/pagewidgets.h"
-#include "widgets/programversion.h"
 #include "widgets/windowplace.h"
 
 #include <QFormLayout>
