@@ -53,8 +53,7 @@ public:
             if (terminal_) std::fputs("\r\033[K", stderr);
             runs_.push_back(runJson(name, run.reports()));
             if (!args.json) {
-                std::printf("%s: %zu passed, %zu failed, %zu refused\n", name.c_str(), summary.passed,
-                            summary.failed, summary.refused);
+                std::printf("%s: %s\n", name.c_str(), summaryLine(summary).c_str());
                 std::fflush(stdout);
             }
             return true;

@@ -88,7 +88,7 @@ int submit() {
     const auto summary = run.run(connections, timeout, httpExchange);
     if (terminal) std::fputs("\r\033[K", stderr);
     if (args.json) return printJson(runJson(args.project, run.reports())) ? kOk : kFailed;
-    std::printf("%zu passed, %zu failed, %zu refused\n", summary.passed, summary.failed, summary.refused);
+    std::printf("%s\n", summaryLine(summary).c_str());
     return kOk;
 }
 
