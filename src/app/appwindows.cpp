@@ -1,5 +1,8 @@
 #include "appwindows.h"
 
+#include "builder/ui/enginebuilderwindow.h"
+#include "builder/ui/limitswindow.h"
+#include "builder/ui/metatagswindow.h"
 #include "core/makerini.h"
 #include "core/messages.h"
 #include "data/ui/openprojectwindow.h"
@@ -18,40 +21,27 @@
 #include "tools/ui/optionswindow.h"
 #include "tools/ui/runcheckwindow.h"
 #include "widgets/qtext.h"
+#include "widgets/windowplace.h"
 
 #include <QLineEdit>
 
 namespace lodestar {
 
-namespace {
-
-// Shows a window that already exists and brings it to the front without blocking its caller.
-void bringUp(QWidget* window) {
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
-} // namespace
-
 AppWindows::AppWindows(const std::filesystem::path& home) {
     const MakerInfo maker = readMakerInfo(home);
 
-    // The creation order. Windows still to come take their places between these:
-    //   main window
-    //   options, meta tag generator
-    //   database update
-    //   Engine Builder, new database, single-site verification, [submission check, submission progress],
-    //   [report progress, Save Project As, Open Project, Batch List], the Engine Builder's save and open
-    //   windows, character and word limits, [update progress]
-    //   support window
-    //   [add-to-batch window]
-    //   About window
+    // The creation order: main window, options, meta tag generator, database update, Engine Builder
+    // (which makes its new database, save and open windows), [single-site verification,] submission
+    // check, submission progress, report progress, Save Project As, Open Project, Batch List, character
+    // and word limits, update progress, support window, add-to-batch window, About window. The window
+    // in brackets is still to come.
     main_ = std::make_unique<MainWindow>(home, maker);
     options_ = std::make_unique<OptionsWindow>(home);
+    metaTags_ = std::make_unique<MetaTagsWindow>();
     dbUpdate_ = std::make_unique<DatabaseUpdateWindow>(
         toQ(maker.newsPage), maker.updateList, home,
         [options = options_.get()] { return options->currentOptions().connection; });
+    builder_ = std::make_unique<EngineBuilderWindow>(home);
     runCheck_ = std::make_unique<RunCheckWindow>();
     submitting_ = std::make_unique<SubmittingWindow>();
     reportProgress_ = std::make_unique<ReportProgressWindow>();
@@ -60,6 +50,7 @@ AppWindows::AppWindows(const std::filesystem::path& home) {
     batchList_ = std::make_unique<BatchListWindow>(home, [main = main_.get()] {
         return ProjectContext{main->engineListNames(), main->siteNames()};
     });
+    limits_ = std::make_unique<LimitsWindow>();
     updatesProgress_ = std::make_unique<DownloadProgressWindow>();
     support_ = std::make_unique<SupportWindow>(toQ(maker.supportForm), toQ(maker.supportMail));
     includeProject_ = std::make_unique<IncludeProjectWindow>(home);
@@ -114,6 +105,19 @@ AppWindows::AppWindows(const std::filesystem::path& home) {
     QObject::connect(main, &MainWindow::htmlReportEnded, reportProgress, &QWidget::hide);
 
     connectBatchList();
+    connectEngineBuilder();
+}
+
+void AppWindows::connectEngineBuilder() {
+    MainWindow* main = main_.get();
+    auto* builder = builder_.get();
+    auto* limits = limits_.get();
+    auto* metaTags = metaTags_.get();
+    QObject::connect(main, &MainWindow::engineBuilderRequested, builder, [builder] { bringUp(builder); });
+    QObject::connect(builder, &EngineBuilderWindow::limitPlaceholderChosen, limits, &LimitsWindow::showFor);
+    QObject::connect(limits, &LimitsWindow::limitsChosen, builder, &EngineBuilderWindow::applyLimit);
+    QObject::connect(main, &MainWindow::tagGeneratorRequested, metaTags,
+                     [main, metaTags] { metaTags->showFor(main->currentProfile()); });
 }
 
 void AppWindows::connectBatchList() {

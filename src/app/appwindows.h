@@ -17,6 +17,9 @@ class MainWindow;
 class OptionsWindow;
 class RunCheckWindow;
 class DownloadProgressWindow;
+class EngineBuilderWindow;
+class LimitsWindow;
+class MetaTagsWindow;
 class WindowBatch;
 class WindowRun;
 
@@ -42,19 +45,26 @@ public:
     OpenProjectWindow& openProject() { return *openProject_; }
     SupportWindow& support() { return *support_; }
     AboutWindow& about() { return *about_; }
+    MetaTagsWindow& metaTags() { return *metaTags_; }
+    EngineBuilderWindow& engineBuilder() { return *builder_; }
+    LimitsWindow& limits() { return *limits_; }
 
 private:
     void connectBatchList();
+    void connectEngineBuilder();
 
     // In creation order, so the main window, which the others may refer to, goes last.
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<OptionsWindow> options_;
+    std::unique_ptr<MetaTagsWindow> metaTags_;
     std::unique_ptr<DatabaseUpdateWindow> dbUpdate_;
+    std::unique_ptr<EngineBuilderWindow> builder_;
     std::unique_ptr<RunCheckWindow> runCheck_;
     std::unique_ptr<SubmittingWindow> submitting_;
     std::unique_ptr<ReportProgressWindow> reportProgress_;
     std::unique_ptr<SaveProjectWindow> saveProject_;
     std::unique_ptr<OpenProjectWindow> openProject_;
+    std::unique_ptr<LimitsWindow> limits_;
     std::unique_ptr<BatchListWindow> batchList_;
     std::unique_ptr<DownloadProgressWindow> updatesProgress_;
     std::unique_ptr<SupportWindow> support_;

@@ -16,6 +16,10 @@ std::string categorySectionMarker(const EngineEditor& editor);
 // Whether some program value of the grid is `placeholder` (letter case aside).
 bool gridUses(const EngineEditor& editor, std::string_view placeholder);
 
+// Makes `marker` ("$CATF1$" or "$CATF2$") the section the block gets: the first program value that
+// is the other marker (letter case aside) becomes `marker`. The row changed, or -1 when none was.
+int switchCategorySection(std::vector<FieldRow>& rows, std::string_view marker);
+
 // The data line of the grid: "name=value" for every row with both filled, joined by "&".
 std::string dataLineFromRows(const std::vector<FieldRow>& rows);
 // The grid rows of a data line, ending with one empty row.

@@ -24,10 +24,6 @@ std::string projectNameFault(const std::string& name) {
 }
 
 Lines readEngineDbProject(const fs::path& path) {
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (!ec && size > static_cast<std::uintmax_t>(kMaxProjectBytes))
-        throw Error("Cannot open " + path.string() + ": the file is larger than an engine database can be.");
     BuilderDatabase db;
     try {
         db.replace(splitLines(readFile(path)));

@@ -15,9 +15,8 @@ std::filesystem::path engineDbFolder(const std::filesystem::path& home);
 // characters), or empty when it is fine.
 std::string projectNameFault(const std::string& name);
 
-// Reads a project file: any line ends, at most kMaxProjectBytes. Throws Error naming the file when
-// it cannot be read or its list of engine names is not closed by "$END$".
-inline constexpr long long kMaxProjectBytes = 256LL * 1024 * 1024;
+// Reads a project file: any line ends, no larger than the file layer reads. Throws Error naming the
+// file when it cannot be read or its list of engine names is not closed by "$END$".
 Lines readEngineDbProject(const std::filesystem::path& path);
 
 // Where Save DB writes for a builder file name: the name itself when it holds ".ini" anywhere

@@ -2,6 +2,8 @@
 
 #include "blockmapping.h"
 
+#include <algorithm>
+
 namespace lodestar {
 
 namespace {
@@ -16,6 +18,12 @@ void addEach(Lines& out, const std::string& key, const Lines& entries) {
 }
 
 } // namespace
+
+std::pair<size_t, size_t> countryNamePair(size_t count, size_t selected) {
+    if (selected >= count) return {count, count};
+    const size_t first = selected - selected % 2;
+    return {first, std::min(first + 2, count)};
+}
 
 Lines describeEditor(const EngineEditor& e) {
     Lines out{"Engine Name: " + e.engineName, "Home URL: " + e.homeUrl, "Submit URL: " + e.submitUrl,

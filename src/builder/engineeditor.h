@@ -3,6 +3,7 @@
 #include "core/lines.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lodestar {
@@ -52,6 +53,12 @@ struct EngineEditor {
 
     bool operator==(const EngineEditor&) const = default;
 };
+
+// The entries of the "Change Country Name" list that go with entry `selected` of `count`, as
+// [first, last): the list holds pairs from its start, a country entry and the engine's own value for
+// it, so an entry's partner is found by its position, whatever either text holds. A last entry
+// without a partner stands alone.
+std::pair<size_t, size_t> countryNamePair(size_t count, size_t selected);
 
 // The editor as "key: value" lines, lists as one line per entry under their key; what the command
 // line prints for an engine.

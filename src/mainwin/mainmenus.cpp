@@ -131,10 +131,13 @@ void MainWindow::buildToolBar() {
     ToolBar1->addAction(EngineBuilderM);
 }
 
-// Commands whose work comes with the submission, report and tool features. They are on the menus
-// already so the window has its final shape; until then choosing one changes nothing.
-void MainWindow::TagGeneratorMClick() {}
-void MainWindow::EngineBuilderMClick() {}
+void MainWindow::TagGeneratorMClick() {
+    emit tagGeneratorRequested();
+}
+
+void MainWindow::EngineBuilderMClick() {
+    emit engineBuilderRequested();
+}
 
 void MainWindow::ViewBatchMClick() {
     emit batchListRequested();

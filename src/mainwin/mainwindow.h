@@ -122,6 +122,9 @@ signals:
     void databaseVersionChanged(const QString& version);
     // "View Batch File": the Batch List window.
     void batchListRequested();
+    // "Tag Generator": the meta tag window, with copies of the profile; "Engine Builder": the builder.
+    void tagGeneratorRequested();
+    void engineBuilderRequested();
     // The HTML report's "Progress" window: rows placed so far of all rows taken, then the end.
     void htmlReportProgress(int position, int maximum);
     void htmlReportEnded();

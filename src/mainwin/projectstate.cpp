@@ -4,11 +4,11 @@
 
 #include "core/text.h"
 #include "profilepage.h"
-#include "tools/ui/projectsettings.h"
 #include "reportpage.h"
 #include "sitespage.h"
 #include "startpage.h"
 #include "widgets/desktopnotify.h"
+#include "widgets/categorytree.h"
 #include "widgets/qtext.h"
 
 #include <QComboBox>
@@ -22,32 +22,6 @@
 #include <unordered_set>
 
 namespace lodestar {
-
-namespace {
-
-Lines memoLines(const QPlainTextEdit* memo) {
-    return splitLines(fromQ(memo->toPlainText()));
-}
-
-// Only a text that differs is a change, as with the single-line fields.
-void setMemoLines(QPlainTextEdit* memo, const Lines& lines) {
-    QStringList text = toQ(lines);
-    const QString joined = text.join(QLatin1Char('\n'));
-    if (memo->toPlainText() != joined) memo->setPlainText(joined);
-}
-
-// The tree's nodes in tree order (each top-level node, then its children), as generalCategoryNodes().
-template <typename Visit> void forEachNode(QTreeWidget* tree, Visit&& visit) {
-    size_t index = 0;
-    for (int t = 0; t < tree->topLevelItemCount(); ++t) {
-        QTreeWidgetItem* top = tree->topLevelItem(t);
-        visit(top, index++);
-        for (int c = 0; c < top->childCount(); ++c)
-            visit(top->child(c), index++);
-    }
-}
-
-} // namespace
 
 lodestar::Profile MainWindow::currentProfile() const {
     lodestar::Profile p;
@@ -67,9 +41,7 @@ ProjectState MainWindow::currentProjectState() const {
     ProjectState project;
     project.profile = currentProfile();
 
-    forEachNode(Sites->CategoryTree, [&](const QTreeWidgetItem* node, size_t index) {
-        if (index < project.treeTicks.size()) project.treeTicks[index] = node->checkState(0) == Qt::Checked;
-    });
+    project.treeTicks = categoryTicks(Sites->CategoryTree);
     const QListWidget* engines = Sites->CheckListBox1;
     for (int i = 0; i < engines->count(); ++i)
         if (engines->item(i)->checkState() == Qt::Checked)
@@ -100,10 +72,7 @@ void MainWindow::applyProjectState(const ProjectState& project) {
     (p.adult ? Profile->AdultRadio : Profile->NoAdultRadio)->setChecked(true);
     setMemoLines(Profile->DescMemo, p.description);
 
-    forEachNode(Sites->CategoryTree, [&](QTreeWidgetItem* node, size_t index) {
-        const bool ticked = index < project.treeTicks.size() && project.treeTicks[index];
-        node->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
-    });
+    setCategoryTicks(Sites->CategoryTree, project.treeTicks);
     std::unordered_set<std::string> ticked;
     for (const auto& name : project.checkedEngines)
         ticked.insert(toLowerAscii(name));

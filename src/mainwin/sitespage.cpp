@@ -2,6 +2,7 @@
 
 #include "core/choicelists.h"
 #include "core/text.h"
+#include "widgets/categorytree.h"
 #include "widgets/lazybrowser.h"
 #include "widgets/pagewidgets.h"
 #include "widgets/qtext.h"
@@ -20,26 +21,6 @@
 #include <QVBoxLayout>
 
 namespace lodestar {
-
-namespace {
-
-QTreeWidgetItem* tickableNode(const std::string& name) {
-    auto* item = new QTreeWidgetItem(QStringList{toQ(name)});
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(0, Qt::Unchecked);
-    return item;
-}
-
-void fillCategoryTree(QTreeWidget* tree) {
-    for (const auto& category : generalCategories()) {
-        auto* top = tickableNode(category.name);
-        for (const auto& child : category.children)
-            top->addChild(tickableNode(child));
-        tree->addTopLevelItem(top);
-    }
-}
-
-} // namespace
 
 SitesPage::SitesPage(const QString& manualPage, QWidget* parent)
     : QWidget(parent)

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -33,6 +34,25 @@ protected:
 
 private:
     std::function<void()> action_;
+};
+
+class LeftClickFilter : public QObject {
+public:
+    LeftClickFilter(QWidget* widget, std::function<void(const QPoint&)> action)
+        : QObject(widget)
+        , action_(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton) action_(mouse->position().toPoint());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(const QPoint&)> action_;
 };
 
 } // namespace
@@ -80,6 +100,10 @@ void fitToScreen(QWidget* window, int width) {
         wanted = wanted.boundedTo(screen->availableGeometry().size() - frame);
     }
     window->resize(wanted.expandedTo(window->minimumSizeHint()));
+}
+
+void onLeftClick(QWidget* widget, std::function<void(const QPoint&)> action) {
+    widget->installEventFilter(new LeftClickFilter(widget, std::move(action)));
 }
 
 } // namespace lodestar

@@ -4,6 +4,7 @@
 #include <functional>
 
 class QLabel;
+class QPoint;
 class QWidget;
 
 namespace lodestar {
@@ -23,6 +24,10 @@ QWidget* scrollablePage(QWidget* page);
 // Resizes `window` to its size hint, kept within the screen's free area, width fixed at `width` when
 // given.
 void fitToScreen(QWidget* window, int width = 0);
+
+// Calls `action` with the place of every left click on `widget` (for a list, on its viewport: on an
+// entry or not); the click still goes on to the widget.
+void onLeftClick(QWidget* widget, std::function<void(const QPoint&)> action);
 
 // Gives a control the name other windows and the tests find it by, and returns it.
 template <class Widget> Widget* named(Widget* widget, const char* name) {

@@ -1,5 +1,7 @@
 #include "qtext.h"
 
+#include <QPlainTextEdit>
+
 namespace lodestar {
 
 QStringList toQ(const Lines& lines) {
@@ -16,6 +18,15 @@ Lines fromQ(const QStringList& lines) {
     for (const auto& line : lines)
         out.push_back(fromQ(line));
     return out;
+}
+
+Lines memoLines(const QPlainTextEdit* memo) {
+    return splitLines(fromQ(memo->toPlainText()));
+}
+
+void setMemoLines(QPlainTextEdit* memo, const Lines& lines) {
+    const QString joined = toQ(lines).join(QLatin1Char('\n'));
+    if (memo->toPlainText() != joined) memo->setPlainText(joined);
 }
 
 } // namespace lodestar

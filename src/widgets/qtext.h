@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QPlainTextEdit;
+
 namespace lodestar {
 
 // Core text is bytes; widgets show it as UTF-8. These are the only crossings.
@@ -15,5 +17,10 @@ inline std::string fromQ(const QString& text) {
 }
 QStringList toQ(const Lines& lines);
 Lines fromQ(const QStringList& lines);
+
+// A multi-line box as lines (line breaks of any kind; no line after a last break), and back. Setting
+// only a text that differs keeps the box's cursor and counts as no edit.
+Lines memoLines(const QPlainTextEdit* memo);
+void setMemoLines(QPlainTextEdit* memo, const Lines& lines);
 
 } // namespace lodestar

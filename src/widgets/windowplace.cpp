@@ -14,6 +14,12 @@ void centreOnScreen(QWidget* window) {
     window->move(frame.topLeft());
 }
 
+void bringUp(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 void makeFixedDialog(QWidget* window, bool alwaysOnTop) {
     Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                             Qt::WindowTitleHint | Qt::WindowCloseButtonHint;

@@ -315,3 +315,38 @@ TEST(BuilderDatabase, RemoveLeavesABlockWithoutItsEndLineInPlace) {
     EXPECT_EQ(db.engineNames(), Lines{"B"});
     EXPECT_EQ(db.load("B").homeUrl, "H");
 }
+
+TEST(EngineEditor, CategoryRadioSwitchesTheFirstOtherMarker) {
+    struct Case {
+        std::vector<std::string> values;
+        const char* marker;
+        int changed;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {{"$URL$", "$CATF2$", "$CATF2$"}, "$CATF1$", 1, {"$URL$", "$CATF1$", "$CATF2$"}},
+        {{"$catf1$", "x"}, "$CATF2$", 0, {"$CATF2$", "x"}},
+        {{"$CATF1$"}, "$CATF1$", -1, {"$CATF1$"}},
+        {{"$URL$", ""}, "$CATF2$", -1, {"$URL$", ""}},
+    };
+    for (const auto& c : cases) {
+        std::vector<FieldRow> rows;
+        for (const auto& v : c.values)
+            rows.push_back({"f", v});
+        EXPECT_EQ(switchCategorySection(rows, c.marker), c.changed) << c.marker;
+        for (size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i].programValue, c.after[i]) << c.marker << " row " << i;
+    }
+}
+
+TEST(EngineEditor, ACountryNameEntryGoesWithItsPartnerByPosition) {
+    struct Case {
+        size_t count;
+        size_t selected;
+        std::pair<size_t, size_t> range;
+    };
+    // The list: "US   United States", "usa", "Germany" (typed, no code), "de", then a lone "FR   France".
+    for (const Case& c : {Case{5, 0, {0, 2}}, Case{5, 1, {0, 2}}, Case{5, 2, {2, 4}}, Case{5, 3, {2, 4}},
+                          Case{5, 4, {4, 5}}, Case{5, 5, {5, 5}}, Case{0, 0, {0, 0}}})
+        EXPECT_EQ(countryNamePair(c.count, c.selected), c.range) << c.count << "/" << c.selected;
+}

@@ -79,6 +79,7 @@ void TestHome::writeDatabase(const Lines& plain) const {
 }
 
 void TestHome::writeFile(const std::string& name, const std::string& bytes) const {
+    std::filesystem::create_directories((path() / name).parent_path());
     writeFileAtomic(path() / name, bytes);
 }
 

@@ -49,6 +49,13 @@ namespace lodestar::test {
 // Clicks the main window's navigation item with this caption, as the user would.
 void clickNavigation(MainWindow& main, const QString& caption);
 
+// The child of a window with this object name; the test ends at once when there is none.
+template <class T> T* child(QObject& parent, const char* name) {
+    T* found = parent.findChild<T*>(QString::fromLatin1(name));
+    if (!found) qFatal("no child %s", name);
+    return found;
+}
+
 // The texts of a list's entries, in displayed order.
 QStringList itemTexts(const QListWidget* list);
 
@@ -69,6 +76,7 @@ public:
     std::filesystem::path path() const;
     // Enciphers the plain engine database into DB.ini, as the shipped file is made.
     void writeDatabase(const Lines& plain) const;
+    // `name` may lead through folders, which are made when missing.
     void writeFile(const std::string& name, const std::string& bytes) const;
 
 private:

@@ -1,5 +1,6 @@
 #include "programfixture.h"
 
+#include "builder/ui/enginebuilderwindow.h"
 #include "core/files.h"
 #include "data/ui/saveprojectwindow.h"
 #include "mainwin/mainwindow.h"
@@ -39,6 +40,13 @@ QStringList RunningProgram::files() const {
 
 std::string RunningProgram::fileText(const std::string& relative) const {
     return readFile(home.path() / relative);
+}
+
+EngineBuilderWindow& RunningProgram::openEngineBuilder() {
+    action(main(), "EngineBuilderM")->trigger();
+    EngineBuilderWindow& builder = windows->engineBuilder();
+    if (!QTest::qWaitForWindowExposed(&builder)) qWarning("the Engine Builder was not shown");
+    return builder;
 }
 
 void RunningProgram::saveAs(const QString& name) {

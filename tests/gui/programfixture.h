@@ -23,6 +23,8 @@ public:
     std::unique_ptr<AppWindows> windows;
 
     MainWindow& main() { return windows->mainWindow(); }
+    // The Engine Builder, shown through the main window's "Engine Builder" entry.
+    EngineBuilderWindow& openEngineBuilder();
     // Every file and folder under the home, relative and sorted, DB.ini and Options.ini aside.
     QStringList files() const;
     std::string fileText(const std::string& relative) const;

@@ -1,0 +1,115 @@
+#pragma once
+#include "builder/builderdatabase.h"
+
+#include <QMainWindow>
+
+#include <filesystem>
+
+class QAction;
+class QGroupBox;
+class QListWidget;
+class QTabWidget;
+
+namespace lodestar {
+
+class AttributesSheet;
+class CategoriesSheet;
+class NewDatabaseWindow;
+class OpenEngineDbWindow;
+class OptionsSheet;
+class SaveEngineDbWindow;
+class SourceSheet;
+class VerificationSheet;
+
+// The Engine Builder: a database of engines of its own, edited one engine at a time. The list on the
+// left shows the database's engines; the sheets on the right are the engine editor, a view of one
+// EngineEditor value that "Add Site" stores as the engine's block. Databases are kept as engine DB
+// projects in Engine DB/, through the three small windows the builder owns. Closing only hides it.
+class EngineBuilderWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit EngineBuilderWindow(const std::filesystem::path& home, QWidget* parent = nullptr);
+    ~EngineBuilderWindow() override;
+
+    const BuilderDatabase& database() const { return db_; }
+    // The path Save DB writes to (without ".ini" until one is chosen in the save window); empty at first.
+    const std::string& fileName() const { return fileName_; }
+
+    // The editor's content, and the editor showing a content.
+    EngineEditor editor() const;
+    void showEditor(const EngineEditor& editor);
+    void clearEditor();
+
+    // "Done" of the limits window: the current grid value, a plain limited-text placeholder, gets
+    // its limits; the grid has the focus again.
+    void applyLimit(const std::string& characters, const std::string& words);
+
+    NewDatabaseWindow& newDatabaseWindow() { return *newDatabase_; }
+    SaveEngineDbWindow& saveWindow() { return *save_; }
+    OpenEngineDbWindow& openWindow() { return *open_; }
+
+signals:
+    // A placeholder that takes limits was picked in the field grid: the limits window is to ask.
+    void limitPlaceholderChosen(const QString& placeholder);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    QWidget* engineListBox();
+    void connectSheets();
+
+    // The engine list: the database's engines sorted, keeping the ticks of those named in `ticked`.
+    void fillEngineList(const Lines& ticked = {});
+    Lines tickedEngines() const;
+    void engineListClicked(const QPoint& at);
+    void loadEngine(const std::string& name);
+    void AddSiteClick();
+    void RemoveClick();
+    void setAllTicks(bool ticked);
+
+    // The engine DB project commands (builderprojects.cpp).
+    void connectProjectWindows();
+    void SaveDBClick();
+    bool newDatabase(const std::string& name, const std::string& databaseVersion,
+                     const std::string& programVersion);
+    bool openProject(const std::string& name);
+    bool saveProjectAs(const std::string& name);
+    bool saveDb();
+
+    std::filesystem::path home_;
+    BuilderDatabase db_;
+    std::string fileName_;
+
+    QAction* NewDBM;
+    QAction* LoadDBM;
+    QAction* SaveDBM;
+    QAction* SaveDBAsM;
+    QAction* OpenEncryptedM;
+    QAction* SaveEncryptedM;
+    QAction* DBInfoM;
+    QAction* ExitM;
+    QAction* SubmitSaveM;
+    QAction* CancelSubmissionM;
+    QAction* CheckAllM;
+    QAction* UncheckAllM;
+    QAction* NewSiteM;
+    QAction* AddSiteM;
+    QAction* RemoveM;
+    QGroupBox* SitesBox;
+    QListWidget* EngineList;
+    QTabWidget* Sheets;
+    SourceSheet* Source;
+    AttributesSheet* Attributes;
+    CategoriesSheet* Categories;
+    OptionsSheet* Options;
+    VerificationSheet* Verification;
+
+    std::unique_ptr<NewDatabaseWindow> newDatabase_;
+    std::unique_ptr<SaveEngineDbWindow> save_;
+    std::unique_ptr<OpenEngineDbWindow> open_;
+};
+
+} // namespace lodestar

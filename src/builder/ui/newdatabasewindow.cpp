@@ -1,0 +1,61 @@
+#include "newdatabasewindow.h"
+
+#include "widgets/pagewidgets.h"
+#include "widgets/windowplace.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lodestar {
+
+NewDatabaseWindow::NewDatabaseWindow(QWidget* parent)
+    : QWidget(parent)
+    , NameEdit(named(new QLineEdit(this), "NewNameEdit"))
+    , AddCheck(named(new QCheckBox(QStringLiteral("Add to Program"), this), "AddCheck"))
+    , ProgramVersionEdit(named(new QLineEdit(this), "ProgramVersionEdit"))
+    , DatabaseVersionEdit(named(new QLineEdit(this), "DatabaseVersionEdit"))
+    , CancelButton(named(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton"))
+    , OkButton(named(new QPushButton(QStringLiteral("OK"), this), "OkButton")) {
+    setWindowTitle(QStringLiteral("New Database"));
+    AddCheck->setEnabled(false);
+    NameEdit->setMinimumWidth(200);
+    connect(CancelButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(OkButton, &QPushButton::clicked, this, [this] {
+        emit newDatabaseRequested(NameEdit->text(), DatabaseVersionEdit->text(), ProgramVersionEdit->text());
+    });
+
+    auto* nameGroup = new QGroupBox(this);
+    auto* nameForm = new QFormLayout(nameGroup);
+    nameForm->addRow(QStringLiteral("Name:"), NameEdit);
+    nameForm->addRow(QString(), AddCheck);
+    auto* versions = new QGroupBox(QStringLiteral("Norvane Employee Use Only"), this);
+    auto* versionForm = new QFormLayout(versions);
+    versionForm->addRow(QStringLiteral("Current Program Version:"), ProgramVersionEdit);
+    versionForm->addRow(QStringLiteral("Database Version:"), DatabaseVersionEdit);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(CancelButton);
+    buttons->addWidget(OkButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(nameGroup);
+    layout->addWidget(versions);
+    layout->addLayout(buttons);
+    makeFixedDialog(this, true);
+}
+
+void NewDatabaseWindow::clearName() {
+    NameEdit->clear();
+}
+
+void NewDatabaseWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    centreOnScreen(this);
+    NameEdit->setFocus();
+}
+
+} // namespace lodestar
