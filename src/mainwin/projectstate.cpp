@@ -7,8 +7,9 @@
 #include "reportpage.h"
 #include "sitespage.h"
 #include "startpage.h"
-#include "widgets/desktopnotify.h"
+#include "tools/ui/projectsettings.h"
 #include "widgets/categorytree.h"
+#include "widgets/desktopnotify.h"
 #include "widgets/qtext.h"
 
 #include <QComboBox>
