@@ -58,17 +58,17 @@ std::string BuilderDatabase::nameFault(const std::string& name) {
 }
 
 void BuilderDatabase::remove(const std::string& name) {
-    const int listEnd = nameListEnd();
-    for (int i = 0; i < listEnd; ++i)
-        if (equalsIgnoreCase(lines_[static_cast<size_t>(i)], name)) {
+    // A file edited by hand may list an engine or hold its block twice. Every copy goes: a block left
+    // behind would be the one found next time, in place of the block stored after this removal.
+    for (int i = 0; i < nameListEnd();)
+        if (equalsIgnoreCase(lines_[static_cast<size_t>(i)], name))
             lines_.erase(lines_.begin() + i);
-            break;
-        }
+        else
+            ++i;
     // A block without its end line stays: deleting up to a line that never comes would take every
     // engine after it along.
-    const int start = findMarker(lines_, blockStartLine(name));
-    const int end = start < 0 ? -1 : findMarker(lines_, blockEndLine(name), start + 1);
-    if (end >= 0) lines_.erase(lines_.begin() + start, lines_.begin() + end + 1);
+    for (BlockRange block = blockRange(name); block.end >= 0; block = blockRange(name))
+        lines_.erase(lines_.begin() + block.start, lines_.begin() + block.end + 1);
     const int sites = findMarker(lines_, kCategorySites);
     if (sites < 0) return;
     const int sitesEnd = findSectionEnd(lines_, sites);
@@ -95,11 +95,23 @@ EngineEditor BuilderDatabase::load(const std::string& asked) const {
     // The editor shows the name as the list holds it.
     const std::string name = listedName(asked);
     if (name.empty()) throw Error(asked + " is not in the list of engines.");
-    const int start = findMarker(lines_, blockStartLine(name));
-    if (start < 0) throw Error("The block of " + name + " is missing.");
-    const int end = findMarker(lines_, blockEndLine(name), start + 1);
-    if (end < 0) throw Error("The block of " + name + " is cut short.");
-    return editorFromBlock(name, Lines(lines_.begin() + start, lines_.begin() + end + 1));
+    const BlockRange block = blockRange(name);
+    if (block.start < 0) throw Error("The block of " + name + " is missing.");
+    if (block.end < 0) throw Error("The block of " + name + " is cut short.");
+    return editorFromBlock(name, Lines(lines_.begin() + block.start, lines_.begin() + block.end + 1));
+}
+
+BuilderDatabase::BlockRange BuilderDatabase::blockRange(const std::string& name) const {
+    const std::string startLine = blockStartLine(name);
+    BlockRange block{findMarker(lines_, startLine), -1};
+    if (block.start < 0) return block;
+    block.end = findMarker(lines_, blockEndLine(name), block.start + 1);
+    // A start line left without its end (a block cut short in a file edited by hand) belongs to no
+    // block: the block is the one whose start line stands last before the end line.
+    for (int at = block.start + 1; block.end >= 0 && (at = findMarker(lines_, startLine, at)) >= 0 && at < block.end;
+         ++at)
+        block.start = at;
+    return block;
 }
 
 } // namespace lodestar

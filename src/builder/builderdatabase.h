@@ -41,10 +41,17 @@ public:
     // The editor's content for a listed engine, read from its block by position. Throws Error
     // saying why when the engine is not listed or its block is missing or cut short.
     EngineEditor load(const std::string& name) const;
-    // Takes the engine's name line, block and category-site entries out of the database.
+    // Takes the engine's name lines, blocks and category-site entries out of the database (a file
+    // edited by hand may hold more than one of each).
     void remove(const std::string& name);
 
 private:
+    // Where the block of an engine stands: its start and end line, -1 for one not found.
+    struct BlockRange {
+        int start;
+        int end;
+    };
+    BlockRange blockRange(const std::string& name) const;
     int nameListEnd() const;
 
     Lines lines_;

@@ -271,6 +271,29 @@ TEST(BuilderDatabase, RemoveTakesOnlyTheEnginesOwnLines) {
     EXPECT_EQ(db.sortedEngineNames(), (Lines{"A", "C"}));
 }
 
+TEST(BuilderDatabase, StoringReplacesEveryCopyOfAnEngine) {
+    // A file edited by hand that lists B twice and holds two blocks of it, the older one first: the
+    // stored editor must be what loads afterwards, not an old copy.
+    BuilderDatabase db;
+    db.store(exampleEngine("B"));
+    db.store(exampleEngine("A"));
+    Lines lines = db.lines();
+    lines.insert(lines.begin(), "b");
+    const Lines old = {"$B$", "old", "P", "Q", "x=1", "$POST$", "$B$END$"};
+    lines.insert(lines.begin() + static_cast<long>(kEmpty.size()) + 3, old.begin(), old.end());
+    db.replace(lines);
+    ASSERT_EQ(db.load("B").homeUrl, "old");
+    EngineEditor edited = exampleEngine("B");
+    edited.homeUrl = "new";
+    db.store(edited);
+    EXPECT_EQ(db.load("B").homeUrl, "new");
+    EXPECT_EQ(db.engineNames(), (Lines{"B", "A"}));
+    db.remove("B");
+    EXPECT_EQ(db.engineNames(), Lines{"A"});
+    EXPECT_EQ(errorText([&] { db.load("B"); }), "B is not in the list of engines.");
+    EXPECT_EQ(std::count(db.lines().begin(), db.lines().end(), "$B$"), 0);
+}
+
 TEST(BuilderDatabase, RefusedNamesStoreNothing) {
     for (const char* name : {"", "Cost$Less", "Two\nLines", "Two\rLines"}) {
         BuilderDatabase db;
@@ -314,6 +337,14 @@ TEST(BuilderDatabase, RemoveLeavesABlockWithoutItsEndLineInPlace) {
     db.remove("A");
     EXPECT_EQ(db.engineNames(), Lines{"B"});
     EXPECT_EQ(db.load("B").homeUrl, "H");
+    // An engine stored beside the cut-short block of its own name is the one that loads.
+    EngineEditor a = exampleEngine("A");
+    a.homeUrl = "new";
+    db.store(a);
+    EXPECT_EQ(db.load("A").homeUrl, "new");
+    db.remove("A");
+    EXPECT_EQ(db.load("B").homeUrl, "H");
+    EXPECT_EQ(std::count(db.lines().begin(), db.lines().end(), "$A$"), 1); // the cut-short block stays
 }
 
 TEST(EngineEditor, CategoryRadioSwitchesTheFirstOtherMarker) {

@@ -1,0 +1,53 @@
+#include "databasewalk.h"
+
+#include "core/markers.h"
+#include "data/projectstore.h"
+#include "fuzzsupport.h"
+#include "submit/engineblock.h"
+
+#include <algorithm>
+
+namespace lodestar::fuzz {
+
+namespace {
+
+// Enough to reach every kind of line without making a long input quadratic.
+constexpr size_t kChecked = 64;
+
+constexpr const char* kBlockMarkers[] = {"$GET$",   "$POST$",  "$TITLEC$", "$KEYC$",  "$KEYW$", "$DAY$",
+                                         "$ADULT$", "$TYPE$",  "$LAN$",    "$REF$",   "$CATF1$", "$CATF2$",
+                                         "$CCO$",   "$STCO$", "$CATEGORY$", "$COUNTRYF1$"};
+
+} // namespace
+
+void walkDatabase(const EngineDatabase& db) {
+    const Lines lines = db.lines();
+    size_t checked = 0;
+    for (size_t i = 0; i < lines.size() && checked < kChecked; ++i) {
+        if (lines[i].empty() || lines[i][0] != '$') continue;
+        ++checked;
+        require(db.findMarker(lines[i]) == findMarker(lines, lines[i]), "the marker index differs from a search");
+    }
+    const Lines names = db.engineNames();
+    for (size_t n = 0; n < names.size() && n < kChecked; ++n) {
+        const std::string& name = names[n];
+        const int start = findMarker(lines, blockStartLine(name));
+        const int end = findMarker(lines, blockEndLine(name));
+        require(db.findMarker(blockStartLine(name)) == start, "a block's start line is found elsewhere");
+        require(db.findMarker(blockEndLine(name)) == end, "a block's end line is found elsewhere");
+        const Lines block = db.engineBlock(name);
+        require(block.empty() == (start < 0 || end <= start), "a block is found that is not there");
+        for (int k = 0; k < 5; ++k)
+            blockLine(block, k);
+        for (const char* marker : kBlockMarkers) {
+            hasMarker(block, marker);
+            valueAfterMarker(block, marker);
+            sectionLines(block, marker);
+        }
+    }
+    db.categorySiteNames();
+    db.version();
+    projectContext(db);
+}
+
+} // namespace lodestar::fuzz

@@ -1,0 +1,105 @@
+#include "fuzzsupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace lodestar::fuzz {
+
+namespace fs = std::filesystem;
+
+std::string_view asText(const uint8_t* data, size_t size) {
+    return size == 0 ? std::string_view() : std::string_view(reinterpret_cast<const char*>(data), size);
+}
+
+std::vector<std::string_view> inputParts(std::string_view input, size_t count) {
+    static constexpr std::string_view kCut = "\n%%\n";
+    std::vector<std::string_view> parts;
+    while (parts.size() + 1 < count) {
+        const size_t at = input.find(kCut);
+        if (at == std::string_view::npos) break;
+        parts.push_back(input.substr(0, at));
+        input.remove_prefix(at + kCut.size());
+    }
+    parts.push_back(input);
+    parts.resize(count);
+    return parts;
+}
+
+namespace {
+
+struct Scratch {
+    fs::path path;
+    Scratch() {
+        std::error_code ec;
+        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        std::string pattern = (base / "lodestar-fuzz-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            std::perror("lodestar fuzz: mkdtemp");
+            std::abort();
+        }
+        path = pattern;
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+} // namespace
+
+const fs::path& scratchDir() {
+    static const Scratch scratch;
+    return scratch.path;
+}
+
+void putFile(const fs::path& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool written = fd >= 0;
+    while (written && !bytes.empty()) {
+        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        written = put > 0;
+        if (written) bytes.remove_prefix(static_cast<size_t>(put));
+    }
+    if (fd >= 0) ::close(fd);
+    require(written, "the harness could not write its scratch file");
+}
+
+void require(bool holds, const char* what) {
+    if (holds) return;
+    std::fprintf(stderr, "lodestar fuzz: broken promise: %s\n", what);
+    std::abort();
+}
+
+void requireStableReportTable(const ReportTable& table, const std::vector<std::string>& engineNames) {
+    const auto reopened = [&](const Lines& saved) {
+        ReportTable again = rebuildReportTable(engineNames);
+        readReportLines(saved, again, "saved");
+        reconcileReportTable(again, engineNames);
+        return writeReportLines(again);
+    };
+    const Lines settled = reopened(writeReportLines(table));
+    requireSameLines(settled, reopened(settled), "a saved report table opens as another table");
+}
+
+void requireSameLines(const std::vector<std::string>& expected, const std::vector<std::string>& actual,
+                      const char* what) {
+    if (expected == actual) return;
+    size_t i = 0;
+    while (i < expected.size() && i < actual.size() && expected[i] == actual[i])
+        ++i;
+    const auto show = [&](const std::vector<std::string>& lines) {
+        return i < lines.size() ? "\"" + lines[i] + "\"" : std::string("(none)");
+    };
+    std::fprintf(stderr, "lodestar fuzz: line %zu: expected %s, got %s\n", i, show(expected).c_str(),
+                 show(actual).c_str());
+    for (const auto* lines : {&expected, &actual}) {
+        std::fprintf(stderr, "lodestar fuzz: %s:\n", lines == &expected ? "expected" : "got");
+        for (size_t k = 0; k < lines->size() && k < 200; ++k)
+            std::fprintf(stderr, "  %s\n", (*lines)[k].c_str());
+    }
+    require(false, what);
+}
+
+} // namespace lodestar::fuzz
