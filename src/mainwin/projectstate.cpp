@@ -63,9 +63,7 @@ void MainWindow::applyProjectState(const ProjectState& project) {
     const lodestar::Profile& p = project.profile;
     for (int i = 0; i < kProfileFieldCount; ++i) {
         const auto field = static_cast<ProfileField>(i);
-        QLineEdit* edit = Profile->textField(field);
-        edit->setText(toQ(p[field]));
-        edit->setCursorPosition(0); // a long text shows its start
+        setLineText(Profile->textField(field), p[field]);
     }
     Profile->LanCombo->setCurrentIndex(p.language);
     Profile->CountryCombo->setCurrentIndex(p.country);

@@ -6,8 +6,8 @@
 #include "core/text.h"
 #include "sitespage.h"
 #include "submit/enginedetails.h"
-#include "widgets/lazybrowser.h"
 #include "widgets/desktopopen.h"
+#include "widgets/lazybrowser.h"
 #include "widgets/qtext.h"
 
 #include <QComboBox>
@@ -76,8 +76,7 @@ void MainWindow::showEngineDetails(const std::string& name) {
     }
     for (auto [edit, page] : {std::pair{Sites->HomePageEdit, &details.homePage},
                               std::pair{Sites->SubmitPageEdit, &details.submitPage}}) {
-        edit->setText(toQ(*page));
-        edit->setCursorPosition(0);
+        setLineText(edit, *page);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "qtext.h"
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 namespace lodestar {
@@ -18,6 +19,11 @@ Lines fromQ(const QStringList& lines) {
     for (const auto& line : lines)
         out.push_back(fromQ(line));
     return out;
+}
+
+void setLineText(QLineEdit* edit, const std::string& text) {
+    edit->setText(toQ(text));
+    edit->setCursorPosition(0);
 }
 
 Lines memoLines(const QPlainTextEdit* memo) {

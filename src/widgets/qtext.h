@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QLineEdit;
 class QPlainTextEdit;
 
 namespace lodestar {
@@ -17,6 +18,9 @@ inline std::string fromQ(const QString& text) {
 }
 QStringList toQ(const Lines& lines);
 Lines fromQ(const QStringList& lines);
+
+// Shows a text in a one-line box from its start, so a long text shows its beginning.
+void setLineText(QLineEdit* edit, const std::string& text);
 
 // A multi-line box as lines (line breaks of any kind; no line after a last break), and back. Setting
 // only a text that differs keeps the box's cursor and counts as no edit.

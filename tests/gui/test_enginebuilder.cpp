@@ -176,7 +176,7 @@ void TestEngineBuilder::gridOffersTheValueChoicesAndRows() {
     QCOMPARE(grid->rowCount(), 1);
     QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Server Value"));
     QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Program Value"));
-    QCOMPARE(grid->columnWidth(0), grid->columnWidth(1));
+    QVERIFY(qAbs(grid->columnWidth(0) - grid->columnWidth(1)) <= 1); // an odd width leaves one pixel over
     auto* method = child<QComboBox>(builder, "MethodCombo");
     QCOMPARE(method->count(), 2);
     QCOMPARE(method->itemText(0), QStringLiteral("POST"));

@@ -29,7 +29,7 @@ AttributesSheet::AttributesSheet(QWidget* parent)
 }
 
 void AttributesSheet::display(const EngineEditor& e) {
-    CgiEdit->setText(toQ(e.submitCgi));
+    setLineText(CgiEdit, e.submitCgi);
     MethodCombo->setCurrentIndex(e.method == "GET" ? 1 : 0);
     Grid->setRows(e.rows);
 }

@@ -40,7 +40,10 @@ MetaTagsWindow::MetaTagsWindow(QWidget* parent)
     }
     keyGrid->setRowStretch(3, 1);
     Pages->addTab(keywordPage, QStringLiteral("Keywords"));
-    Pages->addTab(DescMemo, QStringLiteral("Description"));
+    // In a page of its own, so the page asks for the box's fixed height and not the larger usual one.
+    auto* descriptionPage = new QWidget(this);
+    (new QVBoxLayout(descriptionPage))->addWidget(DescMemo);
+    Pages->addTab(descriptionPage, QStringLiteral("Description"));
     connect(DescMemo, &QPlainTextEdit::textChanged, this, [this] {
         const long count = descriptionCharacterCount(fromQ(DescMemo->toPlainText()));
         StatusPanels[2]->setText(QStringLiteral("%1 Description Characters").arg(count));
@@ -75,8 +78,10 @@ MetaTagsWindow::MetaTagsWindow(QWidget* parent)
     layout->addWidget(result);
     layout->addLayout(okRow);
     layout->addWidget(status);
-    Pages->setMinimumSize(520, 130);
-    ResultMemo->setMinimumHeight(90);
+    // The description and the result want a few lines each; the window stays small beside the builder.
+    DescMemo->setFixedHeight(100);
+    ResultMemo->setFixedHeight(130);
+    Pages->setMinimumWidth(520);
     makeFixedDialog(this, true);
 }
 

@@ -27,12 +27,12 @@ namespace lodestar {
 namespace {
 
 // The narrow and the wide width of the "Change Country Name" row's two controls, and where the text
-// field stands in either case, from the group's left edge.
+// field stands in either case: 44 or 140 pixels right of the drop-down, as in the group the maker
+// drew (4 pixels from its edge, the field at 48 or 144).
 constexpr int kNarrow = 41;
 constexpr int kWide = 137;
-constexpr int kRowLeft = 4;
-constexpr int kEditLeftWide = 48;
-constexpr int kEditLeftNarrow = 144;
+constexpr int kEditLeftWide = 44;
+constexpr int kEditLeftNarrow = 140;
 
 // A drop-down that says when it opens.
 class OpeningCombo : public QComboBox {
@@ -114,6 +114,7 @@ OptionsSheet::OptionsSheet(QWidget* parent)
     , LanguageCombo(named(new QComboBox(this), "LanguageCombo"))
     , RefererEdit(named(new QLineEdit(this), "RefererEdit")) {
     LanguageCombo->addItems(toQ(languages()));
+    CountryNameCombo->setCurrentIndex(kUnitedStatesCountry);
     CategoryTree->header()->hide();
     fillCategoryTree(CategoryTree);
     onLeftClick(CountryValueEdit, [this](const QPoint&) { widenCountryName(false); });
@@ -189,7 +190,7 @@ QWidget* OptionsSheet::limitsColumn() {
 QWidget* OptionsSheet::countryNameRow() {
     auto* row = new QWidget(this);
     const int height = CountryNameCombo->sizeHint().height();
-    row->setFixedSize(kEditLeftNarrow + kNarrow + kRowLeft, height);
+    row->setFixedSize(kEditLeftNarrow + kNarrow, height);
     CountryNameCombo->setParent(row);
     CountryValueEdit->setParent(row);
     CountryNameCombo->setFixedHeight(height);
@@ -199,7 +200,7 @@ QWidget* OptionsSheet::countryNameRow() {
 }
 
 void OptionsSheet::widenCountryName(bool dropDown) {
-    CountryNameCombo->setGeometry(kRowLeft, 0, dropDown ? kWide : kNarrow, CountryNameCombo->height());
+    CountryNameCombo->setGeometry(0, 0, dropDown ? kWide : kNarrow, CountryNameCombo->height());
     CountryValueEdit->setGeometry(dropDown ? kEditLeftNarrow : kEditLeftWide, 0, dropDown ? kNarrow : kWide,
                                   CountryValueEdit->height());
 }
@@ -220,12 +221,7 @@ QWidget* OptionsSheet::listsColumn() {
         list->setMinimumHeight(70);
         return box;
     };
-    QGroupBox* names = listGroup("Change Country Name", countryNameRow(), CountryNameAddButton, CountryNameList);
-    // The row's controls stand at fixed places from the group's left edge.
-    QMargins margins = names->layout()->contentsMargins();
-    margins.setLeft(0);
-    names->layout()->setContentsMargins(margins);
-    layout->addWidget(names);
+    layout->addWidget(listGroup("Change Country Name", countryNameRow(), CountryNameAddButton, CountryNameList));
     layout->addWidget(listGroup("Limit to State Code", StateEdit, StateAddButton, StateList));
     layout->addWidget(listGroup("Limit to Country", CountryCombo, CountryAddButton, CountryList));
     StateEdit->setMaximumWidth(kWide);
@@ -243,13 +239,13 @@ void OptionsSheet::removeCountryName() {
 }
 
 void OptionsSheet::display(const EngineEditor& e) {
-    DaysEdit->setText(toQ(e.days));
+    setLineText(DaysEdit, e.days);
     BusinessCheck->setChecked(e.businessOnly);
     PersonalCheck->setChecked(e.personalOnly && !e.businessOnly);
     (e.adultOk ? AdultYesRadio : AdultNoRadio)->setChecked(true);
-    TitleCharsEdit->setText(toQ(e.titleLimit));
-    KeyCharsEdit->setText(toQ(e.keywordCharLimit));
-    KeyWordsEdit->setText(toQ(e.keywordWordLimit));
+    setLineText(TitleCharsEdit, e.titleLimit);
+    setLineText(KeyCharsEdit, e.keywordCharLimit);
+    setLineText(KeyWordsEdit, e.keywordWordLimit);
     setCategoryTicks(CategoryTree, e.categoryTicks);
     setListLines(CountryNameList, e.countryNames);
     setListLines(StateList, e.stateCodes);
@@ -259,7 +255,7 @@ void OptionsSheet::display(const EngineEditor& e) {
     const QString language = toQ(e.language);
     if (LanguageCombo->findText(language, Qt::MatchFixedString) < 0) LanguageCombo->addItem(language);
     LanguageCombo->setCurrentIndex(LanguageCombo->findText(language, Qt::MatchFixedString));
-    RefererEdit->setText(toQ(e.referer));
+    setLineText(RefererEdit, e.referer);
 }
 
 void OptionsSheet::read(EngineEditor& e) const {

@@ -52,9 +52,9 @@ SourceSheet::SourceSheet(QWidget* parent)
 }
 
 void SourceSheet::display(const EngineEditor& e) {
-    NameEdit->setText(toQ(e.engineName));
-    HomeEdit->setText(toQ(e.homeUrl));
-    SubmitEdit->setText(toQ(e.submitUrl));
+    setLineText(NameEdit, e.engineName);
+    setLineText(HomeEdit, e.homeUrl);
+    setLineText(SubmitEdit, e.submitUrl);
 }
 
 void SourceSheet::read(EngineEditor& e) const {
