@@ -57,6 +57,41 @@ std::string BuilderDatabase::nameFault(const std::string& name) {
     return {};
 }
 
+std::string BuilderDatabase::editorFault(const EngineEditor& e) {
+    if (std::string fault = nameFault(e.engineName); !fault.empty()) return fault;
+    const auto broken = [](const std::string& value) { return value.find_first_of("\r\n") != std::string::npos; };
+    const std::pair<const char*, const std::string*> values[] = {
+        {"Home URL:", &e.homeUrl},
+        {"Submit URL:", &e.submitUrl},
+        {"Submit CGI:", &e.submitCgi},
+        {"Days until Resubmit:", &e.days},
+        {"Maximum Characters: of the title", &e.titleLimit},
+        {"Maximum Characters: of the keywords", &e.keywordCharLimit},
+        {"Maximum Words:", &e.keywordWordLimit},
+        {"Limit to Language", &e.language},
+        {"Referer", &e.referer},
+    };
+    for (const auto& [caption, value] : values)
+        if (broken(*value)) return std::string(caption) + " cannot hold a line break; nothing was stored.";
+    for (const auto& row : e.rows)
+        if (broken(row.serverValue) || broken(row.programValue))
+            return "A field of the grid cannot hold a line break; nothing was stored.";
+    const std::pair<const char*, const Lines*> lists[] = {
+        {"Category Values", &e.categoryValues},
+        {"Change Country Name", &e.countryNames},
+        {"Limit to State Code", &e.stateCodes},
+        {"Limit to Country", &e.countryLimits},
+    };
+    for (const auto& [caption, entries] : lists)
+        for (const auto& entry : *entries) {
+            if (broken(entry)) return std::string(caption) + " cannot hold a line break; nothing was stored.";
+            if (entry == kSectionEnd)
+                return std::string(caption) +
+                       " cannot hold the entry \"$END$\": it ends the list; nothing was stored.";
+        }
+    return {};
+}
+
 void BuilderDatabase::remove(const std::string& name) {
     // A file edited by hand may list an engine or hold its block twice. Every copy goes: a block left
     // behind would be the one found next time, in place of the block stored after this removal.
@@ -79,7 +114,7 @@ void BuilderDatabase::remove(const std::string& name) {
 
 void BuilderDatabase::store(const EngineEditor& editor) {
     const std::string& name = editor.engineName;
-    if (const std::string fault = nameFault(name); !fault.empty()) throw Error(fault);
+    if (const std::string fault = editorFault(editor); !fault.empty()) throw Error(fault);
     const std::string listed = listedName(name);
     if (!listed.empty()) remove(listed);
     lines_.insert(lines_.begin(), name);
@@ -108,8 +143,8 @@ BuilderDatabase::BlockRange BuilderDatabase::blockRange(const std::string& name)
     block.end = findMarker(lines_, blockEndLine(name), block.start + 1);
     // A start line left without its end (a block cut short in a file edited by hand) belongs to no
     // block: the block is the one whose start line stands last before the end line.
-    for (int at = block.start + 1; block.end >= 0 && (at = findMarker(lines_, startLine, at)) >= 0 && at < block.end;
-         ++at)
+    for (int at = block.start + 1;
+         block.end >= 0 && (at = findMarker(lines_, startLine, at)) >= 0 && at < block.end; ++at)
         block.start = at;
     return block;
 }

@@ -33,10 +33,14 @@ public:
 
     // Why this engine name would break the database, or empty when it can be stored.
     static std::string nameFault(const std::string& name);
+    // Why the editor's content would break the database, or empty: the name's faults, a line break in
+    // a one-line value (it would shift every line after it in the block) or a list entry "$END$" (it
+    // would end its section early). Anything else is stored as typed.
+    static std::string editorFault(const EngineEditor& editor);
 
     // Makes the editor's content the block of the engine it names: a listed engine of that name
     // (letter case aside) goes first, the name heads the name list and the block goes to the end.
-    // Throws Error (nothing changed) when the name is refused.
+    // Throws Error (nothing changed) when the content is refused (editorFault).
     void store(const EngineEditor& editor);
     // The editor's content for a listed engine, read from its block by position. Throws Error
     // saying why when the engine is not listed or its block is missing or cut short.

@@ -303,6 +303,41 @@ TEST(BuilderDatabase, RefusedNamesStoreNothing) {
     }
 }
 
+TEST(BuilderDatabase, ContentThatWouldBreakTheDatabaseIsRefused) {
+    struct Case {
+        void (*edit)(EngineEditor&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {[](EngineEditor& e) { e.homeUrl = "http://a/\nhttp://b/"; },
+         "Home URL: cannot hold a line break; nothing was stored."},
+        {[](EngineEditor& e) { e.referer = "r\r"; }, "Referer cannot hold a line break; nothing was stored."},
+        {[](EngineEditor& e) { e.rows[2].programValue = "en\r\nde"; },
+         "A field of the grid cannot hold a line break; nothing was stored."},
+        {[](EngineEditor& e) {
+             e.stateCodes = {"CA", "$END$"};
+         },
+         "Limit to State Code cannot hold the entry \"$END$\": it ends the list; nothing was stored."},
+        {[](EngineEditor& e) { e.rows[1].programValue = "$CATF1$", e.categoryValues = {"$END$"}; },
+         "Category Values cannot hold the entry \"$END$\": it ends the list; nothing was stored."},
+    };
+    for (const auto& c : cases) {
+        EngineEditor e = exampleEngine();
+        c.edit(e);
+        BuilderDatabase db;
+        EXPECT_EQ(errorText([&] { db.store(e); }), c.message);
+        EXPECT_EQ(db.lines(), kEmpty) << c.message;
+    }
+    // Values the block keeps as they are, however odd.
+    EngineEditor odd = exampleEngine();
+    odd.days = "soon";
+    odd.rows[0].serverValue = "a&b=c";
+    odd.stateCodes = {"$end$"};
+    BuilderDatabase db;
+    db.store(odd);
+    EXPECT_EQ(db.engineCount(), 1);
+}
+
 TEST(BuilderDatabase, LoadSaysWhyABlockCannotBeRead) {
     struct Case {
         Lines tailLines;
