@@ -121,9 +121,20 @@ void TestBuilderProjects::saveWindowAsksBeforeOverwriting() {
         QVERIFY(builder.saveWindow().isVisible()); // declined: the window stays, the file too
         QCOMPARE(program.fileText("Engine DB/Alpha.ini").find("\r\n9\r\n"), std::string::npos);
     }
+    // A declined question empties nothing; a save empties the other windows' name fields.
+    auto* newName = child<QLineEdit>(builder.newDatabaseWindow(), "NewNameEdit");
+    auto* openName = child<QLineEdit>(builder.openWindow(), "NameEdit");
+    openName->setText(QStringLiteral("typed"));
+    QCOMPARE(newName->text(), QStringLiteral("Other"));
     saveAs(builder, QStringLiteral("Alpha"));
     QVERIFY(!builder.saveWindow().isVisible());
     QVERIFY(program.fileText("Engine DB/Alpha.ini").find("$VERSION$\r\n9\r\n") != std::string::npos);
+    QVERIFY(newName->text().isEmpty() && openName->text().isEmpty());
+    // Opening empties the save window's and the New Database window's.
+    newName->setText(QStringLiteral("typed"));
+    openNamed(builder, QStringLiteral("Alpha.ini"));
+    QVERIFY(newName->text().isEmpty());
+    QVERIFY(child<QLineEdit>(builder.saveWindow(), "SaveNameEdit")->text().isEmpty());
 }
 
 void TestBuilderProjects::openListsAndReadsEveryLineEnd() {
