@@ -14,8 +14,8 @@ namespace {
 // Enough to reach every kind of line without making a long input quadratic.
 constexpr size_t kChecked = 64;
 
-constexpr const char* kBlockMarkers[] = {"$GET$",   "$POST$",  "$TITLEC$", "$KEYC$",  "$KEYW$", "$DAY$",
-                                         "$ADULT$", "$TYPE$",  "$LAN$",    "$REF$",   "$CATF1$", "$CATF2$",
+constexpr const char* kBlockMarkers[] = {"$GET$",   "$POST$", "$TITLEC$",   "$KEYC$",     "$KEYW$",  "$DAY$",
+                                         "$ADULT$", "$TYPE$", "$LAN$",      "$REF$",      "$CATF1$", "$CATF2$",
                                          "$CCO$",   "$STCO$", "$CATEGORY$", "$COUNTRYF1$"};
 
 } // namespace

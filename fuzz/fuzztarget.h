@@ -15,8 +15,8 @@ bool registerHarness(const char* name, Harness harness);
 #ifdef LODESTAR_LIBFUZZER
 #define LODESTAR_FUZZ_TARGET(name) extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 #else
-#define LODESTAR_FUZZ_TARGET(name)                                                                             \
-    static int fuzz_##name(const uint8_t* data, size_t size);                                                  \
-    [[maybe_unused]] static const bool registered_##name = lodestar::fuzz::registerHarness(#name, &fuzz_##name); \
+#define LODESTAR_FUZZ_TARGET(name)                                                                                \
+    static int fuzz_##name(const uint8_t* data, size_t size);                                                     \
+    [[maybe_unused]] static const bool registered_##name = lodestar::fuzz::registerHarness(#name, &fuzz_##name);  \
     static int fuzz_##name(const uint8_t* data, size_t size)
 #endif

@@ -12,7 +12,8 @@ LODESTAR_FUZZ_TARGET(general_ini) {
     for (const auto& name : projects)
         projectNameFault(name);
     moveToFront(projects, "Site");
-    fuzz::require(projects.size() <= kProjectListLimit || projects.front() == "Site", "the list is not led by the save");
+    fuzz::require(projects.size() <= kProjectListLimit || projects.front() == "Site",
+                  "the list is not led by the save");
 
     // What a save writes is read back as the names it holds.
     writeCatalogue(home, projects);

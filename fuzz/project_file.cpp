@@ -22,8 +22,8 @@ const ProjectContext kContext{{"ALPHA", "Alpha", "Beta", "Gamma Search", "beta"}
 // a description line "$ADULT$" ticks Adult Material, and Save drops the empty lines of the category
 // choices. That is the format as it stands; such lines are left out before the comparison.
 bool readAsFileSyntax(const std::string& line) {
-    static const char* const keys[] = {"Lan",       "Country",     "SiteType",    "RName",     "RPTitle",
-                                       "RHTitle",   "RSTitle",     "RTemplate",   "EURLCheck", "SURLCheck",
+    static const char* const keys[] = {"Lan",         "Country",     "SiteType",  "RName",      "RPTitle",
+                                       "RHTitle",     "RSTitle",     "RTemplate", "EURLCheck",  "SURLCheck",
                                        "ReasonCheck", "FailedCheck", "PerPage",   "RDateCheck", "RDate"};
     if (line.empty() || line[0] == '$') return true;
     const std::string_view key = std::string_view(line).substr(0, line.find('='));

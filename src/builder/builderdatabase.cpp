@@ -141,10 +141,10 @@ BuilderDatabase::BlockRange BuilderDatabase::blockRange(const std::string& name)
     BlockRange block{findMarker(lines_, startLine), -1};
     if (block.start < 0) return block;
     block.end = findMarker(lines_, blockEndLine(name), block.start + 1);
+    if (block.end < 0) return block;
     // A start line left without its end (a block cut short in a file edited by hand) belongs to no
     // block: the block is the one whose start line stands last before the end line.
-    for (int at = block.start + 1;
-         block.end >= 0 && (at = findMarker(lines_, startLine, at)) >= 0 && at < block.end; ++at)
+    for (int at; (at = findMarker(lines_, startLine, block.start + 1)) >= 0 && at < block.end;)
         block.start = at;
     return block;
 }

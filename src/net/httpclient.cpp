@@ -20,6 +20,7 @@ constexpr const char* kFormContentType = "Content-Type: application/x-www-form-u
 // would otherwise delay large posts.
 constexpr const char* kNoExpect = "Expect:";
 constexpr long kMaxRedirects = 10;
+constexpr std::chrono::milliseconds kClockSlack{500};
 
 void initCurlOnce() {
     static std::once_flag once;
@@ -52,7 +53,8 @@ StatusLine parseStatusLine(std::string_view line) {
     std::string_view rest = line.substr(codeStart + 1);
     auto codeEnd = rest.find(' ');
     parseInt(rest.substr(0, codeEnd), status.code);
-    if (codeEnd != std::string_view::npos) status.reason = rest.substr(codeEnd + 1);
+    if (codeEnd != std::string_view::npos)
+        status.reason = firstCharacters(rest.substr(codeEnd + 1), kReasonPhraseLimit);
     return status;
 }
 
@@ -197,6 +199,10 @@ bool HttpClient::bodyPiece(const char* data, std::size_t size) {
     // Exceptions must not unwind through libcurl; keep the first and rethrow it after the transfer.
     try {
         announceHeaderEnd();
+        if (rcvdStream && maxBody > 0 && received_ + size > maxBody) {
+            bodyTooLarge_ = true;
+            return false;
+        }
         if (rcvdStream && !rcvdStream->write(data, static_cast<std::streamsize>(size))) return false;
         received_ += size;
         if (onDocData) onDocData(received_);
@@ -215,6 +221,7 @@ void HttpClient::perform(bool post) {
     headerComplete_ = false;
     headerEndPending_ = false;
     received_ = 0;
+    bodyTooLarge_ = false;
     callbackError_ = nullptr;
 
     int portNumber = 80;
@@ -256,12 +263,16 @@ void HttpClient::perform(bool post) {
         activeTransfer_ = nullptr;
     }
     // libcurl's own time-out is used for its precise wake-up; it counts as an abort only when it
-    // is ours (its connect time-out gives the same code).
-    const bool timedOut = result == CURLE_OPERATION_TIMEDOUT && timeout > 0 &&
-                          std::chrono::steady_clock::now() - started >= std::chrono::seconds(timeout);
+    // is ours (its connect time-out gives the same code). libcurl times on a clock of its own, which
+    // runs apart from ours by a little: our time-out may end the request a moment before our clock
+    // says it is due, while its connect time-out (300 s) is far off.
+    const bool timedOut =
+        result == CURLE_OPERATION_TIMEDOUT && timeout > 0 &&
+        std::chrono::steady_clock::now() - started >= std::chrono::seconds(timeout) - kClockSlack;
 
     if (callbackError_) std::rethrow_exception(callbackError_);
     if (transport.abort.aborted() || timedOut) fail(404, kAbortedReason);
+    if (bodyTooLarge_) fail(0, "The answer is larger than " + std::to_string(maxBody) + " bytes");
     if (result != CURLE_OK) fail(0, errorText[0] ? errorText : curl_easy_strerror(result));
     announceHeaderEnd();
     if (statusCode_ >= 400) fail(statusCode_, reasonPhrase_);

@@ -29,6 +29,9 @@ private:
 // The reason an aborted or timed-out request leaves behind, always with status 404.
 inline constexpr const char* kAbortedReason = "Connection aborted on request";
 
+// A server may send a reason phrase of any length; this many characters of it are kept.
+inline constexpr std::size_t kReasonPhraseLimit = 1024;
+
 // The HTTP client every network task goes through: one blocking request at a time. Each thread
 // keeps one libcurl easy handle between requests so that keep-alive connections to a server are
 // reused; every request starts from a reset handle. Set the fields, call get() or post(), read the answer's status
@@ -41,6 +44,10 @@ inline constexpr const char* kAbortedReason = "Connection aborted on request";
 // - no usable answer (refused, reset, name not found, too many redirects, garbage, bad proxy port):
 //   0 and libcurl's description of what happened. 0 is no HTTP status, so a failure text such as
 //   "0::Failed to connect to ..." cannot be mistaken for a server's answer.
+// - a body larger than maxBody for rcvdStream: 0 and "The answer is larger than N bytes".
+//
+// What the client keeps of an answer is bounded: the reason phrase to kReasonPhraseLimit characters,
+// the header lines by libcurl's own limit (300 KB), the body by maxBody.
 //
 // An exception thrown by a callback or by rcvdStream ends the request and leaves get or post as it is.
 //
@@ -63,6 +70,9 @@ public:
     std::string sendStream;
     // Where the answer's body goes, piece by piece; none means it is discarded unread.
     std::ostream* rcvdStream = nullptr;
+    // The most bytes of a body that go to rcvdStream; more ends the request as a failure, so a server
+    // that never stops sending cannot fill the memory. 0 means no limit.
+    std::uint64_t maxBody = 0;
     // Seconds from the start of get or post after which the request is aborted; 0 means never.
     int timeout = 0;
 
@@ -103,6 +113,7 @@ private:
     bool headerComplete_ = false;
     bool headerEndPending_ = false;
     std::uint64_t received_ = 0;
+    bool bodyTooLarge_ = false;
     std::exception_ptr callbackError_;
 };
 

@@ -16,7 +16,8 @@ namespace {
 // client outlives the call, so the destructor takes back every pointer into the caller's frame.
 class PreparedClient {
 public:
-    PreparedClient(HttpClient& client, const UpdateAccess& access, const std::string& url, std::ostream& buffer)
+    PreparedClient(HttpClient& client, const UpdateAccess& access, const std::string& url, std::ostream& buffer,
+                   std::uint64_t limit)
         : client_(client) {
         client.url = url;
         client.username = access.user;
@@ -25,9 +26,11 @@ public:
         client.proxyPort = access.connection.port;
         client.timeout = 0; // Cancel, not a clock, ends a download
         client.rcvdStream = &buffer;
+        client.maxBody = limit;
     }
     ~PreparedClient() {
         client_.rcvdStream = nullptr;
+        client_.maxBody = 0;
         client_.onHeaderEnd = nullptr;
         client_.onDocData = nullptr;
     }
@@ -48,7 +51,7 @@ std::string reasonText(const HttpError& error) {
 UpdateList fetchUpdateList(HttpClient& client, const UpdateAccess& access, const std::string& url,
                            std::function<void()> listTimedOut, std::chrono::milliseconds interval) {
     std::ostringstream buffer;
-    PreparedClient prepared(client, access, url, buffer);
+    PreparedClient prepared(client, access, url, buffer, kUpdateListLimit);
     try {
         RepeatingTimer timer(interval, std::move(listTimedOut));
         client.get();
@@ -92,9 +95,9 @@ std::optional<std::uint64_t> contentLength(const std::vector<std::string>& heade
 }
 
 std::string downloadDatabase(HttpClient& client, const UpdateAccess& access, const std::string& url,
-                             const DownloadProgress& progress) {
+                             const DownloadProgress& progress, std::uint64_t limit) {
     std::ostringstream buffer;
-    PreparedClient prepared(client, access, url, buffer);
+    PreparedClient prepared(client, access, url, buffer, limit);
     client.onHeaderEnd = [&] {
         if (progress.setPosition) progress.setPosition(0);
         if (const auto length = contentLength(client.rcvdHeader()); length && progress.setMaximum)

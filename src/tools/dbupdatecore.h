@@ -1,5 +1,6 @@
 #pragma once
 #include "core/error.h"
+#include "core/files.h"
 #include "core/lines.h"
 #include "data/enginedb.h"
 #include "data/settings.h"
@@ -27,6 +28,11 @@ inline constexpr const char* kCheckNewSites =
 // While the update list is pending, kListTimedOut is due every minute; the request goes on.
 inline constexpr std::chrono::milliseconds kListTimerInterval{60000};
 
+// The most the update server's answers may hold: the list is a few names and addresses, and a
+// database larger than the program reads at start could not be used.
+inline constexpr std::uint64_t kUpdateListLimit = std::uint64_t{1} << 20;
+inline constexpr std::uint64_t kDatabaseDownloadLimit = kReadLimit;
+
 // The account on the update server and the proxy used when "Use Proxy" is on.
 struct UpdateAccess {
     std::string user;
@@ -35,8 +41,9 @@ struct UpdateAccess {
 };
 
 // "Connect": the stored update list, or the error message ("Failed: " and the reason) with an empty
-// list. Blocks; `listTimedOut` is called on a thread of its own every `interval` while the request
-// is pending (it may Abort the client; the request is not cut short otherwise).
+// list; a list longer than kUpdateListLimit bytes is such a failure. Blocks; `listTimedOut` is called on a thread
+// of its own every `interval` while the request is pending (it may Abort the client; the request is not cut short
+// otherwise).
 struct UpdateList {
     Lines lines;
     std::string error;
@@ -63,9 +70,9 @@ struct DownloadProgress {
 
 // GETs one database file into memory: at the end of the answer's header the bar goes to 0 and its
 // maximum to the Content-Length, then follows the bytes received. Throws HttpError on a failed
-// or aborted request (HttpClient::abort from any thread).
+// or aborted request (HttpClient::abort from any thread), and on a file larger than `limit` bytes.
 std::string downloadDatabase(HttpClient& client, const UpdateAccess& access, const std::string& url,
-                             const DownloadProgress& progress);
+                             const DownloadProgress& progress, std::uint64_t limit = kDatabaseDownloadLimit);
 
 // A downloaded file that does not decipher into a usable engine database.
 class DatabaseRefused : public Error {

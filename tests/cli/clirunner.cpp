@@ -3,6 +3,7 @@
 #include "core/files.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,8 +51,10 @@ CliResult runProgram(const std::string& program, const std::vector<std::string>&
     CliResult r;
     r.out = drain(outPipe[0]);
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.maxRssKb = usage.ru_maxrss;
     r.err = readFile(errFile);
     std::filesystem::remove(errFile);
     return r;

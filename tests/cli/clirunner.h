@@ -10,6 +10,7 @@ struct CliResult {
     int status = -1;
     std::string out;
     std::string err;
+    long maxRssKb = 0; // the largest resident size the program reached
 };
 
 // Environment variables a run sets; an empty value unsets the variable.

@@ -151,9 +151,13 @@ TEST(HttpClient, FinalStatusLineDecidesPassOrFailure) {
         {"404", "404::", 404, ""},
         {"500 Internal Server Error", "500::Internal Server Error", 500, "Internal Server Error"},
         {"503 Try  Later ", "503::Try  Later ", 503, "Try  Later "},
+        // A server's reason phrase of any length is cut to whole characters ("é" is two bytes).
+        {"500 " + std::string(kReasonPhraseLimit - 1, 'r') + "\xC3\xA9" + std::string(90 * 1024, 'r'),
+         "500::" + std::string(kReasonPhraseLimit - 1, 'r') + "\xC3\xA9", 500,
+         std::string(kReasonPhraseLimit - 1, 'r') + "\xC3\xA9"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.statusLine);
+        SCOPED_TRACE(c.statusLine.substr(0, 40));
         LoopbackServer server([&](Exchange& exchange) { exchange.respond(c.statusLine, "page"); });
         for (bool post : {false, true}) {
             HttpClient client;
@@ -289,6 +293,29 @@ TEST(HttpClient, LargeBodyIsDiscardedAsItArrives) {
     EXPECT_LT(peakMemoryKiB() - memoryBefore, 20 * 1024);
 }
 
+TEST(HttpClient, BodyBeyondMaxBodyEndsTheRequestWithoutKeepingIt) {
+    constexpr std::uint64_t kLimit = 64 * 1024;
+    LoopbackServer server([&](Exchange& exchange) {
+        const std::string& target = exchange.request().target;
+        const std::uint64_t size = target.find("exact") != std::string::npos ? kLimit : 8 * kLimit;
+        exchange.streamBody(size, target.find("length") != std::string::npos);
+    });
+    for (const char* path : {"/length", "/nolength", "/exact-length", "/exact-nolength"}) {
+        SCOPED_TRACE(path);
+        std::ostringstream body;
+        HttpClient client;
+        client.url = server.url(path);
+        client.rcvdStream = &body;
+        client.maxBody = kLimit;
+        const bool exact = std::string(path).find("exact") != std::string::npos;
+        EXPECT_EQ(failureOf(client), exact ? "" : "0::The answer is larger than 65536 bytes");
+        EXPECT_LE(body.str().size(), kLimit);
+        if (exact) {
+            EXPECT_EQ(body.str().size(), kLimit);
+        }
+    }
+}
+
 TEST(HttpClient, TimeOutOfASilentServerEndsAsAnAbort) {
     LoopbackServer server([](Exchange& exchange) { exchange.hang(); });
     HttpClient client;
@@ -297,6 +324,24 @@ TEST(HttpClient, TimeOutOfASilentServerEndsAsAnAbort) {
     const auto started = Clock::now();
     EXPECT_EQ(failureOf(client), "404::Connection aborted on request");
     EXPECT_GE(Clock::now() - started, std::chrono::seconds(1));
+}
+
+TEST(HttpClient, TimeOutInTheMiddleOfABodyEndsAsAnAbortOnEveryThread) {
+    // libcurl reads its own clock: its time-out must never come out as a failure of the connection.
+    LoopbackServer server([](Exchange& exchange) { exchange.streamBody(200ull << 20); });
+    std::vector<std::string> failures(20);
+    std::vector<std::thread> threads;
+    for (auto& failure : failures)
+        threads.emplace_back([&] {
+            HttpClient client;
+            client.url = server.url("/big");
+            client.timeout = 1;
+            failure = failureOf(client);
+        });
+    for (auto& thread : threads)
+        thread.join();
+    for (const auto& failure : failures)
+        EXPECT_TRUE(failure.empty() || failure == "404::Connection aborted on request") << failure;
 }
 
 TEST(HttpClient, AbortFromAnotherThreadEndsAWaitingRequest) {

@@ -46,14 +46,22 @@ int boundLoopbackSocket()
     return fd;
 }
 
-std::string answerHead(std::string_view status, std::uint64_t contentLength,
+std::string answerHead(std::string_view status, std::optional<std::uint64_t> contentLength,
                        const std::vector<std::string>& extraHeaders)
 {
     std::string head = "HTTP/1.1 " + std::string(status) + "\r\n";
     for (const auto& line : extraHeaders)
         head += line + "\r\n";
-    head += "Content-Length: " + std::to_string(contentLength) + "\r\nConnection: close\r\n\r\n";
+    if (contentLength) head += "Content-Length: " + std::to_string(*contentLength) + "\r\n";
+    head += "Connection: close\r\n\r\n";
     return head;
+}
+
+void resetSocket(int fd)
+{
+    linger hard{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+    ::close(fd);
 }
 
 // Request line and header lines of a head that ends with the blank line.
@@ -123,9 +131,9 @@ void Exchange::redirect(std::string_view location, std::string_view status)
     respond(status, "moved", {"Location: " + std::string(location)});
 }
 
-void Exchange::streamBody(std::uint64_t size)
+void Exchange::streamBody(std::uint64_t size, bool withLength)
 {
-    if (!send(answerHead("200 OK", size, {}))) return;
+    if (!send(answerHead("200 OK", withLength ? std::optional(size) : std::nullopt, {}))) return;
     const std::string piece(kPieceSize, 'x');
     for (std::uint64_t left = size; left > 0;) {
         std::size_t now = static_cast<std::size_t>(std::min<std::uint64_t>(left, piece.size()));
@@ -137,6 +145,12 @@ void Exchange::streamBody(std::uint64_t size)
 void Exchange::sendRaw(std::string_view bytes)
 {
     send(bytes);
+}
+
+void Exchange::trickle(std::string_view bytes, std::chrono::milliseconds gap)
+{
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if ((i > 0 && !server_.pause(gap)) || !send(bytes.substr(i, 1))) return;
 }
 
 void Exchange::hang()
@@ -151,9 +165,7 @@ void Exchange::hang()
 void Exchange::reset()
 {
     if (wasReset_) return;
-    linger hard{1, 0};
-    ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
-    ::close(fd_);
+    resetSocket(fd_);
     wasReset_ = true;
 }
 
@@ -166,8 +178,9 @@ bool Exchange::waitForGate()
 
 // --- LoopbackServer ---
 
-LoopbackServer::LoopbackServer(Handler handler)
+LoopbackServer::LoopbackServer(Handler handler, OnAccept onAccept)
     : handler_(std::move(handler))
+    , onAccept_(onAccept)
 {
     listenFd_ = boundLoopbackSocket();
     if (::listen(listenFd_, SOMAXCONN) != 0) failSystem("listen");
@@ -235,6 +248,12 @@ std::uint16_t LoopbackServer::closedPort()
     std::uint16_t port = boundPort(fd);
     ::close(fd);
     return port;
+}
+
+bool LoopbackServer::pause(std::chrono::milliseconds duration)
+{
+    std::unique_lock lock(mutex_);
+    return !changed_.wait_for(lock, duration, [this] { return stopping_; });
 }
 
 bool LoopbackServer::waitFor(int fd, short events)
@@ -307,7 +326,10 @@ std::optional<HttpRequest> LoopbackServer::readRequest(int fd)
 
 void LoopbackServer::serve(int fd, Connection& connection)
 {
-    if (auto request = readRequest(fd)) {
+    if (onAccept_ == OnAccept::Reset) {
+        resetSocket(fd);
+        fd = -1;
+    } else if (auto request = readRequest(fd)) {
         {
             std::lock_guard lock(mutex_);
             requests_.push_back(*request);

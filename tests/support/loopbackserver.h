@@ -41,8 +41,12 @@ public:
     void respond(std::string_view status, std::string_view body = {},
                  const std::vector<std::string>& extraHeaders = {});
     void redirect(std::string_view location, std::string_view status = "302 Found");
-    // "200 OK" with a body of size bytes, sent piece by piece so that it is never held whole.
-    void streamBody(std::uint64_t size);
+    // "200 OK" with a body of size bytes, sent piece by piece so that it is never held whole. Without
+    // a length the body ends where the server closes the connection.
+    void streamBody(std::uint64_t size, bool withLength = true);
+    // The bytes one at a time, `gap` apart, as a server at the end of a bad line sends them; ends
+    // early when the client has gone or the server stops.
+    void trickle(std::string_view bytes, std::chrono::milliseconds gap);
     // Bytes exactly as given, for answers no well-behaved server would send.
     void sendRaw(std::string_view bytes);
     // No answer until the client goes away or the server stops.
@@ -69,8 +73,11 @@ private:
 class LoopbackServer {
 public:
     using Handler = std::function<void(Exchange&)>;
+    // What the server does with a connection it accepts: read the request and hand it to the
+    // handler, or drop the connection with a reset before reading anything.
+    enum class OnAccept { ReadRequest, Reset };
 
-    explicit LoopbackServer(Handler handler = {});
+    explicit LoopbackServer(Handler handler = {}, OnAccept onAccept = OnAccept::ReadRequest);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -105,8 +112,11 @@ private:
     std::optional<HttpRequest> readRequest(int fd);
     // Waits until fd is ready for events; false when the server is stopping or fd failed.
     bool waitFor(int fd, short events);
+    // Waits `duration` unless the server stops first (false then).
+    bool pause(std::chrono::milliseconds duration);
 
     Handler handler_;
+    OnAccept onAccept_;
     int listenFd_ = -1;
     int wakeRead_ = -1;
     int wakeWrite_ = -1;

@@ -70,6 +70,8 @@ private:
             ex.respond("200 OK", "Alpha\r\n$END$\r\n$Alpha$\r\n$Alpha$END$\r\n");
         else if (target == "/big")
             ex.streamBody(52000);
+        else if (target == "/endless") // more than any list, and no length to tell it in advance
+            ex.streamBody(kUpdateListLimit + 1, false);
         else if (target == "/hang")
             ex.hang();
         else
@@ -148,6 +150,20 @@ TEST_F(DatabaseUpdate, ConnectListsTheNamesAndTickedNamesGiveTheirUrls) {
     const UpdateList failed = fetchUpdateList(client_, access_, update_.url("/nothing"), {});
     EXPECT_EQ(failed.error, "Failed: Not Found");
     EXPECT_TRUE(failed.lines.empty());
+    // A server that sends without end is cut off at the limit instead of filling the memory.
+    const UpdateList endless = fetchUpdateList(client_, access_, update_.url("/endless"), {});
+    EXPECT_EQ(endless.error, "Failed: The answer is larger than 1048576 bytes");
+    EXPECT_TRUE(endless.lines.empty());
+}
+
+TEST_F(DatabaseUpdate, ADatabaseLargerThanTheLimitIsAFailedDownload) {
+    EXPECT_EQ(downloadDatabase(client_, access_, update_.url("/big"), {}, 52000).size(), 52000u);
+    try {
+        downloadDatabase(client_, access_, update_.url("/big"), {}, 51999);
+        ADD_FAILURE() << "a download beyond its limit was taken";
+    } catch (const HttpError& e) {
+        EXPECT_STREQ(e.what(), "0::The answer is larger than 51999 bytes");
+    }
 }
 
 TEST_F(DatabaseUpdate, ListTimerRepeatsWhileTheListIsPendingWithoutCuttingItShort) {
