@@ -30,6 +30,9 @@ void initCurlOnce() {
 struct EasyCleanup {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
+struct ShareCleanup {
+    void operator()(CURLSH* share) const { curl_share_cleanup(share); }
+};
 struct SlistFree {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
@@ -58,12 +61,12 @@ StatusLine parseStatusLine(std::string_view line) {
     return status;
 }
 
-// The transport of one thread: its easy handle, kept for the connections it caches, and the abort
-// switch that knows those connections' sockets. The switch is declared first so that it outlives
-// the handle, whose clean-up closes the sockets through it.
+// The transport of one thread: the connections it keeps alive between requests, in a share handle,
+// and the abort switch that knows those connections' sockets. The switch is declared first so that
+// it outlives the share, whose clean-up closes the sockets through it.
 struct ThreadTransport {
     TransferAbort abort;
-    std::unique_ptr<CURL, EasyCleanup> easy;
+    std::unique_ptr<CURLSH, ShareCleanup> connections;
 };
 
 // The transfers in progress, so a program that ends can cut them all short.
@@ -234,14 +237,19 @@ void HttpClient::perform(bool post) {
     if (post) list = curl_slist_append(list, kFormContentType);
     std::unique_ptr<curl_slist, SlistFree> headers(list);
     ThreadTransport& transport = threadTransport();
-    if (transport.easy)
-        curl_easy_reset(transport.easy.get());
-    else
-        transport.easy.reset(curl_easy_init());
-    if (!headers || !transport.easy) fail(0, "Out of memory");
+    if (!transport.connections) {
+        transport.connections.reset(curl_share_init());
+        if (transport.connections)
+            curl_share_setopt(transport.connections.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    }
+    // A fresh easy handle for every request, the connections coming from the share: a handle that is
+    // reset and used again keeps state of the answer before, and libcurl 7.88 then joins a header line
+    // that starts with a blank to the last header line of that answer, which it has freed.
+    const std::unique_ptr<CURL, EasyCleanup> easy(curl_easy_init());
+    if (!headers || !easy || !transport.connections) fail(0, "Out of memory");
+    curl_easy_setopt(easy.get(), CURLOPT_SHARE, transport.connections.get());
     char errorText[CURL_ERROR_SIZE] = "";
-    CurlBinding::setOptions(*this, transport.easy.get(), transport.abort, post, headers.get(), portNumber,
-                            errorText);
+    CurlBinding::setOptions(*this, easy.get(), transport.abort, post, headers.get(), portNumber, errorText);
 
     const auto started = std::chrono::steady_clock::now();
     {
@@ -253,7 +261,7 @@ void HttpClient::perform(bool post) {
         std::lock_guard lock(runningTransfers().mutex);
         runningTransfers().transfers.insert(&transport.abort);
     }
-    CURLcode result = curl_easy_perform(transport.easy.get());
+    CURLcode result = curl_easy_perform(easy.get());
     {
         std::lock_guard lock(runningTransfers().mutex);
         runningTransfers().transfers.erase(&transport.abort);

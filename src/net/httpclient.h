@@ -33,9 +33,9 @@ inline constexpr const char* kAbortedReason = "Connection aborted on request";
 inline constexpr std::size_t kReasonPhraseLimit = 1024;
 
 // The HTTP client every network task goes through: one blocking request at a time. Each thread
-// keeps one libcurl easy handle between requests so that keep-alive connections to a server are
-// reused; every request starts from a reset handle. Set the fields, call get() or post(), read the answer's status
-// and headers.
+// keeps its connections between requests (a libcurl share handle) so that keep-alive connections to
+// a server are reused; every request gets a fresh easy handle, so nothing of one answer reaches the
+// next. Set the fields, call get() or post(), read the answer's status and headers.
 //
 // Outcomes, as statusCode() and reasonPhrase() (and in the HttpError thrown):
 // - an answer: the final status line's code and the text after it (may be empty); get and post

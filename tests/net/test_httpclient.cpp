@@ -218,6 +218,28 @@ TEST(HttpClient, FailuresWithoutAnAnswerSayWhatHappened) {
     }
 }
 
+TEST(HttpClient, NoRequestSeesWhatWasLeftOfTheAnswerBeforeIt) {
+    // An answer whose first header line starts with a blank continues a header line it does not
+    // have. A client that reused libcurl's handle continued the last header line of the answer
+    // before, which libcurl had freed by then (libcurl 7.88): memory that is no longer its own.
+    LoopbackServer server([](Exchange& exchange) {
+        if (exchange.request().target == "/first")
+            exchange.respond("200 OK", "one", {"X-Last: of the first answer"});
+        else
+            exchange.sendRaw("HTTP/1.1 200 OK\r\n :folded\r\nContent-Length: 3\r\nConnection: close\r\n\r\ntwo");
+    });
+    HttpClient client;
+    for (const char* path : {"/first", "/folded", "/first", "/folded"}) {
+        SCOPED_TRACE(path);
+        client.url = server.url(path);
+        const std::string failure = failureOf(client);
+        if (std::string(path) == "/first")
+            EXPECT_EQ(failure, "");
+        else
+            EXPECT_TRUE(failure.starts_with("0::")) << failure;
+    }
+}
+
 TEST(HttpClient, RedirectIsFollowedAndOnlyTheFinalAnswerIsReported) {
     LoopbackServer server([](Exchange& exchange) {
         if (exchange.request().target == "/old")
