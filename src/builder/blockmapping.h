@@ -22,6 +22,9 @@ int switchCategorySection(std::vector<FieldRow>& rows, std::string_view marker);
 
 // The data line of the grid: "name=value" for every row with both filled, joined by "&".
 std::string dataLineFromRows(const std::vector<FieldRow>& rows);
+// Every piece of `text` between "&"s as a row: the text before its first "=" is the server value, the
+// rest the program value; a piece without "=" is all program value.
+std::vector<FieldRow> pairRows(std::string_view text);
 // The grid rows of a data line, ending with one empty row.
 std::vector<FieldRow> rowsFromDataLine(std::string_view dataLine);
 

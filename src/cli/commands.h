@@ -24,7 +24,8 @@ void addProjectCommands(CLI::App& app, Action& action);
 // `batch FILE.dat`: every listed project submitted in order, one summary line each.
 void addBatchCommand(CLI::App& app, Action& action);
 // `builder engines FILE` (names as the Engine Builder lists them), `builder show FILE ENGINE` (the
-// editor's content as "key: value" lines).
+// editor's content as "key: value" lines), `builder harvest FILE.html ATTRIBUTE [--catf1|--catf2]`
+// (a submit page's field list and category options).
 void addBuilderCommands(CLI::App& app, Action& action);
 
 // A file name given on the command line, taken relative to the folder the caller started us in

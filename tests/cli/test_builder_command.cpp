@@ -60,6 +60,7 @@ TEST(CliBuilder, ShowPrintsTheEditorsContent) {
 TEST(CliBuilder, FailuresAndBadUsage) {
     test::TempDir dir("cli-builder");
     writeFileAtomic(dir / "open.ini", "Alpha\r\n");
+    writeFileAtomic(dir / "big.html", std::string((size_t{5} << 20) + 1, ' '));
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -71,6 +72,14 @@ TEST(CliBuilder, FailuresAndBadUsage) {
          1,
          "lodestar-cli: Cannot open " + (dir / "open.ini").string() +
              ": the list of engine names is not closed by a line \"$END$\".\n"},
+        {{"builder", "harvest", "big.html", "cat"},
+         1,
+         "lodestar-cli: Cannot read file " + (dir / "big.html").string() + ": it is larger than 5242880 bytes\n"},
+        {{"builder", "harvest", "none.html", "cat"},
+         1,
+         "lodestar-cli: Cannot open file " + (dir / "none.html").string() + ": No such file or directory\n"},
+        {{"builder", "harvest", "big.html", "cat", "--catf1", "--catf2"}, 2, ""},
+        {{"builder", "harvest", "big.html"}, 2, ""},
         {{"builder", "engines"}, 2, ""},
         {{"builder", "show", kFixture}, 2, ""},
         {{"builder"}, 2, ""},
@@ -82,5 +91,42 @@ TEST(CliBuilder, FailuresAndBadUsage) {
             EXPECT_EQ(r.err, c.err);
         }
         EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(CliBuilder, HarvestPrintsTheFieldListAndTheCategories) {
+    test::TempDir dir("cli-builder");
+    const std::string page = std::string(LODESTAR_FIXTURES) + "/builder/submit.html";
+    const std::string fields = "Field: $NAME$=url\n"
+                               "Field: http://\n"
+                               "Field: $NAME$=title\n"
+                               "Field: $NAME$=cat\n"
+                               "Field: \n"
+                               "Field: Choose one\n"
+                               "Field: 1\n"
+                               "Field: Arts &amp; Crafts\n"
+                               "Field: 2\n"
+                               "Field: Science & Nature\n"
+                               "Field: $NAME$=terms\n"
+                               "Field: yes\n"
+                               "Field: I agree\n"
+                               "Field: $NAME$=go\n"
+                               "Field: Add\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string harvest;
+    } cases[] = {
+        {{"--catf2"},
+         "Harvest: \nHarvest: Choose one\nHarvest: 1\nHarvest: Arts &amp; Crafts\nHarvest: 2\n"
+         "Harvest: Science & Nature\n"},
+        {{"--catf1"}, "Harvest: \nHarvest: 1\nHarvest: 2\n"},
+        {{}, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"builder", "harvest", page, "cat"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto r = test::runCli(args, dir.path());
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, fields + c.harvest);
     }
 }

@@ -1,0 +1,52 @@
+#pragma once
+#include "core/lines.h"
+#include "engineeditor.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace lodestar {
+
+// The most of a submit page the harvest reads, and of one the Engine Builder downloads.
+inline constexpr size_t kPageLimit = size_t{5} << 20;
+
+// Which section the harvested categories are for: one line per category ("$CATF1$"), value and text
+// pairs ("$CATF2$"), or none, when nothing is copied.
+enum class CategorySection { None, Catf1, Catf2 };
+
+// The harvest of a submit page: what its form holds and the category field's options.
+struct FormHarvest {
+    // The page as handed to the tag scanner: one line, unquoted names quoted, every "&" stood in for.
+    std::string prepared;
+    // The form's fields and options: "$NAME$=" + name, values, option texts (see harvestForm).
+    Lines fieldList;
+    // The options of the category field, for the harvest box.
+    Lines categories;
+    // "name=value" of every attribute the scan looked at, in order.
+    Lines trace;
+};
+
+// Reads the page's form with the tag scanner and copies the options of the field named `attribute`
+// for `section`. The field list holds, for the usual elements:
+//   an input with a name and a value       "$NAME$=" + name, the value
+//   an input or a select with a name only  "$NAME$=" + name
+//   a radio button or check box with text  "$NAME$=" + name, the value, the text after it
+//   an option with a value                 the value, the option's text
+//   an option without a value              the option's text, an empty line
+// Character references stay as the page writes them ("Arts &amp; Crafts"). Throws Error for a page
+// larger than kPageLimit.
+FormHarvest harvestForm(std::string_view pageText, std::string_view attribute, CategorySection section);
+
+// The page made ready for the scanner (the first steps of harvestForm, exposed for tests).
+std::string preparePage(std::string_view pageText);
+
+// The row of the grid that holds the category field: the first program value "$CATF1$", else the first
+// "$CATF2$" (letter case aside); -1 when there is none.
+int categoryFieldRow(const std::vector<FieldRow>& rows);
+
+// The attribute trace the Engine Builder keeps while it runs, capped at its last kTraceLimit lines.
+inline constexpr size_t kTraceLimit = 100000;
+void appendTrace(Lines& trace, const Lines& more);
+
+} // namespace lodestar
