@@ -13,7 +13,8 @@ Lines blockFromEditor(const EngineEditor& editor);
 // Which section the block gets for the grid's values: "$CATF1$", "$CATF2$" or empty.
 std::string categorySectionMarker(const EngineEditor& editor);
 
-// Whether some program value of the grid is `placeholder` (letter case aside).
+// Whether some field of the data line (a row with both values filled) has `placeholder` as its
+// program value (letter case aside).
 bool gridUses(const EngineEditor& editor, std::string_view placeholder);
 
 // Makes `marker` ("$CATF1$" or "$CATF2$") the section the block gets: the first program value that
