@@ -141,6 +141,7 @@ protected:
     void setSubmissionLog(const Lines& log) override;
     void saveCurrentProject() override { SaveMClick(); }
     void showRunStatus(const std::string& text) override;
+    SitePages sitePages() const override;
     bool openBatchProject(const std::string& name) override;
 
     void showEvent(QShowEvent* event) override;

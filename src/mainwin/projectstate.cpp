@@ -7,6 +7,7 @@
 #include "reportpage.h"
 #include "sitespage.h"
 #include "startpage.h"
+#include "core/messages.h"
 #include "tools/ui/projectsettings.h"
 #include "widgets/categorytree.h"
 #include "widgets/desktopnotify.h"
@@ -130,6 +131,17 @@ void MainWindow::setSubmissionLog(const Lines& log) {
 void MainWindow::showRunStatus(const std::string& text) {
     showHint(toQ(text));
     if (!isActiveWindow()) notifyDesktop(windowTitle(), toQ(text));
+}
+
+SitePages MainWindow::sitePages() const {
+    // Pages.txt of the saved project: a run needs a saved project anyway.
+    if (state_.projectDir.empty()) return {};
+    try {
+        return readSitePages(state_.projectDir);
+    } catch (const std::exception& e) {
+        showMessage(MessageKind::Warning, e.what());
+        return {};
+    }
 }
 
 bool MainWindow::openBatchProject(const std::string& name) {

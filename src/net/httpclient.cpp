@@ -2,6 +2,7 @@
 
 #include "core/text.h"
 
+#include <algorithm>
 #include <chrono>
 #include <curl/curl.h>
 #include <memory>
@@ -86,6 +87,18 @@ ThreadTransport& threadTransport() {
 }
 
 } // namespace
+
+std::optional<long> retryAfterSeconds(std::string_view value, std::time_t now) {
+    if (value.empty()) return std::nullopt;
+    if (value.find_first_not_of("0123456789") == std::string_view::npos) {
+        // Anything beyond a day is a day: a caller compares it with what it is willing to wait.
+        if (value.size() > 6) return 86400L;
+        return std::min(std::stol(std::string(value)), 86400L);
+    }
+    const std::time_t at = curl_getdate(std::string(value).c_str(), nullptr);
+    if (at < 0) return std::nullopt;
+    return at <= now ? 0L : std::min(static_cast<long>(at - now), 86400L);
+}
 
 HttpError::HttpError(int statusCode, const std::string& reasonPhrase)
     : Error(std::to_string(statusCode) + "::" + reasonPhrase)
@@ -192,6 +205,21 @@ void HttpClient::headerLine(std::string_view line) {
     }
 }
 
+std::string HttpClient::headerValue(std::string_view name) const {
+    const std::string wanted = toLowerAscii(name);
+    for (const auto& line : rcvdHeader_) {
+        const auto colon = line.find(':');
+        if (colon == std::string::npos || toLowerAscii(std::string_view(line).substr(0, colon)) != wanted) continue;
+        std::string_view value = std::string_view(line).substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+            value.remove_prefix(1);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+            value.remove_suffix(1);
+        return std::string(value);
+    }
+    return {};
+}
+
 void HttpClient::announceHeaderEnd() {
     if (!headerEndPending_) return;
     headerEndPending_ = false;
@@ -226,6 +254,7 @@ void HttpClient::perform(bool post) {
     received_ = 0;
     bodyTooLarge_ = false;
     callbackError_ = nullptr;
+    effectiveUrl_.clear();
 
     int portNumber = 80;
     if (!proxy.empty() && !proxyPort.empty() &&
@@ -234,7 +263,8 @@ void HttpClient::perform(bool post) {
 
     curl_slist* list = curl_slist_append(nullptr, kAcceptHeader);
     list = curl_slist_append(list, kNoExpect);
-    if (post) list = curl_slist_append(list, kFormContentType);
+    const std::string typeHeader = "Content-Type: " + contentType;
+    if (post) list = curl_slist_append(list, contentType.empty() ? kFormContentType : typeHeader.c_str());
     std::unique_ptr<curl_slist, SlistFree> headers(list);
     ThreadTransport& transport = threadTransport();
     if (!transport.connections) {
@@ -262,6 +292,8 @@ void HttpClient::perform(bool post) {
         runningTransfers().transfers.insert(&transport.abort);
     }
     CURLcode result = curl_easy_perform(easy.get());
+    if (const char* last = nullptr; curl_easy_getinfo(easy.get(), CURLINFO_EFFECTIVE_URL, &last) == CURLE_OK && last)
+        effectiveUrl_ = last;
     {
         std::lock_guard lock(runningTransfers().mutex);
         runningTransfers().transfers.erase(&transport.abort);

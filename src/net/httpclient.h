@@ -3,6 +3,8 @@
 #include "transferabort.h"
 
 #include <cstdint>
+#include <ctime>
+#include <optional>
 #include <exception>
 #include <functional>
 #include <iosfwd>
@@ -25,6 +27,10 @@ private:
     int statusCode_;
     std::string reasonPhrase_;
 };
+
+// The seconds a Retry-After header's value asks to wait (a number of seconds, or an HTTP date after
+// `now`), none when it is neither.
+std::optional<long> retryAfterSeconds(std::string_view value, std::time_t now);
 
 // The reason an aborted or timed-out request leaves behind, always with status 404.
 inline constexpr const char* kAbortedReason = "Connection aborted on request";
@@ -68,6 +74,8 @@ public:
     std::string password;
     // The body of a post, sent byte for byte; get sends no body.
     std::string sendStream;
+    // The post's Content-Type; empty means a form (application/x-www-form-urlencoded).
+    std::string contentType;
     // Where the answer's body goes, piece by piece; none means it is discarded unread.
     std::ostream* rcvdStream = nullptr;
     // The most bytes of a body that go to rcvdStream; more ends the request as a failure, so a server
@@ -94,6 +102,10 @@ public:
     const std::string& reasonPhrase() const { return reasonPhrase_; }
     // The final answer's header lines as received, without the status line and line ends.
     const std::vector<std::string>& rcvdHeader() const { return rcvdHeader_; }
+    // The value of the final answer's header `name` (any case), empty when it has none.
+    std::string headerValue(std::string_view name) const;
+    // The address of the last request made, after the redirects followed.
+    const std::string& effectiveUrl() const { return effectiveUrl_; }
 
 private:
     friend struct CurlBinding;
@@ -110,6 +122,7 @@ private:
     int statusCode_ = 0;
     std::string reasonPhrase_;
     std::vector<std::string> rcvdHeader_;
+    std::string effectiveUrl_;
     bool headerComplete_ = false;
     bool headerEndPending_ = false;
     std::uint64_t received_ = 0;

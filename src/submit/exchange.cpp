@@ -2,9 +2,30 @@
 
 #include "core/error.h"
 #include "core/markers.h"
+#include "engineblock.h"
+#include "indexnow.h"
 #include "net/httpclient.h"
 
+#include <chrono>
+#include <ctime>
+#include <thread>
+
 namespace lodestar {
+
+namespace {
+
+ExchangeResult failed(const HttpClient& client, const HttpError& e) {
+    ExchangeResult result{ExchangeResult::Kind::Failed, e.statusCode(), e.reasonPhrase()};
+    if (e.statusCode() == 429 || e.statusCode() == 503) {
+        if (const auto wait = retryAfterSeconds(client.headerValue("Retry-After"), std::time(nullptr))) {
+            result.retryAfter = static_cast<int>(*wait);
+            result.reason += " (retry after " + std::to_string(*wait) + " s)";
+        }
+    }
+    return result;
+}
+
+} // namespace
 
 ExchangeResult httpExchange(const Lines& record, int timeoutSeconds) {
     if (record.size() < 6) throw Error("a request record needs at least six lines");
@@ -15,7 +36,15 @@ ExchangeResult httpExchange(const Lines& record, int timeoutSeconds) {
     }
     client.timeout = timeoutSeconds;
     try {
-        if (findMarker(record, "$GET$") >= 0) {
+        if (findMarker(record, kJsonBodiesMarker) >= 0) {
+            client.url = record[3];
+            client.contentType = "application/json; charset=utf-8";
+            // One post per body; the first that fails ends the engine's turn.
+            for (const auto& body : sectionLines(record, kJsonBodiesMarker)) {
+                client.sendStream = body;
+                client.post();
+            }
+        } else if (findMarker(record, "$GET$") >= 0) {
             client.url = record[3] + "?" + record[4];
             client.get();
         } else if (findMarker(record, "$POST$") >= 0) {
@@ -26,9 +55,22 @@ ExchangeResult httpExchange(const Lines& record, int timeoutSeconds) {
             return {ExchangeResult::Kind::NotSent, 0, {}};
         }
     } catch (const HttpError& e) {
-        return {ExchangeResult::Kind::Failed, e.statusCode(), e.reasonPhrase()};
+        return failed(client, e);
     }
     return {ExchangeResult::Kind::Passed, client.statusCode(), client.reasonPhrase()};
+}
+
+Exchange withRetries(Exchange exchange, int retries) {
+    return [exchange = std::move(exchange), retries](const Lines& record, int timeoutSeconds) {
+        for (int attempt = 0;; ++attempt) {
+            ExchangeResult result = exchange(record, timeoutSeconds);
+            if (result.kind != ExchangeResult::Kind::Failed || result.retryAfter < 0 ||
+                result.retryAfter > kLongestRetryWait || attempt >= retries)
+                return result;
+            // Never sooner than the server asked.
+            std::this_thread::sleep_for(std::chrono::seconds(result.retryAfter));
+        }
+    };
 }
 
 } // namespace lodestar

@@ -3,9 +3,18 @@
 
 namespace lodestar {
 
-// Sends a request record with the HTTP client: GET to line 3 + "?" + line 4 when the record has
-// "$GET$", POST of line 4's bytes to line 3 when it has "$POST$", nothing otherwise; through the
-// proxy of the record's last two lines unless the last line is "None".
+// Sends a request record with the HTTP client: the JSON bodies of an IndexNow record's "$JSON$"
+// section each as a post to line 3; else a GET to line 3 + "?" + line 4 when the record has "$GET$",
+// a POST of line 4's bytes to line 3 when it has "$POST$", nothing otherwise; through the proxy of the
+// record's last two lines unless the last line is "None". An answer 429 or 503 with Retry-After is
+// failed with its wait: "429::Too Many Requests (retry after 120 s)".
 ExchangeResult httpExchange(const Lines& record, int timeoutSeconds);
+
+// The longest wait a retry accepts; a server that asks for more is not tried again in this run.
+inline constexpr int kLongestRetryWait = 600;
+
+// `exchange`, with an engine whose server asked to wait (429 or 503 with Retry-After) sent again
+// after that wait, at most `retries` times.
+Exchange withRetries(Exchange exchange, int retries);
 
 } // namespace lodestar

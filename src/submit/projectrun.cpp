@@ -23,6 +23,7 @@ ProjectRun::ProjectRun(std::filesystem::path home, std::string name, const Engin
     state_ = std::move(opened.state);
     table_ = std::move(opened.table);
     categories_ = selectedGeneralCategories(state_.treeTicks);
+    pages_ = readSitePages(projectDirectory(home_, name_));
     dates_ = std::make_unique<PairList>(state_.dateList);
     choices_ = std::make_unique<PairList>(state_.siteChoices);
 }
@@ -41,8 +42,12 @@ ProjectRun::Summary ProjectRun::run(int connections, int timeoutSeconds, Exchang
 }
 
 RequestOutcome ProjectRun::buildRecord(const std::string& engine) {
-    return buildRequest(requestInputs(db_, engine, state_.profile, categories_, choices_->find(engine),
-                                      dates_->find(engine), options_.connection, today_));
+    RequestInputs inputs = requestInputs(db_, engine, state_.profile, categories_, choices_->find(engine),
+                                         dates_->find(engine), options_.connection, today_);
+    inputs.pages = &pages_;
+    RequestOutcome outcome = buildRequest(inputs);
+    if (outcome.indexNowUrls) results_.noteIndexNowUrls(engine, outcome.indexNowUrls);
+    return outcome;
 }
 
 void ProjectRun::showProgress(int position, int maximum) {

@@ -6,6 +6,7 @@
 #include "data/projectfile.h"
 #include "data/projectlock.h"
 #include "data/reporttable.h"
+#include "data/sitepages.h"
 #include "runrecord.h"
 #include "submissionrun.h"
 
@@ -63,6 +64,7 @@ private:
     ProjectState state_;
     ReportTable table_;
     Lines categories_;
+    SitePages pages_; // Pages.txt, for the IndexNow engines
     std::unique_ptr<PairList> dates_;          // state_.dateList, indexed for the run
     std::unique_ptr<PairList> choices_;        // state_.siteChoices
     std::unordered_set<std::string> unticked_; // lower-cased names, applied when the run is done

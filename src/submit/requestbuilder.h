@@ -3,6 +3,7 @@
 #include "core/lines.h"
 #include "data/profile.h"
 #include "data/settings.h"
+#include "data/sitepages.h"
 
 #include <optional>
 #include <string>
@@ -26,6 +27,9 @@ struct RequestInputs {
     std::optional<std::string> lastDate;       // this engine's date in the date list, if any
     ConnectionSettings proxy;                  // only the proxy fields are read
     Date today;
+    // The site's pages: an IndexNow engine is sent the changed ones in JSON posts instead of its
+    // request when there are any.
+    const SitePages* pages = nullptr;
 };
 
 struct RequestOutcome {
@@ -38,6 +42,7 @@ struct RequestOutcome {
     Kind kind = Kind::Skipped;
     Lines record;
     std::string reason;
+    size_t indexNowUrls = 0; // the URLs an IndexNow record sends, the site URL included
 };
 
 // Fills the engine's data line from the profile, checks the engine's rules and appends the proxy.

@@ -15,8 +15,9 @@ std::string submissionLogLine(const std::string& dateText, size_t passed, size_t
 
 void applyRunResults(Lines& log, ReportTable& table, const RunLists& lists, const std::string& dateText) {
     recordRunResults(table, lists.passed, lists.failed, dateText);
-    if (!lists.passed.empty())
-        log.insert(log.begin(), submissionLogLine(dateText, lists.passed.size(), lists.failureCount()));
+    if (lists.passed.empty()) return;
+    log.insert(log.begin(), lists.indexNowSent.begin(), lists.indexNowSent.end());
+    log.insert(log.begin(), submissionLogLine(dateText, lists.passed.size(), lists.failureCount()));
 }
 
 void writeRunListFiles(const std::filesystem::path& dir, const RunLists& lists) {
@@ -35,6 +36,8 @@ RunResults::RunResults(RunTarget& target, std::string dateText)
 
 void RunResults::pass(const std::string& engine) {
     lists_.passed.push_back(engine);
+    if (const auto sent = indexNowUrls_.find(engine); sent != indexNowUrls_.end())
+        lists_.indexNowSent.push_back("IndexNow " + engine + ": " + std::to_string(sent->second) + " URLs");
     target_.stampDate(engine, dateText_);
     target_.untick(engine);
     ++summary_.passed;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 namespace lodestar {
 
@@ -14,6 +15,7 @@ namespace lodestar {
 struct RunLists {
     Lines passed;
     Lines failed;
+    Lines indexNowSent; // "IndexNow Bing: 25001 URLs" for each IndexNow engine that passed
     size_t failureCount() const { return failed.size() / 2; }
 };
 
@@ -24,7 +26,7 @@ void stampDate(Lines& dateList, const std::string& engine, const std::string& da
 std::string submissionLogLine(const std::string& dateText, size_t passed, size_t failed);
 
 // The end of a run in the project: results into the report table and, when anything passed, the
-// log line on top of the submission log.
+// log line on top of the submission log, followed by what each IndexNow engine received.
 void applyRunResults(Lines& log, ReportTable& table, const RunLists& lists, const std::string& dateText);
 
 // PS.txt and FA.txt, one list entry per line.
@@ -58,6 +60,8 @@ public:
     void fail(const std::string& engine, const std::string& failureText);
     void refuse(const std::string& engine);
     void skip() { ++summary_.skipped; }
+    // The number of URLs the engine's record sends, said in the log when it passes.
+    void noteIndexNowUrls(const std::string& engine, size_t count) { indexNowUrls_[engine] = count; }
 
     const RunLists& lists() const { return lists_; }
     const RunSummary& summary() const { return summary_; }
@@ -68,6 +72,7 @@ private:
     std::string dateText_;
     RunLists lists_;
     RunSummary summary_;
+    std::unordered_map<std::string, size_t> indexNowUrls_;
 };
 
 // The end of a run: PS.txt and FA.txt into `home`, the results into the log and the report table,

@@ -24,6 +24,7 @@ struct ExchangeResult {
     // 0 and the cause when no answer came.
     int status = 0;
     std::string reason;
+    int retryAfter = -1; // seconds the server asked to wait before another try (429, 503), or -1
 };
 
 // Sends what a request record describes; runs on a worker thread. Throwing drops the engine.

@@ -50,6 +50,7 @@ void WindowRun::start() {
     main_.setRunStartEnabled(false);
     const ProjectState state = main_.currentProjectState();
     categories_ = selectedGeneralCategories(state.treeTicks);
+    pages_ = main_.sitePages();
     const Options options = options_();
     connection_ = options.connection;
     today_ = today();
@@ -68,9 +69,13 @@ void WindowRun::cancel() {
 RequestOutcome WindowRun::buildRecord(const std::string& engine) {
     // Each engine is built from the fields as they are at its turn.
     const Profile profile = main_.currentProfile();
-    return buildRequest(requestInputs(main_.engineDatabase(), engine, profile, categories_,
-                                      pairValue(main_.siteChoices(), engine), pairValue(main_.dateList(), engine),
-                                      connection_, today_));
+    RequestInputs inputs = requestInputs(main_.engineDatabase(), engine, profile, categories_,
+                                         pairValue(main_.siteChoices(), engine), pairValue(main_.dateList(), engine),
+                                         connection_, today_);
+    inputs.pages = &pages_;
+    RequestOutcome outcome = buildRequest(inputs);
+    if (outcome.indexNowUrls) results_->noteIndexNowUrls(engine, outcome.indexNowUrls);
+    return outcome;
 }
 
 void WindowRun::showProgress(int position, int maximum) {

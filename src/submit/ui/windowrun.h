@@ -55,6 +55,7 @@ private:
     QtMainThread mainThread_;
     SubmissionRun run_;
     Lines categories_;
+    SitePages pages_;
     ConnectionSettings connection_;
     Date today_;
     std::unique_ptr<RunResults> results_;

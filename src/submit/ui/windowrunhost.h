@@ -6,6 +6,7 @@
 #include "data/profile.h"
 #include "data/projectfile.h"
 #include "data/reporttable.h"
+#include "data/sitepages.h"
 
 #include <string>
 
@@ -19,6 +20,8 @@ public:
     virtual Profile currentProfile() const = 0;
     virtual const EngineDatabase& engineDatabase() const = 0;
     virtual const Lines& siteChoices() const = 0;
+    // The site's pages, for the IndexNow engines.
+    virtual SitePages sitePages() const = 0;
     virtual Lines& dateList() = 0;
     virtual void setEngineTicked(const std::string& name, bool ticked) = 0;
     // Start is disabled while a run is going on.

@@ -1,0 +1,148 @@
+#include "indexnow.h"
+
+#include "core/text.h"
+#include "net/httpclient.h"
+#include "net/urlparts.h"
+#include "submissionrun.h"
+
+#include <sstream>
+#include <unordered_set>
+
+namespace lodestar {
+
+namespace {
+
+// A key file holds the key and perhaps a line break; anything much longer is not a key file.
+constexpr std::uint64_t kKeyFileLimit = 1024;
+
+struct KeyFileTooLong {};
+
+// The day of a sitemap's lastmod ("2026-12-01" or "2026-12-01T10:00:00+00:00").
+std::optional<Date> lastmodDay(std::string_view lastmod) {
+    int year = 0, month = 0, day = 0;
+    if (lastmod.size() < 10 || lastmod[4] != '-' || lastmod[7] != '-') return std::nullopt;
+    if (!parseInt(lastmod.substr(0, 4), year) || !parseInt(lastmod.substr(5, 2), month) ||
+        !parseInt(lastmod.substr(8, 2), day))
+        return std::nullopt;
+    if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+    return Date{year, month, day};
+}
+
+std::string trimmedKeyFile(std::string text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3); // a UTF-8 byte order mark
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+} // namespace
+
+bool isIndexNowKey(std::string_view key) {
+    if (key.size() < 8 || key.size() > 128) return false;
+    for (const char c : key)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-')) return false;
+    return true;
+}
+
+std::vector<std::string> indexNowUrls(const std::string& siteUrl, const SitePages& pages,
+                                      const std::optional<Date>& lastPass) {
+    std::vector<std::string> urls{siteUrl};
+    std::unordered_set<std::string> seen{siteUrl};
+    const auto site = splitUrl(siteUrl);
+    for (const auto& page : pages) {
+        // A page of another host would make the endpoint refuse the whole post.
+        const auto parts = splitUrl(page.url);
+        if (!site || !parts || parts->host != site->host) continue;
+        if (lastPass) {
+            const auto changed = lastmodDay(page.lastmod);
+            if (changed && *changed < *lastPass) continue;
+        }
+        if (seen.insert(page.url).second) urls.push_back(page.url);
+    }
+    return urls;
+}
+
+std::string jsonString(std::string_view text) {
+    static const char* hex = "0123456789abcdef";
+    std::string out = "\"";
+    out.reserve(text.size() + 2);
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20) {
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+Lines indexNowBodies(const std::string& siteUrl, const std::string& key, const std::vector<std::string>& urls) {
+    const auto site = splitUrl(siteUrl);
+    const std::string host = site ? site->host : std::string();
+    const std::string head = "{\"host\":" + jsonString(host) + ",\"key\":" + jsonString(key) + ",\"keyLocation\":" +
+                             jsonString((site ? originOf(*site) : std::string()) + "/" + key + ".txt") +
+                             ",\"urlList\":[";
+    Lines bodies;
+    for (size_t first = 0; first < urls.size(); first += kIndexNowBatch) {
+        std::string body = head;
+        const size_t end = std::min(urls.size(), first + kIndexNowBatch);
+        for (size_t i = first; i < end; ++i) {
+            if (i > first) body += ',';
+            body += jsonString(urls[i]);
+        }
+        body += "]}";
+        bodies.push_back(std::move(body));
+    }
+    return bodies;
+}
+
+KeyCheck checkIndexNowKey(const std::string& siteUrl, const std::string& key, const ConnectionSettings& connection) {
+    if (!isIndexNowKey(key))
+        return {false, "The IndexNow key (the profile's password) is malformed: it must be 8 to 128 letters, "
+                       "digits or \"-\""};
+    const auto site = splitUrl(siteUrl);
+    if (!site) return {false, "The site URL \"" + siteUrl + "\" is no http or https address"};
+    const std::string keyUrl = originOf(*site) + "/" + key + ".txt";
+    HttpClient client;
+    client.url = keyUrl;
+    if (connection.useProxy) {
+        client.proxy = connection.server;
+        client.proxyPort = connection.port;
+    }
+    client.timeout = connection.timeout;
+    std::ostringstream body;
+    client.rcvdStream = &body;
+    client.onDocData = [](std::uint64_t received) {
+        if (received > kKeyFileLimit) throw KeyFileTooLong{};
+    };
+    const auto elsewhere = [&]() -> std::optional<std::string> {
+        const auto last = splitUrl(client.effectiveUrl());
+        if (last && last->host != site->host) return last->host;
+        return std::nullopt;
+    };
+    try {
+        client.get();
+    } catch (const KeyFileTooLong&) {
+        return {false, "The IndexNow key file " + keyUrl + " holds more than the key"};
+    } catch (const HttpError& e) {
+        if (const auto host = elsewhere())
+            return {false, "The IndexNow key file " + keyUrl + " redirects to another host: " + *host};
+        return {false, "The IndexNow key file " + keyUrl + " cannot be read: " +
+                           failureText(e.statusCode(), e.reasonPhrase())};
+    }
+    if (const auto host = elsewhere())
+        return {false, "The IndexNow key file " + keyUrl + " redirects to another host: " + *host};
+    if (trimmedKeyFile(body.str()) != key)
+        return {false, "The IndexNow key file " + keyUrl + " does not hold the key"};
+    return {true, "The IndexNow key file " + keyUrl + " holds the key"};
+}
+
+} // namespace lodestar

@@ -1,0 +1,49 @@
+#pragma once
+// IndexNow: the engines that take a site's changed pages in one JSON post, the key file they check
+// the site by, and which pages are sent.
+#include "core/datetext.h"
+#include "core/lines.h"
+#include "data/settings.h"
+#include "data/sitepages.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lodestar {
+
+// The line in an engine's block (before its method line) that marks an IndexNow endpoint. Readers
+// that do not know it pass over it as over any unknown line.
+inline constexpr std::string_view kIndexNowMarker = "$INDEXNOW$";
+// The line that heads the JSON bodies of an IndexNow record, one body per line, up to "$END$".
+inline constexpr std::string_view kJsonBodiesMarker = "$JSON$";
+// The most URLs one post may hold.
+inline constexpr size_t kIndexNowBatch = 10000;
+
+// 8 to 128 characters of a-z, A-Z, 0-9 and "-".
+bool isIndexNowKey(std::string_view key);
+
+// The site URL first, then the pages of the site's host changed since `lastPass` (a page whose
+// lastmod is that day or later, or that has none), each once; every page when there is no last pass.
+std::vector<std::string> indexNowUrls(const std::string& siteUrl, const SitePages& pages,
+                                      const std::optional<Date>& lastPass);
+
+// The JSON bodies that send `urls` (of the site's host) with `key`: {"host", "key", "keyLocation",
+// "urlList"} with at most kIndexNowBatch URLs each.
+Lines indexNowBodies(const std::string& siteUrl, const std::string& key, const std::vector<std::string>& urls);
+
+// A JSON string literal of `text` (UTF-8 passes through, quotes, backslashes and controls escaped).
+std::string jsonString(std::string_view text);
+
+// Whether the site serves its key: ok, and a line that says so or why not.
+struct KeyCheck {
+    bool ok = false;
+    std::string text;
+};
+
+// Fetches KEY.txt at the scheme, host and port of `siteUrl` through the proxy of `connection`
+// (and its time-out) and compares it with `key`.
+KeyCheck checkIndexNowKey(const std::string& siteUrl, const std::string& key, const ConnectionSettings& connection);
+
+} // namespace lodestar

@@ -1,0 +1,210 @@
+// IndexNow: the key check against a loopback site, the pages sent, the JSON posts and the waits a
+// server asks for.
+#include "net/httpclient.h"
+#include "submit/exchange.h"
+#include "submit/indexnow.h"
+#include "submit/requestbuilder.h"
+#include "support/loopbackserver.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+
+using namespace lodestar;
+
+namespace {
+
+constexpr const char* kKey = "a1b2c3d4-e5f6";
+
+ConnectionSettings direct() {
+    ConnectionSettings c;
+    c.timeout = 10;
+    return c;
+}
+
+size_t count(const std::string& text, std::string_view part) {
+    size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(IndexNow, KeyCheckSaysWhyAKeyFileFails) {
+    std::uint16_t port = 0; // the site's own, known once it listens
+    test::LoopbackServer site([&port](test::Exchange& ex) {
+        const std::string& target = ex.request().target;
+        if (target == std::string("/") + kKey + ".txt")
+            ex.respond("200 OK", std::string("\xEF\xBB\xBF") + kKey + "\r\n");
+        else if (target == "/wrongcontent1.txt")
+            ex.respond("200 OK", "someone else's key");
+        else if (target == "/elsewhere123.txt")
+            ex.redirect("http://localhost:" + std::to_string(port) + "/x.txt");
+        else if (target == "/toolong1234.txt")
+            ex.respond("200 OK", std::string(5000, 'k'));
+        else
+            ex.respond("404 Not Found");
+    });
+    port = site.port();
+    const std::string origin = site.url("");
+    struct Case {
+        std::string key;
+        bool ok;
+        std::string text;
+    } cases[] = {
+        {kKey, true, "The IndexNow key file " + origin + "/" + kKey + ".txt holds the key"},
+        {"missing-key", false, "The IndexNow key file " + origin + "/missing-key.txt cannot be read: 404::Not Found"},
+        {"wrongcontent1", false, "The IndexNow key file " + origin + "/wrongcontent1.txt does not hold the key"},
+        {"elsewhere123", false,
+         "The IndexNow key file " + origin + "/elsewhere123.txt redirects to another host: localhost"},
+        {"toolong1234", false, "The IndexNow key file " + origin + "/toolong1234.txt holds more than the key"},
+        {"short", false,
+         "The IndexNow key (the profile's password) is malformed: it must be 8 to 128 letters, digits or \"-\""},
+        {"has space 123", false,
+         "The IndexNow key (the profile's password) is malformed: it must be 8 to 128 letters, digits or \"-\""},
+    };
+    for (const auto& c : cases) {
+        const KeyCheck check = checkIndexNowKey(site.url("/shop/index.html"), c.key, direct());
+        EXPECT_EQ(check.ok, c.ok) << c.key;
+        EXPECT_EQ(check.text, c.text) << c.key;
+    }
+    EXPECT_EQ(checkIndexNowKey("ftp://example.org/", kKey, direct()).text,
+              "The site URL \"ftp://example.org/\" is no http or https address");
+}
+
+TEST(IndexNow, KeysAreEightTo128LettersDigitsOrDashes) {
+    EXPECT_TRUE(isIndexNowKey("abcdEFGH"));
+    EXPECT_TRUE(isIndexNowKey(std::string(128, '-')));
+    EXPECT_FALSE(isIndexNowKey("abcdEFG"));
+    EXPECT_FALSE(isIndexNowKey(std::string(129, 'a')));
+    EXPECT_FALSE(isIndexNowKey("abcd_EFGH"));
+    EXPECT_FALSE(isIndexNowKey("abcd\xC3\xA9" "EFGH"));
+}
+
+TEST(IndexNow, ChangedPagesOfTheSiteAreSentOnce) {
+    const SitePages pages{{"https://shop.example/a", "2026-12-01"},
+                          {"https://shop.example/b", "2026-11-30T23:59:59+00:00"},
+                          {"https://shop.example/c", ""},
+                          {"https://shop.example/d", "not a date"},
+                          {"https://other.example/e", ""},
+                          {"https://shop.example/a", "2026-12-01"},
+                          {"https://shop.example/", ""}};
+    const std::string site = "https://shop.example/";
+    using Urls = std::vector<std::string>;
+    EXPECT_EQ(indexNowUrls(site, pages, std::nullopt),
+              (Urls{site, "https://shop.example/a", "https://shop.example/b", "https://shop.example/c",
+                    "https://shop.example/d"}));
+    // Changed that day or later, or of unknown date.
+    EXPECT_EQ(indexNowUrls(site, pages, Date{2026, 12, 1}),
+              (Urls{site, "https://shop.example/a", "https://shop.example/c", "https://shop.example/d"}));
+    EXPECT_EQ(indexNowUrls(site, pages, Date{2026, 12, 2}),
+              (Urls{site, "https://shop.example/c", "https://shop.example/d"}));
+}
+
+TEST(IndexNow, BodiesHoldAtMostTenThousandUrls) {
+    std::vector<std::string> urls;
+    for (int i = 0; i < 25001; ++i)
+        urls.push_back("https://shop.example/p" + std::to_string(i));
+    const Lines bodies = indexNowBodies("https://shop.example:8443/", kKey, urls);
+    ASSERT_EQ(bodies.size(), 3u);
+    EXPECT_EQ(count(bodies[0], "\"https://shop.example/p"), 10000u);
+    EXPECT_EQ(count(bodies[2], "\"https://shop.example/p"), 5001u);
+    const std::string head = std::string("{\"host\":\"shop.example\",\"key\":\"") + kKey +
+                                            "\",\"keyLocation\":\"https://shop.example:8443/" + kKey +
+                                            ".txt\",\"urlList\":[\"https://shop.example/p20000\"";
+    EXPECT_EQ(bodies[2].substr(0, head.size()), head);
+    EXPECT_EQ(jsonString("a\"b\\c\n\x01\xC3\xA9"), "\"a\\\"b\\\\c\\u000a\\u0001\xC3\xA9\"");
+}
+
+TEST(IndexNow, AnIndexNowEngineWithoutPagesKeepsItsRequest) {
+    Profile profile;
+    profile[ProfileField::URL] = "https://shop.example/";
+    profile[ProfileField::Pass] = kKey;
+    RequestInputs in;
+    in.profile = &profile;
+    in.block = {"$Bing$", "https://www.bing.com/", "https://www.bing.com/webmasters/", "https://www.bing.com/indexnow",
+                "url=$URL$&key=$PASS$", "$DAY$", "1", "$INDEXNOW$", "$GET$", "$Bing$END$"};
+    Lines plain = in.block;
+    plain.erase(plain.begin() + 7);
+    RequestInputs without = in;
+    without.block = plain;
+    const SitePages none;
+    for (const SitePages* pages : {static_cast<const SitePages*>(nullptr), &none}) {
+        in.pages = pages;
+        RequestOutcome marked = buildRequest(in);
+        RequestOutcome unmarked = buildRequest(without);
+        ASSERT_EQ(marked.kind, RequestOutcome::Kind::Built);
+        marked.record.erase(marked.record.begin() + 7);
+        EXPECT_EQ(marked.record, unmarked.record); // the marker is passed over
+        EXPECT_EQ(marked.indexNowUrls, 0u);
+    }
+    const SitePages pages{{"https://shop.example/new", ""}};
+    in.pages = &pages;
+    const RequestOutcome json = buildRequest(in);
+    ASSERT_EQ(json.kind, RequestOutcome::Kind::Built);
+    EXPECT_EQ(json.indexNowUrls, 2u);
+    const Lines tail(json.record.end() - 4, json.record.end());
+    EXPECT_EQ(tail[0], "$JSON$");
+    EXPECT_EQ(tail[1], std::string("{\"host\":\"shop.example\",\"key\":\"") + kKey +
+                           "\",\"keyLocation\":\"https://shop.example/" + kKey +
+                           ".txt\",\"urlList\":[\"https://shop.example/\",\"https://shop.example/new\"]}");
+    EXPECT_EQ(tail[2], "$END$");
+    EXPECT_EQ(tail[3], "None");
+}
+
+TEST(IndexNow, JsonBodiesArePostedOneByOne) {
+    test::LoopbackServer endpoint([](test::Exchange& ex) {
+        ex.request().body.find("p2") != std::string::npos ? ex.respond("422 Unprocessable Entity")
+                                                          : ex.respond("202 Accepted");
+    });
+    const Lines record{"Bing", "h", "s", endpoint.url("/indexnow"), "url=x", "$INDEXNOW$", "$GET$",
+                       "$JSON$", "{\"urlList\":[\"p1\"]}", "{\"urlList\":[\"p2\"]}", "{\"urlList\":[\"p3\"]}",
+                       "$END$", "None"};
+    const ExchangeResult result = httpExchange(record, 10);
+    EXPECT_EQ(result.kind, ExchangeResult::Kind::Failed);
+    EXPECT_EQ(failureText(result.status, result.reason), "422::Unprocessable Entity");
+    const auto requests = endpoint.requests();
+    ASSERT_EQ(requests.size(), 2u); // the third is not sent after a failure
+    for (const auto& request : requests) {
+        EXPECT_EQ(request.method, "POST");
+        EXPECT_EQ(request.target, "/indexnow");
+        EXPECT_EQ(request.header("Content-Type"), std::optional<std::string>("application/json; charset=utf-8"));
+    }
+    EXPECT_EQ(requests[0].body, "{\"urlList\":[\"p1\"]}");
+}
+
+TEST(IndexNow, AServerThatAsksToWaitIsTriedAgainNoSooner) {
+    std::atomic<int> answered = 0;
+    test::LoopbackServer endpoint([&](test::Exchange& ex) {
+        if (answered++ == 0)
+            ex.respond("429 Too Many Requests", {}, {"Retry-After: 2"});
+        else
+            ex.respond("200 OK");
+    });
+    const Lines record{"Bing", "h", "s", endpoint.url("/indexnow"), "url=x", "$GET$", "None"};
+    const ExchangeResult first = httpExchange(record, 10);
+    EXPECT_EQ(failureText(first.status, first.reason), "429::Too Many Requests (retry after 2 s)");
+    EXPECT_EQ(first.retryAfter, 2);
+
+    answered = 0;
+    const auto started = std::chrono::steady_clock::now();
+    const ExchangeResult retried = withRetries(httpExchange, 1)(record, 10);
+    EXPECT_EQ(retried.kind, ExchangeResult::Kind::Passed);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_EQ(answered, 2);
+
+    answered = 0;
+    EXPECT_EQ(withRetries(httpExchange, 0)(record, 10).kind, ExchangeResult::Kind::Failed);
+}
+
+TEST(IndexNow, RetryAfterIsSecondsOrADate) {
+    const std::time_t now = 1'700'000'000; // Tue, 14 Nov 2023 22:13:20 GMT
+    EXPECT_EQ(retryAfterSeconds("120", now), 120);
+    EXPECT_EQ(retryAfterSeconds("99999999999", now), 86400);
+    EXPECT_EQ(retryAfterSeconds("Tue, 14 Nov 2023 22:15:20 GMT", now), 120);
+    EXPECT_EQ(retryAfterSeconds("Tue, 14 Nov 2023 22:00:00 GMT", now), 0);
+    EXPECT_EQ(retryAfterSeconds("soon", now), std::nullopt);
+    EXPECT_EQ(retryAfterSeconds("", now), std::nullopt);
+}
