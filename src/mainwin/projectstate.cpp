@@ -2,12 +2,12 @@
 // and the report table's display.
 #include "mainwindow.h"
 
+#include "core/messages.h"
 #include "core/text.h"
 #include "profilepage.h"
 #include "reportpage.h"
 #include "sitespage.h"
 #include "startpage.h"
-#include "core/messages.h"
 #include "tools/ui/projectsettings.h"
 #include "widgets/categorytree.h"
 #include "widgets/desktopnotify.h"
