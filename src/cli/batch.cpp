@@ -23,6 +23,7 @@ namespace {
 struct {
     std::string file;
     bool json = false;
+    int retries = 0;
 } args;
 
 class Batch {
@@ -49,7 +50,8 @@ public:
                     std::fprintf(stderr, "%s%s: %s\n", terminal_ ? "\r\033[K" : "", name.c_str(), text.c_str());
                 });
             const auto summary =
-                run.run(options_.connection.connections, options_.connection.timeout, httpExchange);
+                run.run(options_.connection.connections, options_.connection.timeout,
+                        withRetries(httpExchange, args.retries));
             if (terminal_) std::fputs("\r\033[K", stderr);
             runs_.push_back(runJson(name, run.reports()));
             if (!args.json) {
@@ -99,6 +101,7 @@ void addBatchCommand(CLI::App& app, Action& action) {
     auto* command =
         app.add_subcommand("batch", "Submit each project of a batch list in turn, record and save each run");
     command->add_option("FILE", args.file, "A batch list (.dat): one project name a line")->required();
+    addRetryOption(*command, args.retries);
     command->add_flag("--json", args.json, "Print every project's engines as one JSON document on stdout");
     onChosen(*command, action, batch);
 }

@@ -28,6 +28,12 @@ void addBatchCommand(CLI::App& app, Action& action);
 // (a submit page's field list and category options).
 void addBuilderCommands(CLI::App& app, Action& action);
 
+// `check PROJECT` (the IndexNow key file), `pages import PROJECT SITEMAP`, `pages list PROJECT`.
+void addIndexNowCommands(CLI::App& app, Action& action);
+
+// `--retry N` of submit and batch: engines whose server asked to wait are sent again, at most N times.
+void addRetryOption(CLI::App& command, int& retries);
+
 // A file name given on the command line, taken relative to the folder the caller started us in
 // (the process works inside home).
 std::filesystem::path callerPath(const std::string& name);

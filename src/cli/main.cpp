@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
     addProjectCommands(app, action);
     addBatchCommand(app, action);
     addBuilderCommands(app, action);
+    addIndexNowCommands(app, action);
     nameCommandGroups(app);
     app.footer(kFooter); // after the commands, which would repeat it
     try {

@@ -28,7 +28,7 @@ namespace {
 
 struct {
     std::string project, engine, reportKind;
-    int connections = 0, timeout = 0;
+    int connections = 0, timeout = 0, retries = 0;
     bool json = false;
     CLI::Option* connectionsOption = nullptr;
     CLI::Option* timeoutOption = nullptr;
@@ -85,7 +85,7 @@ int submit() {
         [&](const std::string& text) {
             std::fprintf(stderr, "%s%s\n", terminal ? "\r\033[K" : "", text.c_str());
         });
-    const auto summary = run.run(connections, timeout, httpExchange);
+    const auto summary = run.run(connections, timeout, withRetries(httpExchange, args.retries));
     if (terminal) std::fputs("\r\033[K", stderr);
     if (args.json) return printJson(runJson(args.project, run.reports())) ? kOk : kFailed;
     std::printf("%s\n", summaryLine(summary).c_str());
@@ -144,6 +144,7 @@ void addProjectCommands(CLI::App& app, Action& action) {
                                           "Seconds a request may take, 0 for no limit; default from Options.ini")
                              ->type_name("S")
                              ->check(CLI::Range(0, std::numeric_limits<int>::max()).description(""));
+    addRetryOption(*submitCommand, args.retries);
     addJsonFlag(*submitCommand, "each engine's outcome, status, reason, time");
     onChosen(*submitCommand, action, submit);
 

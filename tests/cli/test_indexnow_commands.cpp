@@ -1,0 +1,196 @@
+// IndexNow from the command line: check, pages import and list, and runs against a loopback stand-in
+// that validates posts as the real endpoints do.
+#include "cli/clihome.h"
+#include "cli/clirunner.h"
+#include "core/datetext.h"
+#include "core/files.h"
+#include "data/catalogue.h"
+#include "data/projectstore.h"
+#include "data/sitepages.h"
+#include "support/loopbackserver.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <chrono>
+
+using namespace lodestar;
+using test::runCli;
+
+namespace {
+
+constexpr const char* kKey = "0123456789abcdef";
+
+// What the stand-in endpoint took: the URLs of each accepted post, in order.
+struct Endpoint {
+    std::mutex mutex;
+    std::vector<size_t> acceptedPosts;
+    std::vector<std::string> urls;
+    std::atomic<int> answers429 = 0; // how many "429 Retry-After: 2" answers are still to come
+};
+
+// Answers /KEY.txt with the key, /indexnow posts as IndexNow does, /plain as an ordinary engine.
+void serve(test::Exchange& ex, Endpoint& endpoint) {
+    const auto& q = ex.request();
+    if (q.target == std::string("/") + kKey + ".txt") return ex.respond("200 OK", kKey);
+    if (q.target.rfind("/plain", 0) == 0) return ex.respond("200 OK");
+    if (q.target != "/indexnow" || q.method != "POST") return ex.respond("404 Not Found");
+    if (endpoint.answers429 > 0) {
+        --endpoint.answers429;
+        return ex.respond("429 Too Many Requests", {}, {"Retry-After: 2"});
+    }
+    if (q.header("Content-Type") != std::optional<std::string>("application/json; charset=utf-8"))
+        return ex.respond("400 Bad Request");
+    const auto body = nlohmann::json::parse(q.body, nullptr, false);
+    if (body.is_discarded() || !body.contains("urlList") || !body["urlList"].is_array())
+        return ex.respond("400 Bad Request");
+    const std::string host = body.value("host", "");
+    if (body.value("key", "") != kKey || body.value("keyLocation", "").find(std::string("/") + kKey + ".txt") ==
+                                             std::string::npos)
+        return ex.respond("403 Forbidden");
+    if (body["urlList"].size() > 10000) return ex.respond("400 Bad Request");
+    for (const auto& url : body["urlList"])
+        if (url.get<std::string>().rfind("http://" + host + ":", 0) != 0)
+            return ex.respond("422 Unprocessable Entity");
+    std::lock_guard lock(endpoint.mutex);
+    endpoint.acceptedPosts.push_back(body["urlList"].size());
+    for (const auto& url : body["urlList"])
+        endpoint.urls.push_back(url.get<std::string>());
+    ex.respond("202 Accepted");
+}
+
+struct IndexNowHome {
+    explicit IndexNowHome(const test::LoopbackServer& server)
+        : home("indexnow") {
+        test::writeDatabase(home.path(), {{"Bing", server.url("/indexnow"), "url=$URL$&key=$PASS$",
+                                           {"$INDEXNOW$", "$GET$"}},
+                                          {"Plain", server.url("/plain"), "u=$URL$", {"$GET$"}}});
+        std::filesystem::create_directories(home / "Projects");
+        ProjectState state;
+        state.profile[ProfileField::URL] = server.url("/");
+        state.profile[ProfileField::Pass] = kKey;
+        state.checkedEngines = {"Bing", "Plain"};
+        Lines projects;
+        saveProject(home.path(), "Site", state, rebuildReportTable({"Bing", "Plain"}), SaveVariant::SaveAs,
+                    "1/1/2026", projects);
+        test::writeRunOptions(home.path(), 4, 20);
+    }
+    std::filesystem::path dir() const { return projectDirectory(home.path(), "Site"); }
+    test::CliResult cli(std::vector<std::string> args) const {
+        args.insert(args.begin(), {"--home", home.path().string()});
+        return runCli(args, "/");
+    }
+    void tick() const {
+        // Both engines again, as the window's "Check All" would.
+        std::string text = readFile(projectFilePath(home.path(), "Site"));
+        const std::string marker = "$Checked$\r\n";
+        text.insert(text.find(marker) + marker.size(), "Bing\r\nPlain\r\n");
+        writeFileAtomic(projectFilePath(home.path(), "Site"), text);
+    }
+    test::TempDir home;
+};
+
+} // namespace
+
+TEST(CliIndexNow, ChangedPagesGoAsJsonPostsOfAtMostTenThousand) {
+    Endpoint endpoint;
+    test::LoopbackServer server([&](test::Exchange& ex) { serve(ex, endpoint); });
+    IndexNowHome site(server);
+    const std::string today = formatDate(lodestar::today());
+    const std::string iso = [] {
+        const Date d = lodestar::today();
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+        return std::string(text);
+    }();
+    SitePages pages;
+    for (int i = 0; i < 25000; ++i)
+        pages.push_back({server.url("/p" + std::to_string(i)), i == 0 ? iso : i == 1 ? "" : "2020-01-01"});
+    writeSitePages(site.dir(), pages);
+
+    auto r = site.cli({"submit", "Site"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "2 passed, 0 failed, 0 refused\n");
+    EXPECT_EQ(endpoint.acceptedPosts, (std::vector<size_t>{10000, 10000, 5001}));
+    EXPECT_EQ(endpoint.urls.front(), server.url("/"));
+    // The other engine got its GET as before, and the log says what Bing received.
+    const auto requests = server.requests();
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                            [](const test::HttpRequest& q) { return q.target.rfind("/plain?u=", 0) == 0; }),
+              1);
+    const std::string project = readFile(projectFilePath(site.home.path(), "Site"));
+    EXPECT_NE(project.find("Submitted On " + today + " :: S/F 2/0\r\nIndexNow Bing: 25001 URLs\r\n"),
+              std::string::npos);
+
+    // The next run sends only what changed since: the site, the page of today and the one of no date.
+    site.tick();
+    endpoint.acceptedPosts.clear();
+    endpoint.urls.clear();
+    r = site.cli({"submit", "Site"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(endpoint.urls, (std::vector<std::string>{server.url("/"), server.url("/p0"), server.url("/p1")}));
+}
+
+TEST(CliIndexNow, AWaitAskedForIsHonouredWithRetry) {
+    Endpoint endpoint;
+    test::LoopbackServer server([&](test::Exchange& ex) { serve(ex, endpoint); });
+    IndexNowHome site(server);
+    writeSitePages(site.dir(), {{server.url("/new"), ""}});
+    endpoint.answers429 = 1;
+    auto r = site.cli({"submit", "Site"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1 passed, 1 failed, 0 refused\n");
+    EXPECT_NE(readFile(site.dir() / "ReportsList.ini").find("429::Too Many Requests (retry after 2 s)"),
+              std::string::npos);
+
+    site.tick();
+    endpoint.answers429 = 1;
+    const auto started = std::chrono::steady_clock::now();
+    r = site.cli({"submit", "Site", "--retry", "1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "2 passed, 0 failed, 0 refused\n");
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)); // no sooner than asked
+    EXPECT_EQ(endpoint.acceptedPosts, (std::vector<size_t>{2}));
+}
+
+TEST(CliIndexNow, CheckSaysWhetherTheKeyFileServesTheKey) {
+    Endpoint endpoint;
+    test::LoopbackServer server([&](test::Exchange& ex) { serve(ex, endpoint); });
+    IndexNowHome site(server);
+    auto r = site.cli({"check", "Site"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "The IndexNow key file " + server.url("/") + kKey + ".txt holds the key\n");
+
+    // Another key: the site has no such file.
+    std::string text = readFile(projectFilePath(site.home.path(), "Site"));
+    text.replace(text.find(kKey), 16, "fedcba9876543210");
+    writeFileAtomic(projectFilePath(site.home.path(), "Site"), text);
+    r = site.cli({"check", "Site"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "The IndexNow key file " + server.url("/") + "fedcba9876543210.txt cannot be read: 404::Not Found\n");
+}
+
+TEST(CliIndexNow, PagesImportMergesAndListPrints) {
+    test::LoopbackServer server;
+    IndexNowHome site(server);
+    const std::string base = server.url("");
+    writeFileAtomic(site.home / "sitemap.xml",
+                    "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">"
+                    "<url><loc>" + base + "/a</loc><lastmod>2026-12-01</lastmod></url>"
+                    "<url><loc>https://elsewhere.example/b</loc></url></urlset>");
+    auto r = runCli({"--home", site.home.path().string(), "pages", "import", "Site", "sitemap.xml"}, site.home.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1 pages imported, 1 in Pages.txt\n");
+    EXPECT_EQ(r.err, "lodestar-cli: 1 address of another host was left out (first: elsewhere.example).\n");
+    r = site.cli({"pages", "list", "Site"});
+    EXPECT_EQ(r.out, base + "/a\t2026-12-01\n");
+
+    writeFileAtomic(site.home / "broken.xml", "<urlset><url>");
+    r = runCli({"--home", site.home.path().string(), "pages", "import", "Site", "broken.xml"}, site.home.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("broken.xml is not a sitemap: "), std::string::npos) << r.err;
+    EXPECT_EQ(site.cli({"pages", "list", "Site"}).out, base + "/a\t2026-12-01\n"); // nothing changed
+    EXPECT_EQ(site.cli({"pages", "list", "../x"}).status, 1);
+}
