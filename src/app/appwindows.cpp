@@ -11,11 +11,14 @@
 #include "mainwin/mainwindow.h"
 #include "mainwin/supportwindow.h"
 #include "report/ui/reportprogresswindow.h"
+#include "net/httpclient.h"
+#include "submit/indexnow.h"
 #include "submit/ui/batchlistwindow.h"
 #include "submit/ui/includeprojectwindow.h"
 #include "submit/ui/submittingwindow.h"
 #include "submit/ui/windowbatch.h"
 #include "submit/ui/windowrun.h"
+#include "submit/ui/windowrunhost.h"
 #include "tools/ui/databaseupdatewindow.h"
 #include "tools/ui/downloadprogresswindow.h"
 #include "tools/ui/optionswindow.h"
@@ -23,7 +26,9 @@
 #include "widgets/qtext.h"
 #include "widgets/windowplace.h"
 
+#include <QFutureWatcher>
 #include <QLineEdit>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace lodestar {
 
@@ -94,9 +99,12 @@ AppWindows::AppWindows(const std::filesystem::path& home) {
                      });
 
     auto* runCheck = runCheck_.get();
-    QObject::connect(main, &MainWindow::runCheckRequested, runCheck, [main, runCheck](bool addToBatch) {
-        runCheck->showFor(addToBatch ? RunCheckWindow::Action::Add : RunCheckWindow::Action::Submit,
-                          main->currentProfile());
+    QObject::connect(main, &MainWindow::runCheckRequested, runCheck, [this, main, runCheck](bool addToBatch) {
+        const Profile profile = main->currentProfile();
+        runCheck->showFor(addToBatch ? RunCheckWindow::Action::Add : RunCheckWindow::Action::Submit, profile);
+        const WindowRunHost& project = *main;
+        if (anyIndexNowEngine(project.engineDatabase(), project.currentProjectState().checkedEngines))
+            checkIndexNowKey(profile);
     });
     QObject::connect(runCheck, &RunCheckWindow::submitRequested, run_.get(), &WindowRun::start);
 
@@ -118,6 +126,23 @@ void AppWindows::connectEngineBuilder() {
     QObject::connect(limits, &LimitsWindow::limitsChosen, builder, &EngineBuilderWindow::applyLimit);
     QObject::connect(main, &MainWindow::tagGeneratorRequested, metaTags,
                      [main, metaTags] { metaTags->showFor(main->currentProfile()); });
+}
+
+void AppWindows::checkIndexNowKey(const Profile& profile) {
+    // Fetched apart from the window, which stays usable; a later showing's check wins over an earlier one.
+    const int check = ++keyChecks_;
+    const QString name = QStringLiteral("IndexNow Key");
+    runCheck_->setCheckRow(name, QStringLiteral("Checking the key file..."), false);
+    auto* watcher = new QFutureWatcher<KeyCheck>(runCheck_.get());
+    QObject::connect(watcher, &QFutureWatcher<KeyCheck>::finished, runCheck_.get(), [this, watcher, check, name] {
+        watcher->deleteLater();
+        if (check != keyChecks_ || !runCheck_->isVisible()) return;
+        const KeyCheck result = watcher->result();
+        runCheck_->setCheckRow(name, toQ(result.text), !result.ok);
+    });
+    const ConnectionSettings connection = options_->currentOptions().connection;
+    watcher->setFuture(QtConcurrent::run([url = profile[ProfileField::URL], key = profile[ProfileField::Pass],
+                                          connection] { return lodestar::checkIndexNowKey(url, key, connection); }));
 }
 
 void AppWindows::connectBatchList() {
@@ -146,6 +171,9 @@ void AppWindows::connectBatchList() {
         });
 }
 
-AppWindows::~AppWindows() = default;
+AppWindows::~AppWindows() {
+    // A key check still fetching would keep the ending program waiting up to its time-out.
+    HttpClient::abortAll();
+}
 
 } // namespace lodestar

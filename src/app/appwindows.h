@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "data/profile.h"
+
 namespace lodestar {
 
 class AboutWindow;
@@ -51,6 +53,8 @@ public:
 
 private:
     void connectBatchList();
+    // The IndexNow key file's row of the run check, filled when the fetch is done.
+    void checkIndexNowKey(const Profile& profile);
     void connectEngineBuilder();
 
     // In creation order, so the main window, which the others may refer to, goes last.
@@ -73,6 +77,7 @@ private:
     // Destroyed first: a run still going is stopped while every window it uses still exists.
     std::unique_ptr<WindowRun> run_;
     std::unique_ptr<WindowBatch> batch_;
+    int keyChecks_ = 0;
 };
 
 } // namespace lodestar

@@ -1,6 +1,7 @@
 #include "indexnow.h"
 
 #include "core/text.h"
+#include "engineblock.h"
 #include "net/httpclient.h"
 #include "net/urlparts.h"
 #include "submissionrun.h"
@@ -37,6 +38,12 @@ std::string trimmedKeyFile(std::string text) {
 }
 
 } // namespace
+
+bool anyIndexNowEngine(const EngineDatabase& db, const Lines& engines) {
+    for (const auto& engine : engines)
+        if (hasMarker(db.engineBlock(engine), kIndexNowMarker)) return true;
+    return false;
+}
 
 bool isIndexNowKey(std::string_view key) {
     if (key.size() < 8 || key.size() > 128) return false;

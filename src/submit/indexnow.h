@@ -3,6 +3,7 @@
 // the site by, and which pages are sent.
 #include "core/datetext.h"
 #include "core/lines.h"
+#include "data/enginedb.h"
 #include "data/settings.h"
 #include "data/sitepages.h"
 
@@ -20,6 +21,9 @@ inline constexpr std::string_view kIndexNowMarker = "$INDEXNOW$";
 inline constexpr std::string_view kJsonBodiesMarker = "$JSON$";
 // The most URLs one post may hold.
 inline constexpr size_t kIndexNowBatch = 10000;
+
+// Whether any of `engines` is marked as an IndexNow endpoint in its block.
+bool anyIndexNowEngine(const EngineDatabase& db, const Lines& engines);
 
 // 8 to 128 characters of a-z, A-Z, 0-9 and "-".
 bool isIndexNowKey(std::string_view key);

@@ -78,6 +78,7 @@ private slots:
     void runRecordsEveryResultAndSaves();
     void cancelLeavesUntakenEnginesTicked();
     void endingTheProgramCutsWaitingRequestsShort();
+    void indexNowKeyRowWarnsWithoutBlocking();
 };
 
 void TestRun::startNeedsASavedProject() {
@@ -202,6 +203,47 @@ void TestRun::endingTheProgramCutsWaitingRequestsShort() {
     const std::string table = readFile(projectDirectory(site.home.path(), "Site") / "ReportsList.ini");
     QVERIFY(table.find(",404::Connection aborted on request\r\n") != std::string::npos);
     QCOMPARE(server.requests().size(), size_t{2}); // Cancel came first: no engine was taken after them
+}
+
+// With an IndexNow engine ticked, Verify Details gets a row for the key file: what the site serves,
+// in red when it is not the key, and Submit stays available.
+void TestRun::indexNowKeyRowWarnsWithoutBlocking() {
+    test::LoopbackServer server([](test::Exchange& ex) {
+        ex.request().target == "/0123456789abcdef.txt" ? ex.respond("200 OK", "0123456789abcdef\n")
+                                                       : ex.respond("404 Not Found");
+    });
+    struct Case {
+        const char* key;
+        const char* text;
+        bool failed;
+    } cases[] = {{"0123456789abcdef", " holds the key", false}, {"fedcba9876543210", " cannot be read: 404::Not Found", true}};
+    for (const auto& c : cases) {
+        ProjectState project = test::completeProject(server.url("/"), {"Alpha", "Now"});
+        project.profile[ProfileField::Pass] = c.key;
+        test::TestHome home;
+        Lines db = runDatabase(server);
+        db.insert(db.begin(), "Now");
+        db.insert(db.end(), {"$Now$", "http://home/", "http://home/add", server.url("/indexnow"), "url=$URL$&key=$PASS$",
+                             "$INDEXNOW$", "$GET$", "$Now$END$"});
+        home.writeDatabase(db);
+        std::filesystem::create_directories(home.path() / "Projects");
+        test::ScriptedMessages messages{MessageAnswer::Yes};
+        AppWindows windows(home.path());
+        windows.mainWindow().applyProjectState(project);
+        QVERIFY(windows.mainWindow().saveProjectAs("Site"));
+        action(windows.mainWindow(), "StartM")->trigger();
+        RunCheckWindow& check = windows.runCheck();
+        const auto keyRow = [&]() -> QTableWidgetItem* {
+            for (int r = 0; r < check.Grid->rowCount(); ++r)
+                if (check.Grid->item(r, 0)->text() == QStringLiteral("IndexNow Key")) return check.Grid->item(r, 1);
+            return nullptr;
+        };
+        QVERIFY(keyRow());
+        const QString expected = toQ("The IndexNow key file " + server.url("/") + c.key + ".txt") + QLatin1String(c.text);
+        QTRY_COMPARE_WITH_TIMEOUT(keyRow()->text(), expected, 20000);
+        QCOMPARE(keyRow()->foreground().color() == QColor(Qt::red), c.failed);
+        QVERIFY(check.ActionButton->isEnabled());
+    }
 }
 
 QTEST_MAIN(TestRun)

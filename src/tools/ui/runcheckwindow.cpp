@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include <QBrush>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -79,6 +80,23 @@ void RunCheckWindow::showFor(Action action, const Profile& profile) {
         const MessageParent over(this);
         showMessage(MessageKind::Warning, "Please fill in the required fields(\"--Fill In--\")");
     }
+}
+
+void RunCheckWindow::setCheckRow(const QString& name, const QString& value, bool failed) {
+    int row = 0;
+    while (row < Grid->rowCount() && Grid->item(row, 0)->text() != name)
+        ++row;
+    if (row == Grid->rowCount()) {
+        Grid->insertRow(row);
+        Grid->setItem(row, 0, new QTableWidgetItem(name));
+        Grid->setItem(row, 1, new QTableWidgetItem);
+    }
+    QTableWidgetItem* item = Grid->item(row, 1);
+    item->setText(value);
+    item->setToolTip(value);
+    item->setForeground(failed ? QBrush(Qt::red) : QBrush());
+    Grid->item(row, 0)->setForeground(failed ? QBrush(Qt::red) : QBrush());
+    fitToValues();
 }
 
 void RunCheckWindow::fitToValues() {

@@ -25,6 +25,9 @@ public:
 
     // Fills the table from the profile and shows the window with the action's caption.
     void showFor(Action action, const Profile& profile);
+    // A row of a check made apart from the profile (the IndexNow key file), added below the profile's
+    // rows or updated; a failed check is shown in red and warns, but never disables the action.
+    void setCheckRow(const QString& name, const QString& value, bool failed);
     Action action() const { return action_; }
 
 signals:
