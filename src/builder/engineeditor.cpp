@@ -47,6 +47,7 @@ Lines describeEditor(const EngineEditor& e) {
     addEach(out, "Country", e.countryLimits);
     out.push_back("Language: " + e.language);
     out.push_back("Referer: " + e.referer);
+    out.push_back(std::string("IndexNow endpoint: ") + yesNo(e.indexNow));
     return out;
 }
 

@@ -50,6 +50,7 @@ struct EngineEditor {
     Lines countryLimits;
     std::string language = kAnyLanguage;
     std::string referer;
+    bool indexNow = false; // "IndexNow endpoint"
 
     bool operator==(const EngineEditor&) const = default;
 };

@@ -8,6 +8,10 @@ namespace lodestar {
 // The exact line that closes every section; letter case matters here and nowhere else.
 inline constexpr std::string_view kSectionEnd = "$END$";
 
+// The line in an engine's block (before its method line) that marks an IndexNow endpoint. Readers
+// that do not know it pass over it as over any unknown line.
+inline constexpr std::string_view kIndexNowMarker = "$INDEXNOW$";
+
 // Index of the first line at or after `from` equal to `marker` ignoring letter case, or -1.
 int findMarker(const Lines& lines, std::string_view marker, int from = 0);
 

@@ -2,6 +2,7 @@
 // IndexNow: the engines that take a site's changed pages in one JSON post, the key file they check
 // the site by, and which pages are sent.
 #include "core/datetext.h"
+#include "core/markers.h"
 #include "core/lines.h"
 #include "data/enginedb.h"
 #include "data/settings.h"
@@ -14,9 +15,6 @@
 
 namespace lodestar {
 
-// The line in an engine's block (before its method line) that marks an IndexNow endpoint. Readers
-// that do not know it pass over it as over any unknown line.
-inline constexpr std::string_view kIndexNowMarker = "$INDEXNOW$";
 // The line that heads the JSON bodies of an IndexNow record, one body per line, up to "$END$".
 inline constexpr std::string_view kJsonBodiesMarker = "$JSON$";
 // The most URLs one post may hold.

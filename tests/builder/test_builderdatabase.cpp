@@ -174,6 +174,9 @@ TEST(BuilderDatabase, LoadThenStoreReproducesBlocksLineForLine) {
     const Lines blocks[] = {
         {"$Get$", "h", "s", "q", "a=1&b=$URL$", "$DAY$", "", "$REF$", "http://ref/", "$GET$", "$Get$END$"},
         {"$Adult$", "h", "s", "q", "u=$URL$", "$DAY$", "7", "$POST$", "$Adult$END$"},
+        // An IndexNow endpoint as shipped: its marker right before the method.
+        {"$Bing$", "h", "s", "https://www.bing.com/indexnow", "url=$URL$&key=$PASS$", "$DAY$", "1", "$INDEXNOW$",
+         "$GET$", "$Bing$END$"},
         {"$Full$",
          "h",
          "s",

@@ -49,7 +49,8 @@ TEST(CliBuilder, ShowPrintsTheEditorsContent) {
                      "State Code: CA\n"
                      "State Code: OR\n"
                      "Language: English\n"
-                     "Referer: \n");
+                     "Referer: \n"
+                     "IndexNow endpoint: No\n");
     const auto zeta = test::runCli({"builder", "show", kFixture, "Zeta Search"}, dir.path());
     EXPECT_EQ(zeta.status, 0) << zeta.err;
     for (const char* line : {"Method: GET\n", "Field: d\t$DESCCW-200-25$\n", "Title Maximum Characters: 60\n",

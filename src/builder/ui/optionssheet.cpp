@@ -112,7 +112,8 @@ OptionsSheet::OptionsSheet(QWidget* parent)
     , CountryAddButton(named(new QPushButton(QStringLiteral("Add"), this), "CountryAddButton"))
     , CountryList(named(new QListWidget(this), "CountryList"))
     , LanguageCombo(named(new QComboBox(this), "LanguageCombo"))
-    , RefererEdit(named(new QLineEdit(this), "RefererEdit")) {
+    , RefererEdit(named(new QLineEdit(this), "RefererEdit"))
+    , IndexNowCheck(named(new QCheckBox(QStringLiteral("IndexNow endpoint"), this), "IndexNowCheck")) {
     LanguageCombo->addItems(toQ(languages()));
     CountryNameCombo->setCurrentIndex(kUnitedStatesCountry);
     CategoryTree->header()->hide();
@@ -179,7 +180,11 @@ QWidget* OptionsSheet::limitsColumn() {
     (new QVBoxLayout(language))->addWidget(LanguageCombo);
     layout->addWidget(language);
     auto* referer = group("Referer", column);
-    (new QVBoxLayout(referer))->addWidget(RefererEdit);
+    // The IndexNow check box shares the referer's row, so the sheet grows no taller.
+    auto* refererRow = new QHBoxLayout(referer);
+    refererRow->addWidget(RefererEdit, 1);
+    IndexNowCheck->setToolTip(QStringLiteral("Sends the site's changed pages as IndexNow JSON posts"));
+    refererRow->addWidget(IndexNowCheck);
     layout->addWidget(referer);
     layout->addStretch();
     for (QLineEdit* number : {DaysEdit, TitleCharsEdit, KeyCharsEdit, KeyWordsEdit})
@@ -256,6 +261,7 @@ void OptionsSheet::display(const EngineEditor& e) {
     if (LanguageCombo->findText(language, Qt::MatchFixedString) < 0) LanguageCombo->addItem(language);
     LanguageCombo->setCurrentIndex(LanguageCombo->findText(language, Qt::MatchFixedString));
     setLineText(RefererEdit, e.referer);
+    IndexNowCheck->setChecked(e.indexNow);
 }
 
 void OptionsSheet::read(EngineEditor& e) const {
@@ -273,6 +279,7 @@ void OptionsSheet::read(EngineEditor& e) const {
     e.countryLimits = listLines(CountryList);
     e.language = fromQ(LanguageCombo->currentText());
     e.referer = fromQ(RefererEdit->text());
+    e.indexNow = IndexNowCheck->isChecked();
 }
 
 } // namespace lodestar

@@ -44,6 +44,7 @@ public:
     QListWidget* CountryList;
     QComboBox* LanguageCombo;
     QLineEdit* RefererEdit;
+    QCheckBox* IndexNowCheck;
 
     // "Remove" of the "Change Country Name" list: the selected entry and its partner.
     void removeCountryName();
