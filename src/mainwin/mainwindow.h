@@ -141,6 +141,8 @@ protected:
     void setSubmissionLog(const Lines& log) override;
     void saveCurrentProject() override { SaveMClick(); }
     void showRunStatus(const std::string& text) override;
+    // "Import Sitemap...": asks for an address or a file and merges its pages into the Pages box.
+    void importSitemapAsked();
     SitePages sitePages() const override;
     bool openBatchProject(const std::string& name) override;
 

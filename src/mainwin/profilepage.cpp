@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -104,6 +105,8 @@ ProfilePage::ProfilePage(QWidget* parent)
     , SiteTypeCombo(choiceList({QStringLiteral("Business"), QStringLiteral("Personal")}, "SiteTypeCombo", this))
     , NoAdultRadio(named(new QRadioButton(QStringLiteral("No Adult Material"), this), "NoAdultRadio"))
     , AdultRadio(named(new QRadioButton(QStringLiteral("Adult Material"), this), "AdultRadio"))
+    , PagesMemo(named(new QPlainTextEdit(this), "PagesMemo"))
+    , ImportSitemapButton(named(new QPushButton(QStringLiteral("Import Sitemap..."), this), "ImportSitemapButton"))
     , AutoGenerateMenu(named(new QMenu(this), "AutoGenerateMenu"))
     , AutoGenerateM(named(AutoGenerateMenu->addAction(QStringLiteral("Auto Generate")), "AutoGenerateM"))
     , fields_{URLTitleEdit,  URLEdit,     UserEdit,      PassEdit,      KeyEdits[0],   KeyEdits[1],
@@ -280,6 +283,16 @@ QWidget* ProfilePage::contactDetails() {
     add("Fax:", numberParts(FaxEdits));
     add("Site Type:", row({SiteTypeCombo}));
     grid->addLayout(row({NoAdultRadio, AdultRadio}), r++, 0, 1, 2);
+    grid->addWidget(label("Pages:"), r, 0, Qt::AlignTop);
+    PagesMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    PagesMemo->setPlaceholderText(QStringLiteral("Addresses of the site's pages, one a line"));
+    PagesMemo->setMaximumHeight(90);
+    auto* pages = new QVBoxLayout;
+    pages->addWidget(PagesMemo);
+    pages->addWidget(ImportSitemapButton, 0, Qt::AlignLeft);
+    grid->addLayout(pages, r++, 1);
+    connect(ImportSitemapButton, &QPushButton::clicked, this, &ProfilePage::importSitemapRequested);
+    connect(PagesMemo, &QPlainTextEdit::textChanged, this, &ProfilePage::edited);
     grid->setRowStretch(r, 1);
     return box;
 }

@@ -11,6 +11,7 @@ class QAction;
 class QComboBox;
 class QLineEdit;
 class QMenu;
+class QPushButton;
 class QRadioButton;
 
 namespace lodestar {
@@ -60,6 +61,9 @@ public:
     QComboBox* SiteTypeCombo;
     QRadioButton* NoAdultRadio;
     QRadioButton* AdultRadio;
+    // The site's pages for the IndexNow engines (Pages.txt): an address a line, a tab and its lastmod.
+    QPlainTextEdit* PagesMemo;
+    QPushButton* ImportSitemapButton;
 
     // The right-click menu of the user name and password fields.
     QMenu* AutoGenerateMenu;
@@ -73,6 +77,8 @@ public:
 signals:
     // A hint or help text for the main window's third status panel.
     void hint(const QString& text);
+    // "Import Sitemap..." was pressed.
+    void importSitemapRequested();
     // A field's text changed, or the user chose an entry of a list or the adult choice.
     void edited();
 

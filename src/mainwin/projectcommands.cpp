@@ -5,14 +5,20 @@
 #include "core/messages.h"
 #include "data/catalogue.h"
 #include "data/projectstore.h"
+#include "data/sitepages.h"
 #include "data/ui/projectdeletion.h"
 #include "profilepage.h"
 #include "sitespage.h"
 #include "startpage.h"
+#include "submit/sitemap.h"
+#include "tools/ui/projectsettings.h"
 #include "widgets/pagewidgets.h"
 #include "widgets/qtext.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -32,6 +38,7 @@ void MainWindow::connectProjectCommands() {
     const auto markChanged = [this] { state_.changed = true; };
     connect(Profile, &ProfilePage::edited, this, markChanged);
     connect(Profile, &ProfilePage::hint, this, &MainWindow::showHint);
+    connect(Profile, &ProfilePage::importSitemapRequested, this, &MainWindow::importSitemapAsked);
     connect(Start->NotesMemo, &QPlainTextEdit::textChanged, this, markChanged);
     connect(Start->LogMemo, &QPlainTextEdit::textChanged, this, markChanged);
 
@@ -93,6 +100,7 @@ void MainWindow::resetProject() {
     setWindowTitle(QStringLiteral("Lodestar"));
     state_.projectDir.clear();
     applyProjectState(resetProjectState(currentProjectState(), Sites->siteNames()));
+    Profile->PagesMemo->clear();
     Sites->AutoPickCombo->setCurrentIndex(0);
     reportTable_ = rebuildReportTable(engineListNames());
     showReportTable();
@@ -135,6 +143,11 @@ bool MainWindow::openProjectNamed(const std::string& name) {
     applyProjectState(opened.state);
     reportTable_ = opened.table;
     showReportTable();
+    try {
+        Profile->PagesMemo->setPlainText(toQ(sitePagesText(readSitePages(projectDirectory(home_, name)))));
+    } catch (const std::exception& error) {
+        showMessage(MessageKind::Error, error.what());
+    }
     if (!opened.error.empty()) {
         showMessage(MessageKind::Error, opened.error);
         return false;
@@ -195,7 +208,44 @@ bool MainWindow::saveProjectFiles(const std::string& name, SaveVariant variant) 
         return false;
     }
     setProjectList(projects);
+    try {
+        const SitePages pages = sitePages();
+        writeSitePages(projectDirectory(home_, name), pages);
+        const size_t typed = parseSitePages(fromQ(Profile->PagesMemo->toPlainText())).size();
+        if (typed > pages.size())
+            showMessage(MessageKind::Warning, std::to_string(typed - pages.size()) +
+                                                  " of the Pages are not of the site's host and were left out.");
+    } catch (const std::exception& error) {
+        state_.changed = true;
+        showMessage(MessageKind::Error, error.what());
+        return false;
+    }
     return true;
+}
+
+void MainWindow::importSitemapAsked() {
+    bool given = false;
+    const QString source = QInputDialog::getText(this, QStringLiteral("Import Sitemap"),
+                                                 QStringLiteral("Sitemap address or file (sitemap.xml, .xml.gz, "
+                                                                "sitemap index):"),
+                                                 QLineEdit::Normal, QString(), &given)
+                               .trimmed();
+    if (!given || source.isEmpty()) return;
+    const std::string siteUrl = currentProfile()[ProfileField::URL];
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const SitemapImport imported =
+            importSitemap(fromQ(source), siteUrl,
+                          settings_ ? settings_->connectionSettings() : ConnectionSettings{});
+        QApplication::restoreOverrideCursor();
+        Profile->PagesMemo->setPlainText(toQ(sitePagesText(mergePages(sitePages(), imported.pages))));
+        std::string said = std::to_string(imported.pages.size()) + " pages imported.";
+        if (const std::string left = otherHostMessage(imported); !left.empty()) said += "\n" + left;
+        showMessage(MessageKind::Information, said);
+    } catch (const std::exception& error) {
+        QApplication::restoreOverrideCursor();
+        showMessage(MessageKind::Error, error.what());
+    }
 }
 
 void MainWindow::RemoveProjectMClick() {

@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 
 #include "core/messages.h"
+#include "net/urlparts.h"
 #include "core/text.h"
 #include "profilepage.h"
 #include "reportpage.h"
@@ -134,14 +135,15 @@ void MainWindow::showRunStatus(const std::string& text) {
 }
 
 SitePages MainWindow::sitePages() const {
-    // Pages.txt of the saved project: a run needs a saved project anyway.
-    if (state_.projectDir.empty()) return {};
-    try {
-        return readSitePages(state_.projectDir);
-    } catch (const std::exception& e) {
-        showMessage(MessageKind::Warning, e.what());
-        return {};
+    // Only pages of the site's own host: an IndexNow endpoint refuses a post that names another.
+    const SitePages typed = parseSitePages(fromQ(Profile->PagesMemo->toPlainText()));
+    const auto site = splitUrl(currentProfile()[ProfileField::URL]);
+    SitePages pages;
+    for (const auto& page : typed) {
+        const auto parts = splitUrl(page.url);
+        if (site && parts && parts->host == site->host) pages.push_back(page);
     }
+    return pages;
 }
 
 bool MainWindow::openBatchProject(const std::string& name) {

@@ -71,6 +71,7 @@ private slots:
     void projectListCommands_data();
     void projectListCommands();
     void openProjectWindowListsAndDeletes();
+    void pagesGoToPagesTxtAndComeBack();
 };
 
 void TestProjects::newAsksAndEmptiesTheProject_data() {
@@ -424,4 +425,28 @@ void TestProjects::openProjectWindowListsAndDeletes() {
 }
 
 QTEST_MAIN(TestProjects)
+// The Pages box is saved into Pages.txt beside the project file, pages of the site's host only, and
+// comes back when the project is opened; New empties it.
+void TestProjects::pagesGoToPagesTxtAndComeBack() {
+    RunningProgram program;
+    MainWindow& main = program.main();
+    profilePage(main)->URLEdit->setText(QStringLiteral("https://shop.example/"));
+    profilePage(main)->PagesMemo->setPlainText(QStringLiteral("https://shop.example/a\t2026-12-01\n"
+                                                              "https://elsewhere.example/b\n"
+                                                              "https://shop.example/c\n"));
+    program.saveAs(QStringLiteral("Shop"));
+    QCOMPARE(program.fileText("Projects/Shop/Pages.txt"),
+             std::string("https://shop.example/a\t2026-12-01\nhttps://shop.example/c\n"));
+    QCOMPARE(program.messages.shown.back().text,
+             std::string("1 of the Pages are not of the site's host and were left out."));
+    QVERIFY(!contains(program.fileText("Projects/Shop/Shop.ini"), "shop.example/a")); // the project file keeps its form
+
+    action(main, "NewM")->trigger();
+    QCOMPARE(profilePage(main)->PagesMemo->toPlainText(), QString());
+    QVERIFY(main.openProjectNamed("Shop"));
+    QCOMPARE(profilePage(main)->PagesMemo->toPlainText(),
+             QStringLiteral("https://shop.example/a\t2026-12-01\nhttps://shop.example/c\n"));
+    QVERIFY(!main.state().changed);
+}
+
 #include "test_projects.moc"
