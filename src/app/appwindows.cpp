@@ -3,6 +3,7 @@
 #include "builder/ui/enginebuilderwindow.h"
 #include "builder/ui/limitswindow.h"
 #include "builder/ui/metatagswindow.h"
+#include "builderlink.h"
 #include "core/makerini.h"
 #include "core/messages.h"
 #include "data/ui/openprojectwindow.h"
@@ -46,7 +47,9 @@ AppWindows::AppWindows(const std::filesystem::path& home) {
     dbUpdate_ = std::make_unique<DatabaseUpdateWindow>(
         toQ(maker.newsPage), maker.updateList, home,
         [options = options_.get()] { return options->currentOptions().connection; });
+    builderLink_ = std::make_unique<BuilderLink>(*main_, *options_);
     builder_ = std::make_unique<EngineBuilderWindow>(home);
+    builder_->setHost(builderLink_.get());
     runCheck_ = std::make_unique<RunCheckWindow>();
     submitting_ = std::make_unique<SubmittingWindow>();
     reportProgress_ = std::make_unique<ReportProgressWindow>();
@@ -63,6 +66,7 @@ AppWindows::AppWindows(const std::filesystem::path& home) {
     run_ = std::make_unique<WindowRun>(
         *main_, *submitting_, [options = options_.get()] { return options->currentOptions(); }, home);
     batch_ = std::make_unique<WindowBatch>(*main_, *run_, home);
+    builderLink_->setRun(run_.get());
 
     auto* dbUpdate = dbUpdate_.get();
     dbUpdate->setProgressWindow(*updatesProgress_);

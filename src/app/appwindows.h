@@ -7,6 +7,7 @@
 namespace lodestar {
 
 class AboutWindow;
+class BuilderLink;
 class IncludeProjectWindow;
 class BatchListWindow;
 class DatabaseUpdateWindow;
@@ -62,6 +63,7 @@ private:
     std::unique_ptr<OptionsWindow> options_;
     std::unique_ptr<MetaTagsWindow> metaTags_;
     std::unique_ptr<DatabaseUpdateWindow> dbUpdate_;
+    std::unique_ptr<BuilderLink> builderLink_;
     std::unique_ptr<EngineBuilderWindow> builder_;
     std::unique_ptr<RunCheckWindow> runCheck_;
     std::unique_ptr<SubmittingWindow> submitting_;

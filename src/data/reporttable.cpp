@@ -99,21 +99,34 @@ void reconcileReportTable(ReportTable& table, const Lines& engineNames) {
     sortReportRows(table.rows);
 }
 
+namespace {
+
+// A pass counts up Submitted, clears Error and stamps the date.
+void recordPass(ReportRow& row, const std::string& dateText) {
+    countUp(row[kSubmittedColumn]);
+    row[kErrorColumn].clear();
+    row[kDateColumn] = dateText;
+}
+
+} // namespace
+
 void recordRunResults(ReportTable& table, const Lines& passed, const Lines& failures,
                       const std::string& dateText) {
     RowIndex rows(table);
     for (const auto& name : passed)
-        if (ReportRow* row = rows.find(name)) {
-            countUp((*row)[kSubmittedColumn]);
-            (*row)[kErrorColumn].clear();
-            (*row)[kDateColumn] = dateText;
-        }
+        if (ReportRow* row = rows.find(name)) recordPass(*row, dateText);
     for (size_t i = 0; i + 1 < failures.size(); i += 2)
         if (ReportRow* row = rows.find(failures[i])) {
             countUp((*row)[kFailedColumn]);
             (*row)[kErrorColumn] = std::string(firstCharacters(failures[i + 1], kReasonLimit));
             (*row)[kDateColumn] = dateText;
         }
+}
+
+bool recordPassedSite(ReportTable& table, const std::string& engine, const std::string& dateText) {
+    ReportRow* row = RowIndex(table).find(engine);
+    if (row) recordPass(*row, dateText);
+    return row != nullptr;
 }
 
 Lines writeReportLines(const ReportTable& table) {

@@ -41,6 +41,10 @@ inline constexpr size_t kReasonLimit = 1024;
 // without a row are skipped.
 void recordRunResults(ReportTable& table, const Lines& passed, const Lines& failures, const std::string& dateText);
 
+// One pass as a run records it, for an engine tried on its own; false (nothing changed) when the
+// table has no row for it.
+bool recordPassedSite(ReportTable& table, const std::string& engine, const std::string& dateText);
+
 // The ReportsList.ini format: size line, "cw" width lines, one line per non-empty cell.
 Lines writeReportLines(const ReportTable& table);
 // Reads over `table` (cells the file does not list keep their text); throws Error with

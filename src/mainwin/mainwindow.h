@@ -9,6 +9,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -40,6 +41,12 @@ public:
     bool projectSaved() const { return !state_.projectDir.empty(); }
     // The site list's names in displayed order.
     Lines siteNames() const;
+    // Selects the site in the site list and shows its categories, as a click on it does: the entry the
+    // category list then has selected (the project's choice), or nullopt when the site is not listed
+    // or nothing is selected.
+    std::optional<std::string> showSiteCategory(const std::string& site);
+    // The text of the Auto Pick category box.
+    std::string categoryBoxText() const;
 
     // Hints and short help texts all go to the third status panel.
     void showHint(const QString& text);

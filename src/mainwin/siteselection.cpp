@@ -92,6 +92,20 @@ void MainWindow::showSiteCategories(const std::string& site) {
     selectStoredChoice(site);
 }
 
+std::optional<std::string> MainWindow::showSiteCategory(const std::string& site) {
+    QListWidgetItem* item = findIgnoringCase(Sites->SiteList, site);
+    if (!item) return std::nullopt;
+    Sites->SiteList->setCurrentItem(item);
+    showSiteCategories(fromQ(item->text()));
+    const QListWidgetItem* chosen = Sites->CategoryList->currentItem();
+    if (!chosen || !chosen->isSelected()) return std::nullopt;
+    return fromQ(chosen->text());
+}
+
+std::string MainWindow::categoryBoxText() const {
+    return fromQ(Sites->AutoPickCombo->currentText());
+}
+
 void MainWindow::selectStoredChoice(const std::string& site) {
     int position = -1;
     const std::string* stored = pairValue(state_.siteChoices, site);

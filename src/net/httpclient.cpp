@@ -231,7 +231,15 @@ bool HttpClient::bodyPiece(const char* data, std::size_t size) {
     try {
         announceHeaderEnd();
         if (rcvdStream && maxBody > 0 && received_ + size > maxBody) {
-            bodyTooLarge_ = true;
+            if (!cutBody) {
+                bodyTooLarge_ = true;
+                return false;
+            }
+            const auto fits = static_cast<std::streamsize>(maxBody - received_);
+            if (!rcvdStream->write(data, fits)) return false;
+            received_ = maxBody;
+            bodyCut_ = true;
+            if (onDocData) onDocData(received_);
             return false;
         }
         if (rcvdStream && !rcvdStream->write(data, static_cast<std::streamsize>(size))) return false;
@@ -253,6 +261,7 @@ void HttpClient::perform(bool post) {
     headerEndPending_ = false;
     received_ = 0;
     bodyTooLarge_ = false;
+    bodyCut_ = false;
     callbackError_ = nullptr;
     effectiveUrl_.clear();
 
@@ -313,7 +322,7 @@ void HttpClient::perform(bool post) {
     if (callbackError_) std::rethrow_exception(callbackError_);
     if (transport.abort.aborted() || timedOut) fail(404, kAbortedReason);
     if (bodyTooLarge_) fail(0, "The answer is larger than " + std::to_string(maxBody) + " bytes");
-    if (result != CURLE_OK) fail(0, errorText[0] ? errorText : curl_easy_strerror(result));
+    if (result != CURLE_OK && !bodyCut_) fail(0, errorText[0] ? errorText : curl_easy_strerror(result));
     announceHeaderEnd();
     if (statusCode_ >= 400) fail(statusCode_, reasonPhrase_);
 }

@@ -81,6 +81,9 @@ public:
     // The most bytes of a body that go to rcvdStream; more ends the request as a failure, so a server
     // that never stops sending cannot fill the memory. 0 means no limit.
     std::uint64_t maxBody = 0;
+    // With cutBody a longer body is not a failure: its first maxBody bytes are kept and the request
+    // ends there as if the answer were whole; bodyCut() then says so.
+    bool cutBody = false;
     // Seconds from the start of get or post after which the request is aborted; 0 means never.
     int timeout = 0;
 
@@ -106,6 +109,8 @@ public:
     std::string headerValue(std::string_view name) const;
     // The address of the last request made, after the redirects followed.
     const std::string& effectiveUrl() const { return effectiveUrl_; }
+    // The last answer's body was cut at maxBody (cutBody).
+    bool bodyCut() const { return bodyCut_; }
 
 private:
     friend struct CurlBinding;
@@ -127,6 +132,7 @@ private:
     bool headerEndPending_ = false;
     std::uint64_t received_ = 0;
     bool bodyTooLarge_ = false;
+    bool bodyCut_ = false;
     std::exception_ptr callbackError_;
 };
 

@@ -17,6 +17,7 @@ WebBrowser* LazyBrowser::browser() {
     if (!browser_) {
         browser_ = new WebBrowser(this);
         layout()->addWidget(browser_);
+        emit created(browser_);
     }
     return browser_;
 }

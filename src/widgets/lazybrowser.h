@@ -18,6 +18,10 @@ public:
     WebBrowser* browser();
     bool hasBrowser() const { return browser_ != nullptr; }
 
+signals:
+    // The browser has just been created; its signals can be connected now.
+    void created(WebBrowser* browser);
+
 protected:
     void showEvent(QShowEvent* event) override;
 

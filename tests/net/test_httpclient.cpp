@@ -338,6 +338,37 @@ TEST(HttpClient, BodyBeyondMaxBodyEndsTheRequestWithoutKeepingIt) {
     }
 }
 
+TEST(HttpClient, CutBodyKeepsTheFirstMaxBodyBytesOfAnAnswer) {
+    constexpr std::uint64_t kLimit = 64 * 1024;
+    LoopbackServer server([&](Exchange& exchange) {
+        const std::string& target = exchange.request().target;
+        if (target == "/error") return exchange.respond("500 Boom", std::string(4 * kLimit, 'e'));
+        const std::uint64_t size = target.find("exact") != std::string::npos ? kLimit : 8 * kLimit;
+        exchange.streamBody(size, target.find("length") != std::string::npos);
+    });
+    const struct {
+        const char* path;
+        std::string failure;
+        bool cut;
+    } cases[] = {{"/length", "", true},
+                 {"/nolength", "", true},
+                 {"/exact-length", "", false},
+                 {"/exact-nolength", "", false},
+                 {"/error", "500::Boom", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::ostringstream body;
+        HttpClient client;
+        client.url = server.url(c.path);
+        client.rcvdStream = &body;
+        client.maxBody = kLimit;
+        client.cutBody = true;
+        EXPECT_EQ(failureOf(client), c.failure);
+        EXPECT_EQ(client.bodyCut(), c.cut);
+        EXPECT_EQ(body.str().size(), kLimit);
+    }
+}
+
 TEST(HttpClient, TimeOutOfASilentServerEndsAsAnAbort) {
     LoopbackServer server([](Exchange& exchange) { exchange.hang(); });
     HttpClient client;

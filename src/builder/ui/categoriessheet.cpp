@@ -27,13 +27,15 @@ CategoriesSheet::CategoriesSheet(QWidget* parent)
     , ValuesMemo(named(new QPlainTextEdit(this), "ValuesMemo")) {
     for (QPlainTextEdit* memo : {SourceMemo, HarvestMemo, ValuesMemo})
         memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    // Reading categories from the submit page comes with the form reader.
-    GetCategoriesButton->setEnabled(false);
     SourceMemo->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(SourceMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu* menu = SourceMemo->createStandardContextMenu();
         menu->addSeparator();
-        menu->addAction(QStringLiteral("Parse Current HTML"))->setEnabled(false);
+        QAction* parse = menu->addAction(QStringLiteral("Parse Current HTML"));
+        parse->setObjectName(QStringLiteral("ParseCurrentHtmlM"));
+        connect(parse, &QAction::triggered, this, &CategoriesSheet::parseRequested);
+        // The maker's entry, kept as it was: it never had a function.
+        menu->addAction(QStringLiteral("Parse Type 1"))->setObjectName(QStringLiteral("ParseType1M"));
         menu->exec(SourceMemo->mapToGlobal(at));
         delete menu;
     });

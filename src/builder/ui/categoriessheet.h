@@ -34,6 +34,8 @@ public:
 signals:
     // A click on "CATF1" or "CATF2": the grid is to use that section.
     void sectionChosen(const std::string& marker);
+    // "Parse Current HTML" of the page source box's menu.
+    void parseRequested();
 };
 
 } // namespace lodestar

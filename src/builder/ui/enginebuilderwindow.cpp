@@ -5,12 +5,14 @@
 #include "categoriessheet.h"
 #include "core/error.h"
 #include "fieldgrid.h"
+#include "net/httpclient.h"
 #include "newdatabasewindow.h"
 #include "openenginedbwindow.h"
 #include "optionssheet.h"
 #include "saveenginedbwindow.h"
 #include "sourcesheet.h"
 #include "verificationsheet.h"
+#include "widgets/backgroundwork.h"
 #include "widgets/pagewidgets.h"
 #include "widgets/qtext.h"
 #include "widgets/windowplace.h"
@@ -53,7 +55,9 @@ EngineBuilderWindow::EngineBuilderWindow(const std::filesystem::path& home, QWid
     , Verification(named(new VerificationSheet(this), "VerificationSheet"))
     , newDatabase_(std::make_unique<NewDatabaseWindow>())
     , save_(std::make_unique<SaveEngineDbWindow>())
-    , open_(std::make_unique<OpenEngineDbWindow>(home)) {
+    , open_(std::make_unique<OpenEngineDbWindow>(home))
+    , downloadClient_(std::make_unique<HttpClient>())
+    , download_(std::make_unique<BackgroundWork>()) {
     setWindowTitle(QStringLiteral("Engine Builder"));
     buildMenus();
     buildToolBar();
@@ -64,6 +68,7 @@ EngineBuilderWindow::EngineBuilderWindow(const std::filesystem::path& home, QWid
     Sheets->addTab(Verification, QStringLiteral("Submit Verification"));
     connectSheets();
     connectProjectWindows();
+    connectFormReading();
 
     auto* central = new QWidget(this);
     auto* layout = new QHBoxLayout(central);

@@ -13,6 +13,9 @@ class QTabWidget;
 namespace lodestar {
 
 class AttributesSheet;
+class BackgroundWork;
+class BuilderHost;
+class HttpClient;
 class CategoriesSheet;
 class NewDatabaseWindow;
 class OpenEngineDbWindow;
@@ -30,6 +33,9 @@ class EngineBuilderWindow : public QMainWindow {
 public:
     explicit EngineBuilderWindow(const std::filesystem::path& home, QWidget* parent = nullptr);
     ~EngineBuilderWindow() override;
+
+    // The rest of the program, as the builder's downloads and test submissions need it; set once.
+    void setHost(BuilderHost* host) { host_ = host; }
 
     const BuilderDatabase& database() const { return db_; }
     // The path Save DB writes to (without ".ini" until one is chosen in the save window); empty at first.
@@ -70,6 +76,15 @@ private:
     void RemoveClick();
     void setAllTicks(bool ticked);
 
+    // Learning a form from its submit page (formreading.cpp).
+    void connectFormReading();
+    void RetrieveClick();
+    void captureNavigation(const QString& url, const QByteArray& body, bool hasBody);
+    void GetCategoriesClick();
+    void ParseCurrentHtmlClick();
+    // The harvest over the page source box, for the category field `attribute`.
+    void harvestPage(const std::string& attribute);
+
     // The engine DB project commands (builderprojects.cpp).
     void connectProjectWindows();
     void SaveDBClick();
@@ -80,8 +95,11 @@ private:
     bool saveDb();
 
     std::filesystem::path home_;
+    BuilderHost* host_ = nullptr;
     BuilderDatabase db_;
     std::string fileName_;
+    Lines fieldList_; // the hidden list of the last harvest
+    Lines trace_;     // every attribute the harvests looked at, the last kTraceLimit of them
 
     QAction* NewDBM;
     QAction* LoadDBM;
@@ -110,6 +128,8 @@ private:
     std::unique_ptr<NewDatabaseWindow> newDatabase_;
     std::unique_ptr<SaveEngineDbWindow> save_;
     std::unique_ptr<OpenEngineDbWindow> open_;
+    std::unique_ptr<HttpClient> downloadClient_;
+    std::unique_ptr<BackgroundWork> download_; // Get Categories' download, gone before its client
 };
 
 } // namespace lodestar

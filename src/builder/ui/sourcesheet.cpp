@@ -4,6 +4,7 @@
 #include "widgets/pagewidgets.h"
 #include "widgets/qtext.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,9 +22,11 @@ SourceSheet::SourceSheet(QWidget* parent)
     , RetrieveButton(named(new QPushButton(QStringLiteral("Retrieve"), this), "RetrieveButton"))
     , StopButton(named(new QPushButton(QStringLiteral("Stop"), this), "StopButton"))
     , Browser(named(new LazyBrowser(this), "SourceBrowser")) {
-    // Loading the submit page and learning its form come with the form reader.
-    RetrieveButton->setEnabled(false);
-    StopButton->setEnabled(false);
+    // The maker's menu entry, kept as it was: it never had a function.
+    RetrieveButton->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* fillOnly = new QAction(QStringLiteral("Fill Attributes Only[Don't Retrieve Page]"), RetrieveButton);
+    fillOnly->setObjectName(QStringLiteral("FillAttributesOnlyM"));
+    RetrieveButton->addAction(fillOnly);
 
     auto* site = new QGroupBox(QStringLiteral("Site"), this);
     auto* grid = new QGridLayout(site);

@@ -1,0 +1,45 @@
+#include "builderlink.h"
+
+#include "core/datetext.h"
+#include "mainwin/mainwindow.h"
+#include "submit/ui/windowrun.h"
+#include "tools/ui/optionswindow.h"
+
+namespace lodestar {
+
+ConnectionSettings BuilderLink::connection() const {
+    return options_.currentOptions().connection;
+}
+
+std::string BuilderLink::projectDir() const {
+    return main_.state().projectDir;
+}
+
+Profile BuilderLink::currentProfile() const {
+    return main_.currentProfile();
+}
+
+Lines BuilderLink::selectedCategories() const {
+    return selectedGeneralCategories(main_.currentProjectState().treeTicks);
+}
+
+Lines BuilderLink::dateList() const {
+    return main_.state().dateList;
+}
+
+std::optional<std::string> BuilderLink::showSiteCategory(const std::string& engine) {
+    return main_.showSiteCategory(engine);
+}
+
+bool BuilderLink::submissionRunning() const {
+    return run_ && run_->running();
+}
+
+bool BuilderLink::recordPassedSite(const std::string& engine) {
+    if (!lodestar::recordPassedSite(main_.reportTable(), engine, formatDate(today()))) return false;
+    main_.showReportTable();
+    main_.state().changed = true; // saved with the project, as a run's results are
+    return true;
+}
+
+} // namespace lodestar

@@ -1,0 +1,35 @@
+#pragma once
+#include "builder/ui/builderhost.h"
+
+namespace lodestar {
+
+class MainWindow;
+class OptionsWindow;
+class WindowRun;
+
+// The Engine Builder's view of the rest of the program: the options' connection, and the project open
+// in the main window with its report table, for downloads and test submissions.
+class BuilderLink : public BuilderHost {
+public:
+    // The run comes later than the builder in the creation order, so it is given when it exists.
+    BuilderLink(MainWindow& main, OptionsWindow& options)
+        : main_(main)
+        , options_(options) {}
+    void setRun(const WindowRun* run) { run_ = run; }
+
+    ConnectionSettings connection() const override;
+    std::string projectDir() const override;
+    Profile currentProfile() const override;
+    Lines selectedCategories() const override;
+    Lines dateList() const override;
+    std::optional<std::string> showSiteCategory(const std::string& engine) override;
+    bool submissionRunning() const override;
+    bool recordPassedSite(const std::string& engine) override;
+
+private:
+    MainWindow& main_;
+    OptionsWindow& options_;
+    const WindowRun* run_ = nullptr;
+};
+
+} // namespace lodestar

@@ -1,0 +1,37 @@
+#pragma once
+// What the Engine Builder needs from the rest of the program: the options' connection for its
+// downloads and requests, and the project open in the main window for its test submissions. Declared
+// here where it is used, so the builder never sees the windows that answer it (AppWindows does).
+#include "core/lines.h"
+#include "data/profile.h"
+#include "data/settings.h"
+
+#include <optional>
+#include <string>
+
+namespace lodestar {
+
+class BuilderHost {
+public:
+    // The options' proxy and time-out.
+    virtual ConnectionSettings connection() const = 0;
+    // The open project's folder, ending with "/"; empty while the project has never been saved.
+    virtual std::string projectDir() const = 0;
+    virtual Profile currentProfile() const = 0;
+    // The main window's ticked general categories, as a run reads them at its start.
+    virtual Lines selectedCategories() const = 0;
+    virtual Lines dateList() const = 0;
+    // Shows the engine's categories in the main window's site list and gives the entry its category
+    // list has selected: nullopt when the engine is not in the site list or nothing is selected.
+    virtual std::optional<std::string> showSiteCategory(const std::string& engine) = 0;
+    // True while a submission run of the main window is going on.
+    virtual bool submissionRunning() const = 0;
+    // The engine counts as a passed site in the open project's report table (dated today, one more
+    // pass); false when the table has no row for it.
+    virtual bool recordPassedSite(const std::string& engine) = 0;
+
+protected:
+    ~BuilderHost() = default;
+};
+
+} // namespace lodestar

@@ -1,0 +1,167 @@
+// The Engine Builder learning a form from its submit page: the Source sheet's browser with Retrieve,
+// Stop and the capture of every navigation, and the Categories sheet's harvest of the page's
+// category options (Get Categories, Parse Current HTML).
+#include "enginebuilderwindow.h"
+
+#include "attributessheet.h"
+#include "builder/formcapture.h"
+#include "builder/formharvest.h"
+#include "builderhost.h"
+#include "categoriessheet.h"
+#include "core/error.h"
+#include "core/files.h"
+#include "core/messages.h"
+#include "fieldgrid.h"
+#include "net/httpclient.h"
+#include "optionssheet.h"
+#include "sourcesheet.h"
+#include "widgets/backgroundwork.h"
+#include "widgets/lazybrowser.h"
+#include "widgets/qtext.h"
+#include "widgets/webbrowser.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+
+#include <memory>
+#include <sstream>
+
+namespace lodestar {
+
+namespace {
+
+const char* const kNoCategoryField =
+    "No category attribute was found. Please insert $CATF1$ or $CATF2$ as a value.";
+
+} // namespace
+
+void EngineBuilderWindow::connectFormReading() {
+    connect(Source->RetrieveButton, &QPushButton::clicked, this, &EngineBuilderWindow::RetrieveClick);
+    connect(Source->StopButton, &QPushButton::clicked, this, [this] {
+        if (Source->Browser->hasBrowser()) Source->Browser->browser()->Stop();
+    });
+    connect(Source->Browser, &LazyBrowser::created, this, [this](WebBrowser* browser) {
+        connect(browser, &WebBrowser::beforeNavigate, this, &EngineBuilderWindow::captureNavigation);
+        connect(browser, &WebBrowser::downloadComplete, this,
+                [this] { statusBar()->showMessage(QStringLiteral("     Page Loaded")); });
+    });
+    connect(Categories->GetCategoriesButton, &QPushButton::clicked, this,
+            &EngineBuilderWindow::GetCategoriesClick);
+    connect(Categories, &CategoriesSheet::parseRequested, this, &EngineBuilderWindow::ParseCurrentHtmlClick);
+}
+
+void EngineBuilderWindow::RetrieveClick() {
+    Attributes->Grid->endEditing();
+    Attributes->Grid->setRows({FieldRow{}});
+    Source->Browser->browser()->Navigate(Source->SubmitEdit->text());
+    statusBar()->showMessage(QStringLiteral("     Going to Site"));
+}
+
+void EngineBuilderWindow::captureNavigation(const QString& url, const QByteArray& body, bool hasBody) {
+    try {
+        const auto form = captureForm(fromQ(url), hasBody ? body.toStdString() : std::string());
+        if (form) {
+            Attributes->Grid->endEditing();
+            Attributes->MethodCombo->setCurrentIndex(form->method == "GET" ? 1 : 0);
+            Attributes->Grid->setRows(form->rows);
+            setLineText(Attributes->CgiEdit, form->submitCgi);
+        }
+    } catch (const Error& e) {
+        statusBar()->showMessage(toQ(e.what()));
+    }
+    setLineText(Options->RefererEdit, fromQ(Source->SubmitEdit->text()));
+}
+
+void EngineBuilderWindow::GetCategoriesClick() {
+    if (download_->busy()) return;
+    Attributes->Grid->endEditing();
+    Categories->SourceMemo->clear();
+    const std::vector<FieldRow> rows = Attributes->Grid->rows();
+    const int field = categoryFieldRow(rows);
+    if (field < 0) {
+        showMessage(MessageKind::Information, kNoCategoryField);
+        return;
+    }
+    const std::string attribute = rows[static_cast<size_t>(field)].serverValue;
+    Categories->AttributeLabel->setText(toQ(attribute));
+    fieldList_.clear();
+
+    // No time-out: the user ends a download that takes too long by closing the window.
+    const ConnectionSettings connection = host_ ? host_->connection() : ConnectionSettings{};
+    HttpClient& client = *downloadClient_;
+    client.url = fromQ(Source->SubmitEdit->text());
+    client.proxy = connection.useProxy ? connection.server : std::string();
+    client.proxyPort = connection.port;
+    client.maxBody = kPageLimit;
+    client.cutBody = true;
+    struct Download {
+        std::ostringstream body;
+        bool ok = false;
+    };
+    auto download = std::make_shared<Download>();
+    Categories->GetCategoriesButton->setEnabled(false);
+    download_->start(
+        [&client, download] {
+            client.rcvdStream = &download->body;
+            try {
+                client.get();
+                download->ok = true;
+            } catch (const Error&) {
+            }
+            client.rcvdStream = nullptr;
+        },
+        [this, download, attribute] {
+            Categories->GetCategoriesButton->setEnabled(true);
+            if (!download->ok) {
+                showMessage(MessageKind::Error, "Please make sure connected to Internet");
+            } else {
+                const std::string page = download->body.str();
+                Categories->SourceMemo->setPlainText(toQ(page));
+                try {
+                    writeFileAtomic(home_ / "th.txt", page);
+                } catch (const Error& e) {
+                    showMessage(MessageKind::Error, e.what());
+                    return;
+                }
+            }
+            harvestPage(attribute);
+        },
+        [&client] { client.abort(); });
+}
+
+void EngineBuilderWindow::ParseCurrentHtmlClick() {
+    Attributes->Grid->endEditing();
+    const std::vector<FieldRow> rows = Attributes->Grid->rows();
+    int field = categoryFieldRow(rows);
+    if (field < 0) {
+        showMessage(MessageKind::Information, kNoCategoryField);
+        field = 0; // the first row stands in for the category field
+    }
+    const std::string attribute = rows.empty() ? std::string() : rows[static_cast<size_t>(field)].serverValue;
+    Categories->AttributeLabel->setText(toQ(attribute));
+    fieldList_.clear();
+    harvestPage(attribute);
+}
+
+void EngineBuilderWindow::harvestPage(const std::string& attribute) {
+    const CategorySection section = Categories->Catf1Radio->isChecked()   ? CategorySection::Catf1
+                                    : Categories->Catf2Radio->isChecked() ? CategorySection::Catf2
+                                                                          : CategorySection::None;
+    try {
+        FormHarvest harvest = harvestForm(fromQ(Categories->SourceMemo->toPlainText()), attribute, section);
+        writeFileAtomic(home_ / "html", harvest.prepared);
+        appendTrace(trace_, harvest.trace);
+        writeLinesFile(home_ / "This.txt", trace_);
+        fieldList_ = std::move(harvest.fieldList);
+        setMemoLines(Categories->HarvestMemo, harvest.categories);
+    } catch (const Error& e) {
+        showMessage(MessageKind::Error, e.what());
+    }
+}
+
+} // namespace lodestar
