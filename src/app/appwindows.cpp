@@ -111,6 +111,7 @@ AppWindows::AppWindows(const std::filesystem::path& home) {
             checkIndexNowKey(profile);
     });
     QObject::connect(runCheck, &RunCheckWindow::submitRequested, run_.get(), &WindowRun::start);
+    QObject::connect(main, &MainWindow::retryRunRequested, run_.get(), &WindowRun::start);
 
     auto* reportProgress = reportProgress_.get();
     QObject::connect(main, &MainWindow::htmlReportProgress, reportProgress, &ReportProgressWindow::setProgress);

@@ -109,6 +109,9 @@ public slots:
     void OpenButtonClick();
     void ResetReportMClick();
     void GenerateTxtReportMClick();
+    // "Retry Later": ticks the engines whose server asked to wait and runs them once the longest wait
+    // has passed.
+    void RetryLaterMClick();
     void RemoveProjectMClick();
     void DeleteProjectMClick();
 
@@ -125,6 +128,8 @@ signals:
     void openNameChanged(const QString& name);
     // Start and Add to Batch File, for a saved project: the run check window with its action.
     void runCheckRequested(bool addToBatch);
+    // "Retry Later" when its wait has passed: a run of the ticked engines, without the run check.
+    void retryRunRequested();
     // The database version in use, for the update window's display.
     void databaseVersionChanged(const QString& version);
     // "View Batch File": the Batch List window.

@@ -29,12 +29,17 @@ ReportPage::ReportPage(QWidget* parent)
     ResetReportM = new QAction(QStringLiteral("Reset Report"), this);
     GenerateHtmlReportM = new QAction(QStringLiteral("Generate HTML Report"), this);
     GenerateTxtReportM = new QAction(QStringLiteral("Generate TXT Report"), this);
+    RetryLaterM = new QAction(QStringLiteral("Retry Later"), this);
+    RetryLaterM->setObjectName(QStringLiteral("RetryLaterM"));
     auto* firstSeparator = new QAction(this);
     firstSeparator->setSeparator(true);
     auto* secondSeparator = new QAction(this);
     secondSeparator->setSeparator(true);
     Grid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    Grid1->addActions({ResetReportM, firstSeparator, GenerateHtmlReportM, secondSeparator, GenerateTxtReportM});
+    auto* thirdSeparator = new QAction(this);
+    thirdSeparator->setSeparator(true);
+    Grid1->addActions({ResetReportM, firstSeparator, GenerateHtmlReportM, secondSeparator, GenerateTxtReportM,
+                       thirdSeparator, RetryLaterM});
 }
 
 void ReportPage::showTable(const ReportTable& table) {

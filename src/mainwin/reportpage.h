@@ -21,6 +21,7 @@ public:
     QAction* ResetReportM;
     QAction* GenerateHtmlReportM;
     QAction* GenerateTxtReportM;
+    QAction* RetryLaterM;
 
     // Shows the table: its data rows below the fixed header row, and its column widths.
     void showTable(const ReportTable& table);

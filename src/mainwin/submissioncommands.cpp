@@ -6,11 +6,16 @@
 #include "core/messages.h"
 #include "report/htmlreport.h"
 #include "report/textreport.h"
+#include "submit/exchange.h"
 #include "reportpage.h"
 #include "widgets/desktopopen.h"
 #include "widgets/qtext.h"
 
 #include <QAction>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
 #include <QUrl>
 
 namespace lodestar {
@@ -19,6 +24,7 @@ void MainWindow::connectReportMenu() {
     connect(Report->ResetReportM, &QAction::triggered, this, &MainWindow::ResetReportMClick);
     connect(Report->GenerateHtmlReportM, &QAction::triggered, this, &MainWindow::GenerateReportMClick);
     connect(Report->GenerateTxtReportM, &QAction::triggered, this, &MainWindow::GenerateTxtReportMClick);
+    connect(Report->RetryLaterM, &QAction::triggered, this, &MainWindow::RetryLaterMClick);
 }
 
 void MainWindow::StartMClick() {
@@ -68,6 +74,24 @@ void MainWindow::GenerateTxtReportMClick() {
     if (showMessage(MessageKind::Information, "Report Saved to: " + file.string(), MessageButtons::OkOpen) ==
         MessageAnswer::Open)
         openWithDesktop(QUrl::fromLocalFile(toQ(file.string())));
+}
+
+void MainWindow::RetryLaterMClick() {
+    long wait = -1;
+    Lines engines;
+    for (const auto& row : reportTable_.rows)
+        if (const auto asked = row.size() > 4 ? retryAfterOf(row[4]) : std::nullopt) {
+            engines.push_back(row[0]);
+            wait = std::max(wait, *asked);
+        }
+    if (engines.empty()) {
+        showMessage(MessageKind::Information, "No engine of the report asked to be sent again later.");
+        return;
+    }
+    for (const auto& engine : engines)
+        setEngineTicked(engine, true);
+    showHint(QStringLiteral("Retrying %1 engines in %2 s").arg(engines.size()).arg(wait));
+    QTimer::singleShot(std::chrono::seconds(wait), this, [this] { emit retryRunRequested(); });
 }
 
 } // namespace lodestar

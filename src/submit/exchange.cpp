@@ -19,7 +19,7 @@ ExchangeResult failed(const HttpClient& client, const HttpError& e) {
     if (e.statusCode() == 429 || e.statusCode() == 503) {
         if (const auto wait = retryAfterSeconds(client.headerValue("Retry-After"), std::time(nullptr))) {
             result.retryAfter = static_cast<int>(*wait);
-            result.reason += " (retry after " + std::to_string(*wait) + " s)";
+            result.reason += retryAfterText(*wait);
         }
     }
     return result;
@@ -58,6 +58,20 @@ ExchangeResult httpExchange(const Lines& record, int timeoutSeconds) {
         return failed(client, e);
     }
     return {ExchangeResult::Kind::Passed, client.statusCode(), client.reasonPhrase()};
+}
+
+std::string retryAfterText(long seconds) {
+    return " (retry after " + std::to_string(seconds) + " s)";
+}
+
+std::optional<long> retryAfterOf(std::string_view failureText) {
+    constexpr std::string_view head = " (retry after ", tail = " s)";
+    const auto at = failureText.rfind(head);
+    if (at == std::string_view::npos || !failureText.ends_with(tail)) return std::nullopt;
+    const auto digits = failureText.substr(at + head.size(), failureText.size() - at - head.size() - tail.size());
+    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    return std::stol(std::string(digits));
 }
 
 Exchange withRetries(Exchange exchange, int retries) {

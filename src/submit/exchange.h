@@ -1,6 +1,9 @@
 #pragma once
 #include "submissionrun.h"
 
+#include <optional>
+#include <string_view>
+
 namespace lodestar {
 
 // Sends a request record with the HTTP client: the JSON bodies of an IndexNow record's "$JSON$"
@@ -9,6 +12,11 @@ namespace lodestar {
 // record's last two lines unless the last line is "None". An answer 429 or 503 with Retry-After is
 // failed with its wait: "429::Too Many Requests (retry after 120 s)".
 ExchangeResult httpExchange(const Lines& record, int timeoutSeconds);
+
+// " (retry after 120 s)", put after the reason of an answer that asked to wait, and the wait read
+// back from a recorded failure text (none when it has no such end).
+std::string retryAfterText(long seconds);
+std::optional<long> retryAfterOf(std::string_view failureText);
 
 // The longest wait a retry accepts; a server that asks for more is not tried again in this run.
 inline constexpr int kLongestRetryWait = 600;

@@ -5,6 +5,7 @@
 #include "data/catalogue.h"
 #include "guitestsupport.h"
 #include "mainwin/mainwindow.h"
+#include "mainwin/reportpage.h"
 #include "mainwin/startpage.h"
 #include "submit/ui/submittingwindow.h"
 #include "support/loopbackserver.h"
@@ -79,6 +80,7 @@ private slots:
     void cancelLeavesUntakenEnginesTicked();
     void endingTheProgramCutsWaitingRequestsShort();
     void indexNowKeyRowWarnsWithoutBlocking();
+    void retryLaterSendsWhatAskedToWaitOnceTheWaitIsOver();
 };
 
 void TestRun::startNeedsASavedProject() {
@@ -244,6 +246,46 @@ void TestRun::indexNowKeyRowWarnsWithoutBlocking() {
         QCOMPARE(keyRow()->foreground().color() == QColor(Qt::red), c.failed);
         QVERIFY(check.ActionButton->isEnabled());
     }
+}
+
+// An engine answered "429 Retry-After: 1": Retry Later ticks it and runs it again after that second.
+void TestRun::retryLaterSendsWhatAskedToWaitOnceTheWaitIsOver() {
+    std::atomic<int> busy = 1;
+    test::LoopbackServer server([&busy](test::Exchange& ex) {
+        if (ex.request().target.rfind("/busy", 0) == 0 && busy-- > 0)
+            ex.respond("429 Too Many Requests", {}, {"Retry-After: 1"});
+        else
+            ex.respond("200 OK");
+    });
+    test::TestHome home;
+    Lines db = runDatabase(server);
+    db.insert(db.begin(), "Busy");
+    db.insert(db.end(), {"$Busy$", "http://home/", "http://home/add", server.url("/busy"), "u=$URL$", "$GET$",
+                         "$Busy$END$"});
+    home.writeDatabase(db);
+    std::filesystem::create_directories(home.path() / "Projects");
+    test::ScriptedMessages messages{MessageAnswer::Yes};
+    AppWindows windows(home.path());
+    MainWindow& main = windows.mainWindow();
+    main.applyProjectState(test::completeProject("http://www.site.com/", {"Alpha", "Busy"}));
+    QVERIFY(main.saveProjectAs("Site"));
+    const auto row = [&](const std::string& engine) {
+        for (const auto& r : main.reportTable().rows)
+            if (r[0] == engine) return r;
+        return ReportRow{};
+    };
+    action(main, "StartM")->trigger();
+    windows.runCheck().ActionButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(action(main, "StartM")->isEnabled(), 20000);
+    const std::string today = formatDate(lodestar::today());
+    QCOMPARE(row("Busy"), (ReportRow{"Busy", today, "0", "1", "429::Too Many Requests (retry after 1 s)"}));
+
+    reportPage(main)->RetryLaterM->trigger();
+    QCOMPARE(statusPanel(main, 3)->text(), QStringLiteral("Retrying 1 engines in 1 s"));
+    QCOMPARE(main.currentProjectState().checkedEngines, (Lines{"Busy"}));
+    QTRY_COMPARE_WITH_TIMEOUT(row("Busy")[2], std::string("1"), 20000); // passed once the wait was over
+    QTRY_VERIFY_WITH_TIMEOUT(action(main, "StartM")->isEnabled(), 20000);
+    QCOMPARE(main.currentProjectState().checkedEngines, Lines{});
 }
 
 QTEST_MAIN(TestRun)

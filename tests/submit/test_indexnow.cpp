@@ -207,4 +207,8 @@ TEST(IndexNow, RetryAfterIsSecondsOrADate) {
     EXPECT_EQ(retryAfterSeconds("Tue, 14 Nov 2023 22:00:00 GMT", now), 0);
     EXPECT_EQ(retryAfterSeconds("soon", now), std::nullopt);
     EXPECT_EQ(retryAfterSeconds("", now), std::nullopt);
+    // Read back from a recorded failure, for Retry Later.
+    EXPECT_EQ(retryAfterOf("429::Too Many Requests" + retryAfterText(120)), 120);
+    EXPECT_EQ(retryAfterOf("404::Not Found"), std::nullopt);
+    EXPECT_EQ(retryAfterOf("503::x (retry after soon s)"), std::nullopt);
 }
