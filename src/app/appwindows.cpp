@@ -62,7 +62,7 @@ AppWindows::AppWindows(const std::filesystem::path& home) {
     updatesProgress_ = std::make_unique<DownloadProgressWindow>();
     support_ = std::make_unique<SupportWindow>(toQ(maker.supportForm), toQ(maker.supportMail));
     includeProject_ = std::make_unique<IncludeProjectWindow>(home);
-    about_ = std::make_unique<AboutWindow>();
+    about_ = std::make_unique<AboutWindow>(home);
     run_ = std::make_unique<WindowRun>(
         *main_, *submitting_, [options = options_.get()] { return options->currentOptions(); }, home);
     batch_ = std::make_unique<WindowBatch>(*main_, *run_, home);

@@ -23,8 +23,8 @@ std::filesystem::path namedHome() {
     return homeOption.empty() ? std::filesystem::path() : callerPath(homeOption);
 }
 
-std::string versionText() {
-    return std::string("lodestar-cli ") + kProgramVersion + "\nhome: " + locateHome(namedHome()).string();
+std::string cliVersion() {
+    return versionText("lodestar-cli", locateHome(namedHome()));
 }
 
 // The message for a command line we cannot read: the error, the usage of the command it concerns
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     app.add_option("--home", homeOption, "Use DIR as the home")
         ->type_name("DIR")
         ->check([](const std::string& dir) { return dir.empty() ? std::string("DIR is empty") : std::string(); });
-    app.set_version_flag("--version", versionText, "Print the version and the home's path, then exit");
+    app.set_version_flag("--version", cliVersion, "Print the version and the home's path, then exit");
     app.require_subcommand(1);
     app.fallthrough(); // --home may follow the command too
 

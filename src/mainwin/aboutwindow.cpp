@@ -2,6 +2,7 @@
 
 #include "core/programversion.h"
 #include "widgets/picture.h"
+#include "widgets/qtext.h"
 #include "widgets/windowplace.h"
 
 #include <QHBoxLayout>
@@ -27,7 +28,7 @@ const char* const kCredits =
 
 } // namespace
 
-AboutWindow::AboutWindow(QWidget* parent)
+AboutWindow::AboutWindow(const std::filesystem::path& home, QWidget* parent)
     : QWidget(parent) {
     setWindowTitle(QStringLiteral("About"));
 
@@ -40,6 +41,11 @@ AboutWindow::AboutWindow(QWidget* parent)
     picture->setPixmap(productPicture(QSize(360, 150)));
     auto* version = new QLabel(QStringLiteral("Version ") + QLatin1String(kProgramVersion), this);
     version->setObjectName(QStringLiteral("VersionLabel"));
+    // Where the projects are kept, to be found for a backup or a move; selectable to be copied.
+    auto* homeLabel = new QLabel(QStringLiteral("Home: ") + toQ(home.string()), this);
+    homeLabel->setObjectName(QStringLiteral("HomeLabel"));
+    homeLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    homeLabel->setWordWrap(true);
 
     auto* credits = new QPlainTextEdit(QString::fromUtf8(kCredits), this);
     credits->setObjectName(QStringLiteral("CreditsMemo"));
@@ -62,6 +68,7 @@ AboutWindow::AboutWindow(QWidget* parent)
     layout->addWidget(header);
     layout->addWidget(picture);
     layout->addWidget(version);
+    layout->addWidget(homeLabel);
     layout->addWidget(credits);
     layout->addLayout(buttons);
     makeFixedDialog(this, true);

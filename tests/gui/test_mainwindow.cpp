@@ -147,6 +147,8 @@ void TestMainWindow::startupFillsTheWindow() {
     QCOMPARE(windows_->databaseUpdate().SiteDbVersionLabel->text(), QStringLiteral("DBV-42"));
     QCOMPARE(windows_->databaseUpdate().ProgramVersionLabel->text(), QStringLiteral("1.1.0.3"));
     QCOMPARE(windows_->about().findChild<QLabel*>("VersionLabel")->text(), QStringLiteral("Version 1.1.0.3"));
+    QCOMPARE(windows_->about().findChild<QLabel*>("HomeLabel")->text(),
+             QStringLiteral("Home: ") + toQ(home_->path().string()));
 }
 
 void TestMainWindow::browsersWaitUntilShown() {
