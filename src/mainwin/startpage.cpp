@@ -15,6 +15,11 @@ namespace lodestar {
 
 StartPage::StartPage(QWidget* parent)
     : QWidget(parent)
+    , FirstStepsLabel(named(new QLabel(QStringLiteral("No project yet: press New and name one for your web site.\n"
+                                                      "Then fill in Site Info, tick engines in Sites & "
+                                                      "Categories and press Submit."),
+                                       this),
+                            "FirstStepsLabel"))
     , ProjectList(named(new QListWidget(this), "ProjectList"))
     , NewButton(named(new QPushButton(QStringLiteral("New"), this), "NewButton"))
     , OpenButton(named(new QPushButton(QStringLiteral("Open"), this), "OpenButton"))
@@ -22,6 +27,14 @@ StartPage::StartPage(QWidget* parent)
     , NotesMemo(named(new QPlainTextEdit(this), "NotesMemo"))
     , LogMemo(named(new QPlainTextEdit(this), "LogMemo"))
     , WelcomeMemo(named(new QPlainTextEdit(this), "WelcomeMemo")) {
+    FirstStepsLabel->setWordWrap(true);
+    FirstStepsLabel->setFrameShape(QFrame::StyledPanel);
+    FirstStepsLabel->setMargin(6);
+    // Every change of the list passes through its model, whoever fills it.
+    const auto* model = ProjectList->model();
+    connect(model, &QAbstractItemModel::rowsInserted, this, &StartPage::showFirstStepsWhenEmpty);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &StartPage::showFirstStepsWhenEmpty);
+    connect(model, &QAbstractItemModel::modelReset, this, &StartPage::showFirstStepsWhenEmpty);
     WelcomeMemo->setReadOnly(true);
     WelcomeMemo->setMaximumHeight(70);
     auto* picture = new QLabel(this);
@@ -49,9 +62,21 @@ StartPage::StartPage(QWidget* parent)
     details->addWidget(new QLabel(QStringLiteral("Log"), this));
     details->addWidget(LogMemo, 1);
 
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(projects, 1);
-    layout->addLayout(details, 1);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(projects, 1);
+    columns->addLayout(details, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(FirstStepsLabel); // across both columns, one line each on a usual screen
+    layout->addLayout(columns, 1);
+}
+
+// The list empties its model as it is destroyed, after the label is gone.
+StartPage::~StartPage() {
+    ProjectList->model()->disconnect(this);
+}
+
+void StartPage::showFirstStepsWhenEmpty() {
+    FirstStepsLabel->setVisible(ProjectList->count() == 0);
 }
 
 } // namespace lodestar

@@ -114,6 +114,7 @@ void TestMainWindow::startupFillsTheWindow() {
     QCOMPARE(startPage(main())->WelcomeMemo->toPlainText(), QStringLiteral(" Check for updates often."));
     QCOMPARE(startPage(main())->DateLabel->text(), QStringLiteral("Date"));
     QCOMPARE(itemTexts(startPage(main())->ProjectList), QStringList({"My Site", "Old Site"}));
+    QVERIFY(startPage(main())->FirstStepsLabel->isHidden()); // only a home without projects has it
 
     // The engine list ignores letter case; the report table sorts byte-wise.
     const auto* engines = sitesPage(main())->CheckListBox1;

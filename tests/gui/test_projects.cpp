@@ -72,6 +72,7 @@ private slots:
     void projectListCommands();
     void openProjectWindowListsAndDeletes();
     void pagesGoToPagesTxtAndComeBack();
+    void firstStartSaysWhatToDoFirst();
 };
 
 void TestProjects::newAsksAndEmptiesTheProject_data() {
@@ -447,6 +448,25 @@ void TestProjects::pagesGoToPagesTxtAndComeBack() {
     QCOMPARE(profilePage(main)->PagesMemo->toPlainText(),
              QStringLiteral("https://shop.example/a\t2026-12-01\nhttps://shop.example/c\n"));
     QVERIFY(!main.state().changed);
+}
+
+void TestProjects::firstStartSaysWhatToDoFirst() {
+    RunningProgram program; // a home with no General.ini: no project yet
+    const auto* start = startPage(program.main());
+    QVERIFY(start->FirstStepsLabel->isVisible());
+    QCOMPARE(start->FirstStepsLabel->text(),
+             QStringLiteral("No project yet: press New and name one for your web site.\n"
+                            "Then fill in Site Info, tick engines in Sites & Categories and press Submit."));
+
+    // The first project saved takes its place; removing the last one from the list brings it back.
+    program.saveAs(QStringLiteral("Shop"));
+    QCOMPARE(itemTexts(start->ProjectList), QStringList{"Shop"});
+    // Explicitly hidden or not, whichever page is in front now.
+    QVERIFY(start->FirstStepsLabel->isHidden());
+    selectProject(program.main(), QStringLiteral("Shop"));
+    program.main().findChild<QAction*>("RemoveProjectM")->trigger();
+    QCOMPARE(start->ProjectList->count(), 0);
+    QVERIFY(!start->FirstStepsLabel->isHidden());
 }
 
 #include "test_projects.moc"
