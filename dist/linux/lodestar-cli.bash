@@ -1,0 +1,100 @@
+# bash completion for lodestar-cli: commands, options, files, and the names of the home's projects
+# and engines.
+
+# Runs the program being completed on the home the line names, if it names one.
+_lodestar_cli_on_home() {
+    local i
+    for ((i = 1; i < COMP_CWORD; i++)); do
+        if [[ ${COMP_WORDS[i]} == --home ]]; then
+            "${COMP_WORDS[0]}" --home "${COMP_WORDS[i + 1]}" "$@" 2>/dev/null
+            return
+        fi
+    done
+    "${COMP_WORDS[0]}" "$@" 2>/dev/null
+}
+
+_lodestar_cli_projects() {
+    local home dir
+    home=$(_lodestar_cli_on_home --version | sed -n 's/^home: //p')
+    [[ -d $home/Projects ]] || return
+    for dir in "$home"/Projects/*/; do
+        dir=${dir%/}
+        printf '%s\n' "${dir##*/}"
+    done
+}
+
+_lodestar_cli() {
+    local cur prev words=() i command="" sub="" position=0
+    cur=${COMP_WORDS[COMP_CWORD]}
+    prev=${COMP_WORDS[COMP_CWORD - 1]}
+
+    # The command, its subcommand and how many arguments came before the one being completed.
+    for ((i = 1; i < COMP_CWORD; i++)); do
+        case ${COMP_WORDS[i]} in
+        --home | -j | --timeout) ((i++)) ;;
+        -*) ;;
+        *)
+            if [[ -z $command ]]; then
+                command=${COMP_WORDS[i]}
+            elif [[ -z $sub && ($command == db || $command == builder || $command == report) ]]; then
+                sub=${COMP_WORDS[i]}
+            else
+                ((position++))
+            fi
+            ;;
+        esac
+    done
+
+    case $prev in
+    --home)
+        COMPREPLY=($(compgen -d -- "$cur"))
+        return
+        ;;
+    -j | --timeout) return ;;
+    esac
+
+    if [[ $cur == -* ]]; then
+        case $command in
+        "") words=(--home --help --version) ;;
+        submit) words=(-j --timeout --json --help) ;;
+        request | batch) words=(--json --help) ;;
+        *) words=(--help) ;;
+        esac
+        COMPREPLY=($(compgen -W "${words[*]}" -- "$cur"))
+        return
+    fi
+
+    local IFS=$'\n'
+    case $command in
+    "") COMPREPLY=($(compgen -W $'db\nrequest\nsubmit\nreport\nbatch\nbuilder' -- "$cur")) ;;
+    db)
+        case $sub in
+        "") COMPREPLY=($(compgen -W $'decrypt\nencrypt\nengines' -- "$cur")) ;;
+        decrypt | encrypt) COMPREPLY=($(compgen -f -- "$cur")) ;;
+        esac
+        ;;
+    builder)
+        case $sub in
+        "") COMPREPLY=($(compgen -W $'engines\nshow' -- "$cur")) ;;
+        *) [[ $position -eq 0 ]] && COMPREPLY=($(compgen -f -- "$cur")) ;;
+        esac
+        ;;
+    report)
+        if [[ -z $sub ]]; then
+            COMPREPLY=($(compgen -W $'html\ntxt' -- "$cur"))
+        elif [[ $position -eq 0 ]]; then
+            COMPREPLY=($(compgen -W "$(_lodestar_cli_projects)" -- "$cur"))
+        fi
+        ;;
+    submit) [[ $position -eq 0 ]] && COMPREPLY=($(compgen -W "$(_lodestar_cli_projects)" -- "$cur")) ;;
+    request)
+        if [[ $position -eq 0 ]]; then
+            COMPREPLY=($(compgen -W "$(_lodestar_cli_projects)" -- "$cur"))
+        elif [[ $position -eq 1 ]]; then
+            COMPREPLY=($(compgen -W "$(_lodestar_cli_on_home db engines)" -- "$cur"))
+        fi
+        ;;
+    batch) [[ $position -eq 0 ]] && COMPREPLY=($(compgen -f -- "$cur")) ;;
+    esac
+} &&
+    complete -F _lodestar_cli -o filenames lodestar-cli
