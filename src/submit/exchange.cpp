@@ -60,6 +60,14 @@ ExchangeResult httpExchange(const Lines& record, int timeoutSeconds) {
     return {ExchangeResult::Kind::Passed, client.statusCode(), client.reasonPhrase()};
 }
 
+void useConnection(HttpClient& client, const ConnectionSettings& connection) {
+    if (connection.useProxy) {
+        client.proxy = connection.server;
+        client.proxyPort = connection.port;
+    }
+    client.timeout = connection.timeout;
+}
+
 std::string retryAfterText(long seconds) {
     return " (retry after " + std::to_string(seconds) + " s)";
 }

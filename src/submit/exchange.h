@@ -1,10 +1,16 @@
 #pragma once
+#include "data/settings.h"
 #include "submissionrun.h"
 
 #include <optional>
 #include <string_view>
 
 namespace lodestar {
+
+class HttpClient;
+
+// Points a client at the options' proxy, when one is used, with the options' time-out.
+void useConnection(HttpClient& client, const ConnectionSettings& connection);
 
 // Sends a request record with the HTTP client: the JSON bodies of an IndexNow record's "$JSON$"
 // section each as a post to line 3; else a GET to line 3 + "?" + line 4 when the record has "$GET$",

@@ -2,6 +2,7 @@
 
 #include "core/text.h"
 #include "engineblock.h"
+#include "exchange.h"
 #include "net/httpclient.h"
 #include "net/urlparts.h"
 #include "submissionrun.h"
@@ -15,8 +16,6 @@ namespace {
 
 // A key file holds the key and perhaps a line break; anything much longer is not a key file.
 constexpr std::uint64_t kKeyFileLimit = 1024;
-
-struct KeyFileTooLong {};
 
 // The day of a sitemap's lastmod ("2026-12-01" or "2026-12-01T10:00:00+00:00").
 std::optional<Date> lastmodDay(std::string_view lastmod) {
@@ -120,16 +119,11 @@ KeyCheck checkIndexNowKey(const std::string& siteUrl, const std::string& key, co
     const std::string keyUrl = originOf(*site) + "/" + key + ".txt";
     HttpClient client;
     client.url = keyUrl;
-    if (connection.useProxy) {
-        client.proxy = connection.server;
-        client.proxyPort = connection.port;
-    }
-    client.timeout = connection.timeout;
+    useConnection(client, connection);
     std::ostringstream body;
     client.rcvdStream = &body;
-    client.onDocData = [](std::uint64_t received) {
-        if (received > kKeyFileLimit) throw KeyFileTooLong{};
-    };
+    client.maxBody = kKeyFileLimit;
+    client.cutBody = true;
     const auto elsewhere = [&]() -> std::optional<std::string> {
         const auto last = splitUrl(client.effectiveUrl());
         if (last && last->host != site->host) return last->host;
@@ -137,8 +131,6 @@ KeyCheck checkIndexNowKey(const std::string& siteUrl, const std::string& key, co
     };
     try {
         client.get();
-    } catch (const KeyFileTooLong&) {
-        return {false, "The IndexNow key file " + keyUrl + " holds more than the key"};
     } catch (const HttpError& e) {
         if (const auto host = elsewhere())
             return {false, "The IndexNow key file " + keyUrl + " redirects to another host: " + *host};
@@ -147,6 +139,7 @@ KeyCheck checkIndexNowKey(const std::string& siteUrl, const std::string& key, co
     }
     if (const auto host = elsewhere())
         return {false, "The IndexNow key file " + keyUrl + " redirects to another host: " + *host};
+    if (client.bodyCut()) return {false, "The IndexNow key file " + keyUrl + " holds more than the key"};
     if (trimmedKeyFile(body.str()) != key)
         return {false, "The IndexNow key file " + keyUrl + " does not hold the key"};
     return {true, "The IndexNow key file " + keyUrl + " holds the key"};

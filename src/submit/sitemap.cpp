@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/files.h"
+#include "exchange.h"
 #include "net/httpclient.h"
 #include "net/urlparts.h"
 #include "submissionrun.h"
@@ -26,8 +27,6 @@ constexpr size_t kIndexLimit = 1000;
 struct DocFree {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
 };
-
-struct TooLarge {};
 
 std::string inflated(std::string_view bytes, const std::string& source) {
     z_stream z{};
@@ -81,23 +80,17 @@ std::string fetch(const std::string& source, const ConnectionSettings& connectio
     if (!splitUrl(source)) return readFile(source, kSitemapLimit + 1);
     HttpClient client;
     client.url = source;
-    if (connection.useProxy) {
-        client.proxy = connection.server;
-        client.proxyPort = connection.port;
-    }
-    client.timeout = connection.timeout;
+    useConnection(client, connection);
     std::ostringstream body;
     client.rcvdStream = &body;
-    client.onDocData = [](std::uint64_t received) {
-        if (received > kSitemapLimit) throw TooLarge{};
-    };
+    client.maxBody = kSitemapLimit;
+    client.cutBody = true;
     try {
         client.get();
-    } catch (const TooLarge&) {
-        throw Error(source + " holds more than 50 MB");
     } catch (const HttpError& e) {
         throw Error("Cannot read " + source + ": " + failureText(e.statusCode(), e.reasonPhrase()));
     }
+    if (client.bodyCut()) throw Error(source + " holds more than 50 MB");
     return std::move(body).str();
 }
 
