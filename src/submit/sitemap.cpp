@@ -124,7 +124,12 @@ SitemapDocument parseSitemap(std::string_view bytes, const std::string& source) 
             const xmlNode* loc = child(url, "loc");
             if (!loc) continue;
             const xmlNode* lastmod = child(url, "lastmod");
-            out.pages.push_back({text(loc), lastmod ? text(lastmod) : std::string()});
+            // An address holds no white space; one that does (or a date with a line break) would not
+            // survive as one line of Pages.txt.
+            std::string address = text(loc), changed = lastmod ? text(lastmod) : std::string();
+            if (address.empty() || address.find_first_of(" \t\r\n") != std::string::npos) continue;
+            if (changed.find_first_of("\t\r\n") != std::string::npos) changed.clear();
+            out.pages.push_back({std::move(address), std::move(changed)});
         }
     } else if (root && name(root) == "sitemapindex") {
         for (const xmlNode* map = root->children; map; map = map->next)

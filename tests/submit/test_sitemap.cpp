@@ -100,6 +100,11 @@ TEST(Sitemap, WhatIsNoSitemapIsRefusedWithItsName) {
     // Entities are not expanded, and nothing is fetched for a DTD.
     const std::string entity = "<!DOCTYPE urlset [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
                                "<urlset><url><loc>http://127.0.0.1/&e;</loc></url></urlset>";
+    // An address with white space inside, or a date with a line break, cannot be a line of Pages.txt.
+    const SitemapDocument broken = parseSitemap("<urlset><url><loc>http://127.0.0.1/a\nb</loc></url>"
+                                                "<url><loc>http://127.0.0.1/c</loc><lastmod>2026\n12</lastmod></url></urlset>",
+                                                "broken");
+    EXPECT_EQ(broken.pages, (SitePages{{"http://127.0.0.1/c", ""}}));
     const SitemapDocument doc = parseSitemap(entity, "entity");
     ASSERT_EQ(doc.pages.size(), 1u);
     EXPECT_EQ(doc.pages[0].url.find("root:"), std::string::npos);
