@@ -1,6 +1,8 @@
-// A server's answer as the HTTP client reads it for a run or the database update: the input is sent
+// A server's answer as the HTTP client reads it for a run, the database update or the Engine
+// Builder's test submission (which keeps the head of a long body in a capture file): the input is sent
 // as the whole answer (status line, header lines, body) by a server on 127.0.0.1, which is also the
 // proxy of every request, so a redirect named in the input comes back to it and never leaves the machine.
+#include "builder/testsubmission.h"
 #include "fuzzsupport.h"
 #include "fuzztarget.h"
 #include "net/httpclient.h"
@@ -98,9 +100,14 @@ LODESTAR_FUZZ_TARGET(http_answer) {
     client.timeout = 10;
     client.rcvdStream = &body;
     client.maxBody = kMaxBody;
+    client.cutBody = size % 2 == 1;
     client.onHeaderEnd = [&] { contentLength(client.rcvdHeader()); };
     try {
         client.get();
+        size_t kept = 0;
+        for (const auto& line : answerCapture(client.rcvdHeader(), body.str(), client.bodyCut()))
+            kept += line.starts_with("Hdr> ") ? 0 : line.size();
+        fuzz::require(kept <= kMaxBody + 200, "a capture holds more than the body kept");
     } catch (const HttpError&) {
     }
     fuzz::require(client.reasonPhrase().size() <= kReasonPhraseLimit * 4, "a reason phrase is kept whole");

@@ -11,8 +11,8 @@
 #include "mainwin/aboutwindow.h"
 #include "mainwin/mainwindow.h"
 #include "mainwin/supportwindow.h"
-#include "report/ui/reportprogresswindow.h"
 #include "net/httpclient.h"
+#include "report/ui/reportprogresswindow.h"
 #include "submit/indexnow.h"
 #include "submit/ui/batchlistwindow.h"
 #include "submit/ui/includeprojectwindow.h"
@@ -24,6 +24,7 @@
 #include "tools/ui/downloadprogresswindow.h"
 #include "tools/ui/optionswindow.h"
 #include "tools/ui/runcheckwindow.h"
+#include "tools/ui/sitecheckwindow.h"
 #include "widgets/qtext.h"
 #include "widgets/windowplace.h"
 
@@ -37,10 +38,9 @@ AppWindows::AppWindows(const std::filesystem::path& home) {
     const MakerInfo maker = readMakerInfo(home);
 
     // The creation order: main window, options, meta tag generator, database update, Engine Builder
-    // (which makes its new database, save and open windows), [single-site verification,] submission
+    // (which makes its new database, save and open windows), single-site verification, submission
     // check, submission progress, report progress, Save Project As, Open Project, Batch List, character
-    // and word limits, update progress, support window, add-to-batch window, About window. The window
-    // in brackets is still to come.
+    // and word limits, update progress, support window, add-to-batch window, About window.
     main_ = std::make_unique<MainWindow>(home, maker);
     options_ = std::make_unique<OptionsWindow>(home);
     metaTags_ = std::make_unique<MetaTagsWindow>();
@@ -50,6 +50,7 @@ AppWindows::AppWindows(const std::filesystem::path& home) {
     builderLink_ = std::make_unique<BuilderLink>(*main_, *options_);
     builder_ = std::make_unique<EngineBuilderWindow>(home);
     builder_->setHost(builderLink_.get());
+    siteCheck_ = std::make_unique<SiteCheckWindow>();
     runCheck_ = std::make_unique<RunCheckWindow>();
     submitting_ = std::make_unique<SubmittingWindow>();
     reportProgress_ = std::make_unique<ReportProgressWindow>();
@@ -129,6 +130,10 @@ void AppWindows::connectEngineBuilder() {
     QObject::connect(main, &MainWindow::engineBuilderRequested, builder, [builder] { bringUp(builder); });
     QObject::connect(builder, &EngineBuilderWindow::limitPlaceholderChosen, limits, &LimitsWindow::showFor);
     QObject::connect(limits, &LimitsWindow::limitsChosen, builder, &EngineBuilderWindow::applyLimit);
+    auto* siteCheck = siteCheck_.get();
+    QObject::connect(builder, &EngineBuilderWindow::siteCheckRequested, siteCheck,
+                     [main, siteCheck] { siteCheck->showFor(main->currentProfile(), main->categoryBoxText()); });
+    QObject::connect(siteCheck, &SiteCheckWindow::checked, builder, &EngineBuilderWindow::siteChecked);
     QObject::connect(main, &MainWindow::tagGeneratorRequested, metaTags,
                      [main, metaTags] { metaTags->showFor(main->currentProfile()); });
 }
@@ -146,8 +151,10 @@ void AppWindows::checkIndexNowKey(const Profile& profile) {
         runCheck_->setCheckRow(name, toQ(result.text), !result.ok);
     });
     const ConnectionSettings connection = options_->currentOptions().connection;
-    watcher->setFuture(QtConcurrent::run([url = profile[ProfileField::URL], key = profile[ProfileField::Pass],
-                                          connection] { return lodestar::checkIndexNowKey(url, key, connection); }));
+    watcher->setFuture(
+        QtConcurrent::run([url = profile[ProfileField::URL], key = profile[ProfileField::Pass], connection] {
+            return lodestar::checkIndexNowKey(url, key, connection);
+        }));
 }
 
 void AppWindows::connectBatchList() {

@@ -19,6 +19,7 @@ class SupportWindow;
 class MainWindow;
 class OptionsWindow;
 class RunCheckWindow;
+class SiteCheckWindow;
 class DownloadProgressWindow;
 class EngineBuilderWindow;
 class LimitsWindow;
@@ -37,6 +38,7 @@ public:
     OptionsWindow& options() { return *options_; }
     DatabaseUpdateWindow& databaseUpdate() { return *dbUpdate_; }
     RunCheckWindow& runCheck() { return *runCheck_; }
+    SiteCheckWindow& siteCheck() { return *siteCheck_; }
     SubmittingWindow& submitting() { return *submitting_; }
     ReportProgressWindow& reportProgress() { return *reportProgress_; }
     BatchListWindow& batchList() { return *batchList_; }
@@ -65,6 +67,7 @@ private:
     std::unique_ptr<DatabaseUpdateWindow> dbUpdate_;
     std::unique_ptr<BuilderLink> builderLink_;
     std::unique_ptr<EngineBuilderWindow> builder_;
+    std::unique_ptr<SiteCheckWindow> siteCheck_;
     std::unique_ptr<RunCheckWindow> runCheck_;
     std::unique_ptr<SubmittingWindow> submitting_;
     std::unique_ptr<ReportProgressWindow> reportProgress_;

@@ -136,6 +136,12 @@ EngineEditor BuilderDatabase::load(const std::string& asked) const {
     return editorFromBlock(name, Lines(lines_.begin() + block.start, lines_.begin() + block.end + 1));
 }
 
+Lines BuilderDatabase::engineBlock(const std::string& name) const {
+    const BlockRange block = blockRange(name);
+    if (block.start < 0 || block.end < 0) return {};
+    return Lines(lines_.begin() + block.start, lines_.begin() + block.end);
+}
+
 BuilderDatabase::BlockRange BuilderDatabase::blockRange(const std::string& name) const {
     const std::string startLine = blockStartLine(name);
     BlockRange block{findMarker(lines_, startLine), -1};
@@ -143,9 +149,11 @@ BuilderDatabase::BlockRange BuilderDatabase::blockRange(const std::string& name)
     block.end = findMarker(lines_, blockEndLine(name), block.start + 1);
     if (block.end < 0) return block;
     // A start line left without its end (a block cut short in a file edited by hand) belongs to no
-    // block: the block is the one whose start line stands last before the end line.
-    for (int at; (at = findMarker(lines_, startLine, block.start + 1)) >= 0 && at < block.end;)
-        block.start = at;
+    // block: the block is the one whose start line stands last before the end line. Only a line written
+    // as the start line is, letter case and all, counts: the block of "Adult" holds the rule "$ADULT$".
+    for (int at = findMarker(lines_, startLine, block.start + 1); at >= 0 && at < block.end;
+         at = findMarker(lines_, startLine, at + 1))
+        if (lines_[static_cast<size_t>(at)] == startLine) block.start = at;
     return block;
 }
 

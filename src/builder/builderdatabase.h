@@ -45,6 +45,9 @@ public:
     // The editor's content for a listed engine, read from its block by position. Throws Error
     // saying why when the engine is not listed or its block is missing or cut short.
     EngineEditor load(const std::string& name) const;
+    // The engine's block from its start line up to, not including, its end line, as the request
+    // builder reads it; empty when it has none or its end line is missing.
+    Lines engineBlock(const std::string& name) const;
     // Takes the engine's name lines, blocks and category-site entries out of the database (a file
     // edited by hand may hold more than one of each).
     void remove(const std::string& name);

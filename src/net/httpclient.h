@@ -22,6 +22,8 @@ public:
     HttpError(int statusCode, const std::string& reasonPhrase);
     int statusCode() const { return statusCode_; }
     const std::string& reasonPhrase() const { return reasonPhrase_; }
+    // The failure as the user is told it: the reason phrase, or for an answer without one its status.
+    std::string reasonText() const { return reasonPhrase_.empty() ? what() : reasonPhrase_; }
 
 private:
     int statusCode_;

@@ -5,6 +5,7 @@
 #include "data/settings.h"
 #include "data/sitepages.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,15 @@ std::string formEncode(std::string_view text);
 // The marker line of a rule failure, the record's second line.
 inline constexpr std::string_view kDidNotMeetRules = "Did Not Meet Rules";
 
+// The Engine Builder's test submission builds by the same rules with two differences: the site-specific
+// category is the text chosen in the main window's category list, asked for only when the data line
+// uses a category section, and the record ends without proxy lines or "None".
+struct TestVariant {
+    // The chosen text, or nullopt when there is none (the engine is not among the main window's sites,
+    // or nothing is selected for it).
+    std::function<std::optional<std::string>()> chosenCategory;
+};
+
 // What the builder reads for one engine.
 struct RequestInputs {
     Lines block; // the engine's block, from "$Name$" up to its end line
@@ -30,6 +40,8 @@ struct RequestInputs {
     // The site's pages: an IndexNow engine is sent the changed ones in JSON posts instead of its
     // request when there are any.
     const SitePages* pages = nullptr;
+    // Set for the Engine Builder's test submission.
+    std::optional<TestVariant> test;
 };
 
 struct RequestOutcome {

@@ -41,11 +41,6 @@ private:
     HttpClient& client_;
 };
 
-// The client's reason text; an answer without a reason phrase is named by its status.
-std::string reasonText(const HttpError& error) {
-    return error.reasonPhrase().empty() ? error.what() : error.reasonPhrase();
-}
-
 } // namespace
 
 UpdateList fetchUpdateList(HttpClient& client, const UpdateAccess& access, const std::string& url,
@@ -56,7 +51,7 @@ UpdateList fetchUpdateList(HttpClient& client, const UpdateAccess& access, const
         RepeatingTimer timer(interval, std::move(listTimedOut));
         client.get();
     } catch (const HttpError& e) {
-        return {{}, kListFailed + reasonText(e)};
+        return {{}, kListFailed + e.reasonText()};
     }
     return {splitLines(buffer.str()), {}};
 }
@@ -138,7 +133,7 @@ void downloadDatabases(HttpClient& client, const UpdateAccess& access, const Lin
         try {
             cipherText = downloadDatabase(client, access, url, hooks.progress);
         } catch (const HttpError& e) {
-            failure = kDownloadFailed + reasonText(e);
+            failure = kDownloadFailed + e.reasonText();
         } catch (const std::exception&) {
             stop = true;
         }

@@ -2,20 +2,21 @@
 
 namespace lodestar {
 
-std::string formattedNumber(const Profile& p, ProfileField countryCode)
-{
+std::string formattedNumber(const Profile& p, ProfileField countryCode) {
     const auto part = [&](int i) -> const std::string& {
         return p[static_cast<ProfileField>(static_cast<int>(countryCode) + i)];
     };
     return part(0) + "-" + part(1) + "-" + part(2) + "-" + part(3) + " " + part(4);
 }
 
-std::vector<CheckRow> runCheckRows(const Profile& p)
-{
+namespace {
+
+// The profile as both check windows list it; `checked`: empty required fields are marked missing.
+std::vector<CheckRow> profileRows(const Profile& p, bool checked) {
     using F = ProfileField;
     std::vector<CheckRow> rows;
     const auto add = [&](std::string name, std::string value, bool required) {
-        const bool missing = required && value.empty();
+        const bool missing = checked && required && value.empty();
         rows.push_back({std::move(name), missing ? kFillIn : std::move(value), missing});
     };
     add("URL", p[F::URL], true);
@@ -40,6 +41,18 @@ std::vector<CheckRow> runCheckRows(const Profile& p)
     add("Country", countryText(p), false);
     add("Phone", formattedNumber(p, F::CCode), false);
     add("Fax", formattedNumber(p, F::FCCode), false);
+    return rows;
+}
+
+} // namespace
+
+std::vector<CheckRow> runCheckRows(const Profile& p) {
+    return profileRows(p, true);
+}
+
+std::vector<CheckRow> siteCheckRows(const Profile& p, const std::string& category) {
+    std::vector<CheckRow> rows = profileRows(p, false);
+    rows.insert(rows.begin() + 2, CheckRow{"Category", category, false});
     return rows;
 }
 

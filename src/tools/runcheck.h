@@ -19,6 +19,10 @@ inline constexpr const char* kFillIn = "--Fill In--";
 // only when its text is exactly empty.
 std::vector<CheckRow> runCheckRows(const Profile& profile);
 
+// The rows the single-site check window lists for a test submission to one site: the same, with the
+// category box's text after the URL title, and no field tested for emptiness.
+std::vector<CheckRow> siteCheckRows(const Profile& profile, const std::string& category);
+
 // Phone or fax as the check windows show it: "1-555-123-4567 89" (separators stay for empty parts).
 std::string formattedNumber(const Profile& profile, ProfileField countryCode);
 

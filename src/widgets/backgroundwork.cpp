@@ -7,7 +7,12 @@
 namespace lodestar {
 
 BackgroundWork::BackgroundWork(QObject* parent)
-    : QObject(parent) {}
+    : QObject(parent) {
+    aborter_.setInterval(20);
+    connect(&aborter_, &QTimer::timeout, this, [this] {
+        if (abort_) abort_();
+    });
+}
 
 BackgroundWork::~BackgroundWork() {
     if (!thread_.joinable()) return;
@@ -33,11 +38,18 @@ bool BackgroundWork::start(std::function<void()> work, std::function<void()> don
                 this,
                 [this, done = std::move(done)] {
                     busy_ = false;
+                    aborter_.stop();
                     done();
                 },
                 Qt::QueuedConnection);
         });
     return true;
+}
+
+void BackgroundWork::cancel() {
+    if (!busy_) return;
+    if (abort_) abort_();
+    aborter_.start();
 }
 
 } // namespace lodestar

@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 #include <future>
@@ -20,14 +21,17 @@ public:
 
     bool busy() const { return busy_; }
     // Runs `work` on the thread and then `done` on this object's thread. `abort` must make the work
-    // return soon; it is called from this object's thread, only while the object is being destroyed.
-    // Refused (false) while busy.
+    // return soon; it is called from this object's thread, by cancel() and while the object is being
+    // destroyed. Refused (false) while busy.
     bool start(std::function<void()> work, std::function<void()> done, std::function<void()> abort);
+    // Cuts the work going on short: its abort now and again until it has returned.
+    void cancel();
 
 private:
     std::thread thread_;
     std::future<void> ended_; // ready once the work has returned
     std::function<void()> abort_;
+    QTimer aborter_; // repeats the abort of a cancelled work until it returns
     bool busy_ = false;
 };
 

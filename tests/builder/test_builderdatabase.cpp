@@ -398,6 +398,25 @@ TEST(BuilderDatabase, RemoveLeavesABlockWithoutItsEndLineInPlace) {
     EXPECT_EQ(std::count(db.lines().begin(), db.lines().end(), "$A$"), 1); // the cut-short block stays
 }
 
+TEST(BuilderDatabase, EnginesNamedLikeARuleLoadWhole) {
+    // Their blocks hold a line equal to their start line but for letter case: "$ADULT$", "$Type$"...
+    for (const char* name : {"Adult", "Day", "Type", "Ref"}) {
+        EngineEditor e = exampleEngine(name);
+        e.businessOnly = true;
+        e.referer = "http://r/";
+        BuilderDatabase db;
+        db.store(e);
+        const EngineEditor loaded = db.load(name);
+        EXPECT_EQ(loaded.submitCgi, "Q") << name;
+        EXPECT_EQ(loaded.days, "45") << name;
+        EXPECT_FALSE(loaded.adultOk) << name; // its block holds "$ADULT$"
+        EXPECT_TRUE(loaded.businessOnly) << name;
+        EXPECT_EQ(loaded.referer, "http://r/") << name;
+        EXPECT_EQ(db.engineBlock(name).front(), "$" + std::string(name) + "$");
+        EXPECT_EQ(db.engineBlock(name).back(), "$POST$");
+    }
+}
+
 TEST(EngineEditor, CategoryRadioSwitchesTheFirstOtherMarker) {
     struct Case {
         std::vector<std::string> values;

@@ -345,3 +345,56 @@ TEST(RequestBuilder, SkipsEnginesWhoseDefinitionCannotBeUsed) {
     in.block = {"$Short$", "http://home/", "http://home/add", "http://home/cgi"};
     EXPECT_NE(buildRequest(in).reason.find("fewer than five lines"), std::string::npos);
 }
+
+TEST(RequestBuilder, TestVariantTakesTheChosenCategoryTextAndAddsNoProxy) {
+    const Lines catf1{"$CATF1$", "Arts", "Science", "$END$"};
+    const Lines catf2{"$CATF2$", "1", "Arts", "2", "Science", "$END$"};
+    const struct {
+        const char* name;
+        std::string data;
+        Lines extra;
+        std::optional<std::string> chosen;
+        Kind kind;
+        std::string sent; // the data line, or the reason of a skip
+        bool asked;
+    } cases[] = {
+        {"CATF1: the text itself", "c=$CATF1$", catf1, "Science", Kind::Built, "c=Science", true},
+        {"CATF2: the first line of the pair whose second line it is", "c=$CATF2$", catf2, "Science", Kind::Built,
+         "c=2", true},
+        {"the text is encoded",
+         "c=$CATF1$",
+         {"$CATF1$", "A & B", "$END$"},
+         "A & B",
+         Kind::Built,
+         "c=A+%26+B",
+         true},
+        {"no choice", "c=$CATF2$", catf2, std::nullopt, Kind::Skipped, "no category chosen for Eng", true},
+        {"a choice the list does not pair", "c=$CATF2$", catf2, "1", Kind::Skipped,
+         "no category chosen for Eng: \"1\" is not in its list", true},
+        {"a data line without the placeholder never asks", "u=$URL$", catf2, std::nullopt, Kind::Built,
+         "u=http%3A%2F%2Fwww%2Esite%2Ecom%2F", false},
+        {"a block without the section never asks", "c=$CATF1$", {}, std::nullopt, Kind::Built, "c=$CATF1$", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool asked = false;
+        const Built b = build(c.data, c.extra, [&](Profile&, RequestInputs& in) {
+            in.proxy.useProxy = true;
+            in.proxy.server = "proxy";
+            in.proxy.port = "8080";
+            in.siteChoice = "0"; // not read by a test
+            in.test = TestVariant{[&] {
+                asked = true;
+                return c.chosen;
+            }};
+        });
+        EXPECT_EQ(b.outcome.kind, c.kind);
+        EXPECT_EQ(asked, c.asked);
+        if (c.kind == Kind::Skipped) {
+            EXPECT_EQ(b.outcome.reason, c.sent);
+            continue;
+        }
+        EXPECT_EQ(b.data(), c.sent);
+        EXPECT_EQ(b.outcome.record.back(), "$POST$"); // the block's last line: no proxy, no "None"
+    }
+}

@@ -8,8 +8,7 @@ using namespace lodestar;
 
 namespace {
 
-Profile complete()
-{
+Profile complete() {
     Profile p;
     using F = ProfileField;
     for (F f : {F::URL, F::URLTitle, F::User, F::Pass, F::First, F::Last, F::Email, F::Street, F::City})
@@ -22,8 +21,7 @@ Profile complete()
 
 } // namespace
 
-TEST(RunCheck, RowsInOrderWithFormattedNumbers)
-{
+TEST(RunCheck, RowsInOrderWithFormattedNumbers) {
     Profile p = complete();
     p[ProfileField::CCode] = "1";
     p[ProfileField::ACode] = "555";
@@ -45,12 +43,11 @@ TEST(RunCheck, RowsInOrderWithFormattedNumbers)
         EXPECT_FALSE(row.missing) << row.name;
 }
 
-TEST(RunCheck, OnlyExactlyEmptyRequiredFieldsAreMissing)
-{
+TEST(RunCheck, OnlyExactlyEmptyRequiredFieldsAreMissing) {
     struct Case {
         const char* name;
         std::function<void(Profile&)> change;
-        int row;  // table row (1-based, as the window shows it)
+        int row; // table row (1-based, as the window shows it)
         bool missing;
     };
     const Case cases[] = {
@@ -69,4 +66,23 @@ TEST(RunCheck, OnlyExactlyEmptyRequiredFieldsAreMissing)
         EXPECT_EQ(row.missing, c.missing) << c.name;
         EXPECT_EQ(row.value == kFillIn, c.missing) << c.name;
     }
+}
+
+TEST(RunCheck, SiteCheckRowsAddTheCategoryAndMarkNothing) {
+    Profile p;
+    p[ProfileField::URL] = "http://site/";
+    const auto rows = siteCheckRows(p, "Arts");
+    ASSERT_EQ(rows.size(), 33u);
+    const std::vector<std::pair<size_t, std::string>> names{
+        {0, "URL"},      {1, "URL Title"},  {2, "Category"},     {3, "Site Type"},
+        {6, "Language"}, {7, "Key Word 1"}, {18, "Key Word 12"}, {19, ""},
+        {20, "Company"}, {30, "Country"},   {31, "Phone"},       {32, "Fax"}};
+    for (const auto& [row, name] : names)
+        EXPECT_EQ(rows[row].name, name) << row;
+    EXPECT_EQ(rows[0].value, "http://site/");
+    EXPECT_EQ(rows[2].value, "Arts");
+    EXPECT_EQ(rows[7].value, ""); // an empty keyword is shown empty, not "--Fill In--"
+    EXPECT_EQ(rows[31].value, "--- ");
+    for (const auto& row : rows)
+        EXPECT_FALSE(row.missing) << row.name;
 }

@@ -57,7 +57,9 @@ EngineBuilderWindow::EngineBuilderWindow(const std::filesystem::path& home, QWid
     , save_(std::make_unique<SaveEngineDbWindow>())
     , open_(std::make_unique<OpenEngineDbWindow>(home))
     , downloadClient_(std::make_unique<HttpClient>())
-    , download_(std::make_unique<BackgroundWork>()) {
+    , download_(std::make_unique<BackgroundWork>())
+    , testClient_(std::make_unique<HttpClient>())
+    , testWork_(std::make_unique<BackgroundWork>()) {
     setWindowTitle(QStringLiteral("Engine Builder"));
     buildMenus();
     buildToolBar();
@@ -69,6 +71,7 @@ EngineBuilderWindow::EngineBuilderWindow(const std::filesystem::path& home, QWid
     connectSheets();
     connectProjectWindows();
     connectFormReading();
+    connectTestRun();
 
     auto* central = new QWidget(this);
     auto* layout = new QHBoxLayout(central);
@@ -107,8 +110,7 @@ void EngineBuilderWindow::buildMenus() {
     QMenu* submission = menuBar()->addMenu(QStringLiteral("&Submission"));
     SubmitSaveM = menuAction(submission, "Submit and Save", "SubmitSaveM");
     CancelSubmissionM = menuAction(submission, "Cancel Submission", "CancelSubmissionM");
-    // Test submissions come with the test run.
-    SubmitSaveM->setEnabled(false);
+    // Enabled by the start of a test run, until it is chosen.
     CancelSubmissionM->setEnabled(false);
 
     QMenu* sites = menuBar()->addMenu(QStringLiteral("S&ites"));

@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 
+#include <atomic>
 #include <filesystem>
 
 class QAction;
@@ -54,9 +55,14 @@ public:
     SaveEngineDbWindow& saveWindow() { return *save_; }
     OpenEngineDbWindow& openWindow() { return *open_; }
 
+    // "OK" of the single-site check: the "Submit Verification" sheet's "Yes" is enabled.
+    void siteChecked();
+
 signals:
     // A placeholder that takes limits was picked in the field grid: the limits window is to ask.
     void limitPlaceholderChosen(const QString& placeholder);
+    // "Submit" of the "Submit Verification" sheet: the single-site check window is to be shown.
+    void siteCheckRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -85,6 +91,16 @@ private:
     // The harvest over the page source box, for the category field `attribute`.
     void harvestPage(const std::string& attribute);
 
+    // Test submissions (testrun.cpp).
+    void connectTestRun();
+    void SubmitSaveClick();
+    void testNextEngine();
+    void sendTest(const std::string& name, const Lines& record);
+    // The end of a test run: "Pages Saved to: " and the folder, or the failure that ended it.
+    void endTestRun(const std::string& failure);
+    void CancelSubmissionClick();
+    void YesClick();
+
     // The engine DB project commands (builderprojects.cpp).
     void connectProjectWindows();
     void SaveDBClick();
@@ -100,6 +116,13 @@ private:
     std::string fileName_;
     Lines fieldList_; // the hidden list of the last harvest
     Lines trace_;     // every attribute the harvests looked at, the last kTraceLimit of them
+    // The test run: its capture folder (empty while none is going on), the position in the engine
+    // list, the categories ticked in the main window at its start, and the engine tested last.
+    std::string testFolder_;
+    int testIndex_ = 0;
+    Lines testCategories_;
+    std::string lastTested_;
+    std::atomic<bool> testStopped_{false};
 
     QAction* NewDBM;
     QAction* LoadDBM;
@@ -130,6 +153,8 @@ private:
     std::unique_ptr<OpenEngineDbWindow> open_;
     std::unique_ptr<HttpClient> downloadClient_;
     std::unique_ptr<BackgroundWork> download_; // Get Categories' download, gone before its client
+    std::unique_ptr<HttpClient> testClient_;
+    std::unique_ptr<BackgroundWork> testWork_; // a test request, gone before its client
 };
 
 } // namespace lodestar

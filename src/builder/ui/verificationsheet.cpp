@@ -17,8 +17,7 @@ VerificationSheet::VerificationSheet(QWidget* parent)
     , SuccessLabel(named(new QLabel(QStringLiteral("Was it successful?"), this), "SuccessLabel"))
     , YesButton(named(new QPushButton(QStringLiteral("Yes"), this), "YesButton"))
     , Browser(named(new LazyBrowser(this), "VerifyBrowser")) {
-    // The single-site check and the test submission that enable these come with the test run.
-    SubmitButton->setEnabled(false);
+    // "Stop" never had a function; "Yes" waits for a test run or the single-site check.
     StopButton->setEnabled(false);
     YesButton->setEnabled(false);
     const QString hint = QStringLiteral("Will be added as a Passed site on the Report Grid.");

@@ -1,7 +1,7 @@
 #include "runcheckwindow.h"
 
+#include "checktable.h"
 #include "core/messages.h"
-#include "tools/runcheck.h"
 #include "widgets/messagebox.h"
 #include "widgets/qtext.h"
 
@@ -9,12 +9,9 @@
 
 #include <QBrush>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -23,21 +20,12 @@ namespace lodestar {
 
 RunCheckWindow::RunCheckWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
-    , Grid(new QTableWidget(0, 2))
+    , Grid(makeCheckTable({QStringLiteral("Name"), QStringLiteral("Value")}, false))
     , DescriptionMemo(new QPlainTextEdit)
     , CancelButton(new QPushButton(QStringLiteral("Cancel")))
     , ActionButton(new QPushButton(QStringLiteral("Submit"))) {
     setWindowTitle(QStringLiteral("Verify Details"));
     setModal(false);
-    Grid->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Value")});
-    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid->horizontalHeader()->setDefaultSectionSize(150);
-    // The values are what the user checks before a run: the value column shows each one whole.
-    Grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    Grid->horizontalHeader()->setStretchLastSection(true);
-    Grid->verticalHeader()->setDefaultSectionSize(21);
-    Grid->verticalHeader()->hide();
-    Grid->setMinimumSize(320, 360);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(CancelButton);
     buttons->addStretch();
@@ -58,20 +46,13 @@ void RunCheckWindow::showFor(Action action, const Profile& profile) {
     ActionButton->setText(action == Action::Submit ? QStringLiteral("Submit") : QStringLiteral("Add"));
     ActionButton->setEnabled(true);
     const auto rows = runCheckRows(profile);
-    Grid->setRowCount(0);
-    bool missing = false;
-    for (const auto& row : rows) {
-        const int r = Grid->rowCount();
-        Grid->insertRow(r);
-        Grid->setItem(r, 0, new QTableWidgetItem(toQ(row.name)));
-        Grid->setItem(r, 1, new QTableWidgetItem(toQ(row.value)));
-        missing = missing || row.missing;
-    }
+    fillCheckTable(Grid, rows);
+    const bool missing = std::any_of(rows.begin(), rows.end(), [](const CheckRow& row) { return row.missing; });
     QStringList description;
     for (const auto& line : profile.description)
         description << toQ(line);
     DescriptionMemo->setPlainText(description.join(QLatin1Char('\n')));
-    fitToValues();
+    fitCheckWindow(this, Grid);
     show();
     raise();
     activateWindow();
@@ -96,19 +77,7 @@ void RunCheckWindow::setCheckRow(const QString& name, const QString& value, bool
     item->setToolTip(value);
     item->setForeground(failed ? QBrush(Qt::red) : QBrush());
     Grid->item(row, 0)->setForeground(failed ? QBrush(Qt::red) : QBrush());
-    fitToValues();
-}
-
-void RunCheckWindow::fitToValues() {
-    // Wide enough for the longest value, within the screen; the user may enlarge it further.
-    Grid->resizeColumnToContents(0);
-    Grid->resizeColumnToContents(1);
-    const int wanted = Grid->columnWidth(0) + Grid->columnWidth(1) +
-                       Grid->verticalScrollBar()->sizeHint().width() + 2 * Grid->frameWidth() +
-                       layout()->contentsMargins().left() + layout()->contentsMargins().right();
-    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1280, 720);
-    resize(std::clamp(wanted, minimumSizeHint().width(), screen.width() - 40),
-           std::min(sizeHint().height(), screen.height() - 60));
+    fitCheckWindow(this, Grid);
 }
 
 void RunCheckWindow::ActionButtonClick() {

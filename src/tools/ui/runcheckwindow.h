@@ -36,7 +36,6 @@ signals:
 
 private:
     void ActionButtonClick();
-    void fitToValues();
 
     Action action_ = Action::Submit;
 };

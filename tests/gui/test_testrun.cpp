@@ -1,0 +1,324 @@
+// The Engine Builder's test run against servers on 127.0.0.1: the files each ticked engine leaves in the
+// project's capture folder, Cancel Submission, the refusals before a run starts, the single-site check
+// window and "Yes".
+#include "builder/ui/enginebuilderwindow.h"
+#include "mainwin/mainwindow.h"
+#include "mainwin/sitespage.h"
+#include "programfixture.h"
+#include "submit/ui/windowrun.h"
+#include "support/loopbackserver.h"
+#include "tools/ui/optionswindow.h"
+#include "tools/ui/sitecheckwindow.h"
+#include "widgets/qtext.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTest>
+
+#include <filesystem>
+
+using namespace lodestar;
+using test::child;
+
+using test::LoopbackServer;
+using test::RunningProgram;
+
+namespace {
+
+const char* const kQuestion = "Your current open profile will be used for submitting. Continue?";
+
+// The main database: the sample's engines, "Cats" with its own categories in pairs, and "Hang", whose
+// action waits on `hang` for ever.
+Lines mainDatabase(const std::string& hang = "http://127.0.0.1:9/") {
+    Lines db{"Cats",        "Hang", "Alpha", "$END$",     "$MANUAL$", "$END$",
+             "$CAT SITES$", "Cats", "$END$", "$VERSION$", "DBV-1",    "1.1.0.3"};
+    for (const auto& block :
+         {test::engineBlock("Cats", {"$CATF2$", "1", "Arts", "2", "Science", "$END$", "$POST$"}),
+          Lines{"$Hang$", "h", "s", hang, "url=$URL$", "$POST$", "$Hang$END$"},
+          test::engineBlock("Alpha", {"$POST$"})})
+        db.insert(db.end(), block.begin(), block.end());
+    return db;
+}
+
+// An engine of the builder's making, stored with "Add Site" as the user does.
+EngineEditor engine(const std::string& name, const std::string& cgi, const std::string& method = "POST",
+                    const std::vector<FieldRow>& rows = {{"url", "$URL$"}, {}}) {
+    EngineEditor e;
+    e.engineName = name;
+    e.homeUrl = "http://home/";
+    e.submitUrl = "http://home/add";
+    e.submitCgi = cgi;
+    e.method = method;
+    e.rows = rows;
+    e.adultOk = true;
+    return e;
+}
+
+void addEngines(EngineBuilderWindow& builder, const std::vector<EngineEditor>& engines) {
+    for (const auto& e : engines) {
+        builder.showEditor(e);
+        child<QAction>(builder, "AddSiteM")->trigger();
+    }
+}
+
+void tick(EngineBuilderWindow& builder, const QStringList& names) {
+    auto* list = child<QListWidget>(builder, "EngineList");
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setCheckState(names.contains(list->item(i)->text()) ? Qt::Checked : Qt::Unchecked);
+}
+
+// The program with a saved project "Site" whose profile is complete, the builder open.
+struct TestRunProgram {
+    explicit TestRunProgram(const Lines& db = mainDatabase(), bool adult = false)
+        : program(db) {
+        ProjectState state = test::completeProject("http://www.site.com/", {});
+        state.profile.adult = adult;
+        state.siteChoices = {"Cats", "1"};
+        program.main().applyProjectState(state);
+        program.saveAs(QStringLiteral("Site"));
+        builder = &program.openEngineBuilder();
+        program.messages.shown.clear();
+    }
+    std::filesystem::path saved() const { return program.home.path() / "Projects" / "Site" / "Saved"; }
+    QStringList savedFiles() const {
+        QStringList names;
+        if (!std::filesystem::exists(saved())) return names;
+        for (const auto& entry : std::filesystem::directory_iterator(saved()))
+            names << QString::fromStdString(entry.path().filename().string());
+        names.sort();
+        return names;
+    }
+    std::string savedText(const std::string& name) const {
+        return program.fileText("Projects/Site/Saved/" + name);
+    }
+    std::string closing() { return "Pages Saved to: " + program.main().state().projectDir + "Saved/"; }
+    QStringList messages() const {
+        QStringList texts;
+        for (const auto& m : program.messages.shown)
+            texts << toQ(m.text);
+        return texts;
+    }
+
+    RunningProgram program;
+    EngineBuilderWindow* builder = nullptr;
+};
+
+} // namespace
+
+class TestTestRun : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void tickedEnginesLeaveTheirFiles();
+    void timeOutAndCancelEndWithTheFailureLine();
+    void refusedBeforeAnythingIsSent();
+    void siteCheckAndYes();
+};
+
+void TestTestRun::tickedEnginesLeaveTheirFiles() {
+    LoopbackServer server([](test::Exchange& exchange) {
+        if (exchange.request().target == "/post")
+            return exchange.sendRaw("HTTP/1.1 200 OK\r\nContent-Length: 15\r\nConnection: close\r\n\r\n"
+                                    "one\r\ntwo\r\nthree");
+        exchange.respond("200 OK", "got it");
+    });
+    TestRunProgram run(mainDatabase(), true);
+    EngineBuilderWindow& builder = *run.builder;
+    EngineEditor adult = engine("Adult", server.url("/adult"));
+    adult.adultOk = false;
+    EngineEditor cats = engine("Cats", server.url("/cats"), "POST", {{"cat", "$CATF2$"}, {}});
+    cats.categoryValues = {"1", "Arts", "2", "Science"};
+    addEngines(builder, {engine("Poster", server.url("/post")),
+                         engine("Getter", server.url("/get"), "GET", {{"a", "1"}, {}}), adult, cats,
+                         engine("Unticked", server.url("/unticked")), engine("../evil", server.url("/evil"))});
+    tick(builder, {"Poster", "Getter", "Adult", "Cats", "../evil"});
+    QVERIFY(!child<QAction>(builder, "CancelSubmissionM")->isEnabled());
+    QVERIFY(!child<QPushButton>(builder, "YesButton")->isEnabled());
+
+    child<QAction>(builder, "SubmitSaveM")->trigger();
+    QTRY_COMPARE(run.messages(), (QStringList{kQuestion, toQ(run.closing())}));
+    QCOMPARE(run.program.messages.shown[0].kind, MessageKind::Warning);
+    QCOMPARE(run.program.messages.shown[0].buttons, MessageButtons::YesNo);
+    QCOMPARE(run.program.messages.shown[1].kind, MessageKind::Information);
+
+    QCOMPARE(run.savedFiles(), (QStringList{"Adult.html", "Cats.html", "Cats.txt", "Getter.html", "Getter.txt",
+                                            "Poster.html", "Poster.txt", "___evil.html", "___evil.txt"}));
+    // Two header lines and three body lines; the request file ends with the block's last marker line.
+    QCOMPARE(run.savedText("Poster.html"),
+             std::string("Hdr> Content-Length: 15\r\nHdr> Connection: close\r\none\r\ntwo\r\nthree\r\n"));
+    QCOMPARE(run.savedText("Poster.txt"),
+             "Poster\r\nhttp://home/\r\nhttp://home/add\r\n" + server.url("/post") +
+                 "\r\nurl=http%3A%2F%2Fwww%2Esite%2Ecom%2F\r\n$DAY$\r\n\r\n$POST$\r\n");
+    QCOMPARE(run.savedText("Adult.html"), std::string("Adult\r\nDid Not Meet Rules\r\n"));
+    std::map<std::string, std::string> sent;
+    for (const auto& request : server.requests())
+        sent[request.target] = request.body;
+    QCOMPARE(sent.size(), size_t{4});
+    QCOMPARE(sent.count("/get?a=1"), size_t{1});
+    QCOMPARE(sent["/cats"], std::string("cat=2")); // "Science" is chosen for Cats in the main window
+    QCOMPARE(sent.count("/evil"), size_t{1});
+    // The hostile name wrote nothing outside the capture folder.
+    QVERIFY(!std::filesystem::exists(run.saved().parent_path() / "evil.txt"));
+    QVERIFY(!std::filesystem::exists(run.saved().parent_path() / "evil.html"));
+    // Cats was shown in the main window's site list, the project's choice selected; that is no edit.
+    QCOMPARE(sitesPage(run.program.main())->SiteList->currentItem()->text(), QStringLiteral("Cats"));
+    QCOMPARE(sitesPage(run.program.main())->CategoryList->currentItem()->text(), QStringLiteral("Science"));
+    QVERIFY(!run.program.main().state().changed);
+
+    QVERIFY(child<QPushButton>(builder, "YesButton")->isEnabled());
+    QVERIFY(child<QAction>(builder, "CancelSubmissionM")->isEnabled()); // until it is chosen
+    QVERIFY(child<QAction>(builder, "SubmitSaveM")->isEnabled());
+}
+
+void TestTestRun::timeOutAndCancelEndWithTheFailureLine() {
+    LoopbackServer server([](test::Exchange& exchange) {
+        if (exchange.request().target == "/e1") return exchange.respond("200 OK", "first");
+        exchange.hang();
+    });
+    TestRunProgram run;
+    EngineBuilderWindow& builder = *run.builder;
+    std::vector<EngineEditor> engines;
+    for (const char* name : {"E1", "E2", "E3", "E4", "E5"})
+        engines.push_back(engine(name, server.url("/") + QString::fromLatin1(name).toLower().toStdString()));
+    addEngines(builder, engines);
+    tick(builder, {"E1", "E2", "E3", "E4", "E5"});
+
+    // Cancel while the second of five waits for its answer.
+    run.program.windows->options().TimeEdit->setValue(0);
+    child<QAction>(builder, "SubmitSaveM")->trigger();
+    QTRY_COMPARE(server.requests().size(), size_t{2});
+    child<QAction>(builder, "CancelSubmissionM")->trigger();
+    QVERIFY(!child<QAction>(builder, "CancelSubmissionM")->isEnabled());
+    QTRY_COMPARE(run.messages(), (QStringList{kQuestion, toQ(run.closing())}));
+    QCOMPARE(run.savedFiles(), (QStringList{"E1.html", "E1.txt", "E2.html", "E2.txt"}));
+    QCOMPARE(run.savedText("E1.html").substr(run.savedText("E1.html").size() - 7), std::string("first\r\n"));
+    QCOMPARE(run.savedText("E2.html"), std::string("Failed : Connection aborted on request\r\n"));
+    QCOMPARE(server.requests().size(), size_t{2});
+
+    // The options' time-out aborts a request that gets no answer.
+    run.program.messages.shown.clear();
+    run.program.windows->options().TimeEdit->setValue(1);
+    tick(builder, {"E3"});
+    child<QAction>(builder, "SubmitSaveM")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(run.messages(), (QStringList{kQuestion, toQ(run.closing())}), 20000);
+    QCOMPARE(run.savedText("E3.html"), std::string("Failed : Connection aborted on request\r\n"));
+}
+
+void TestTestRun::refusedBeforeAnythingIsSent() {
+    LoopbackServer server([](test::Exchange& exchange) { exchange.hang(); });
+    {
+        // No project saved: the message and nothing more.
+        RunningProgram program(mainDatabase());
+        EngineBuilderWindow& builder = program.openEngineBuilder();
+        addEngines(builder, {engine("E1", server.url("/e1"))});
+        tick(builder, {"E1"});
+        program.messages.shown.clear();
+        child<QAction>(builder, "SubmitSaveM")->trigger();
+        QCOMPARE(program.messages.shown.size(), size_t{1});
+        QCOMPARE(program.messages.shown[0].text, std::string("Please save a profile first."));
+        QCOMPARE(program.messages.shown[0].kind, MessageKind::Information);
+        QVERIFY(!child<QPushButton>(builder, "YesButton")->isEnabled());
+    }
+    // No to the question: nothing sent, nothing written.
+    TestRunProgram run(mainDatabase(server.url("/hang")));
+    EngineBuilderWindow& builder = *run.builder;
+    addEngines(builder, {engine("E1", server.url("/e1"))});
+    tick(builder, {"E1"});
+    run.program.messages.shown.clear();
+    {
+        test::ScriptedMessages no(test::ScriptedMessages::decline);
+        child<QAction>(builder, "SubmitSaveM")->trigger();
+        QCOMPARE(no.shown.size(), size_t{1});
+        QCOMPARE(no.shown[0].text, std::string(kQuestion));
+    }
+    QVERIFY(!std::filesystem::exists(run.saved()));
+    QVERIFY(!child<QAction>(builder, "CancelSubmissionM")->isEnabled());
+
+    // A submission run of the main window is going on: the test run does not start.
+    run.program.windows->options().TimeEdit->setValue(1);
+    run.program.main().setEngineTicked("Hang", true);
+    run.program.windows->run().start();
+    QTRY_VERIFY(server.requests().size() == 1);
+    QVERIFY(run.program.windows->run().running());
+    child<QAction>(builder, "SubmitSaveM")->trigger();
+    QCOMPARE(run.messages(),
+             QStringList{"A submission run is going on. Test submissions can start when it has ended."});
+    QVERIFY(!std::filesystem::exists(run.saved()));
+    run.program.windows->run().cancel();
+    QTRY_VERIFY(!run.program.windows->run().running());
+    QCOMPARE(server.requests().size(), size_t{1});
+}
+
+void TestTestRun::siteCheckAndYes() {
+    LoopbackServer server;
+    TestRunProgram run;
+    EngineBuilderWindow& builder = *run.builder;
+    SiteCheckWindow& check = run.program.windows->siteCheck();
+    auto* yes = child<QPushButton>(builder, "YesButton");
+    auto* submit = child<QPushButton>(builder, "VerifySubmitButton");
+    QVERIFY(submit->isEnabled());
+    QVERIFY(!child<QPushButton>(builder, "VerifyStopButton")->isEnabled());
+
+    submit->click();
+    QVERIFY(check.isVisible());
+    QCOMPARE(check.windowTitle(), QStringLiteral("Verify Details"));
+    QVERIFY(check.windowFlags() & Qt::WindowStaysOnTopHint);
+    QTableWidget* grid = check.Grid;
+    QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Server Value"));
+    QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Your Value"));
+    QCOMPARE(grid->rowCount(), 33);
+    QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("http://www.site.com/"));
+    QCOMPARE(grid->item(2, 0)->text(), QStringLiteral("Category"));
+    QCOMPARE(grid->item(2, 1)->text(), QStringLiteral("Business")); // the main window's category box
+    QCOMPARE(grid->item(32, 0)->text(), QStringLiteral("Fax"));
+    QCOMPARE(grid->verticalHeader()->defaultSectionSize(), 21);
+    QVERIFY(grid->editTriggers() != QAbstractItemView::NoEditTriggers);
+    QCOMPARE(check.DescriptionMemo->toPlainText(), QString());
+    QCOMPARE(check.TimeoutEdit->text(), QString());
+    check.CancelButton->click();
+    QVERIFY(!check.isVisible());
+    QVERIFY(!yes->isEnabled());
+    submit->click();
+    check.OkButton->click();
+    QVERIFY(!check.isVisible());
+    QVERIFY(yes->isEnabled());
+
+    yes->click();
+    QCOMPARE(builder.statusBar()->currentMessage(), QStringLiteral("No engine has been tested yet."));
+
+    // "Yes" after a test run: the engine last tested counts as a passed site of the project.
+    addEngines(builder, {engine("Alpha", server.url("/alpha")), engine("Own", server.url("/own"))});
+    const auto row = [&](const std::string& name) {
+        for (const auto& r : run.program.main().reportTable().rows)
+            if (r[kEngineColumn] == name) return r;
+        return ReportRow{};
+    };
+    QCOMPARE(row("Alpha")[kSubmittedColumn], std::string("0"));
+    tick(builder, {"Alpha"});
+    child<QAction>(builder, "SubmitSaveM")->trigger();
+    QTRY_COMPARE(run.program.messages.shown.size(), size_t{2});
+    yes->click();
+    QCOMPARE(row("Alpha")[kSubmittedColumn], std::string("1"));
+    QCOMPARE(row("Alpha")[kDateColumn], formatDate(today()));
+    QCOMPARE(builder.statusBar()->currentMessage(),
+             QStringLiteral("Alpha was added as a Passed site on the Report Grid."));
+    QVERIFY(run.program.main().state().changed);
+
+    tick(builder, {"Own"});
+    child<QAction>(builder, "SubmitSaveM")->trigger();
+    QTRY_COMPARE(run.program.messages.shown.size(), size_t{4});
+    yes->click();
+    QCOMPARE(builder.statusBar()->currentMessage(),
+             QStringLiteral("Own has no row on the Report Grid: the engine database in use does not hold it."));
+}
+
+QTEST_MAIN(TestTestRun)
+#include "test_testrun.moc"
