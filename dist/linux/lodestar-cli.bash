@@ -31,12 +31,12 @@ _lodestar_cli() {
     # The command, its subcommand and how many arguments came before the one being completed.
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-        --home | -j | --timeout) ((i++)) ;;
+        --home | -j | --timeout | --retry) ((i++)) ;;
         -*) ;;
         *)
             if [[ -z $command ]]; then
                 command=${COMP_WORDS[i]}
-            elif [[ -z $sub && ($command == db || $command == builder || $command == report) ]]; then
+            elif [[ -z $sub && ($command == db || $command == builder || $command == report || $command == pages) ]]; then
                 sub=${COMP_WORDS[i]}
             else
                 ((position++))
@@ -50,14 +50,16 @@ _lodestar_cli() {
         COMPREPLY=($(compgen -d -- "$cur"))
         return
         ;;
-    -j | --timeout) return ;;
+    -j | --timeout | --retry) return ;;
     esac
 
     if [[ $cur == -* ]]; then
         case $command in
         "") words=(--home --help --version) ;;
-        submit) words=(-j --timeout --json --help) ;;
-        request | batch) words=(--json --help) ;;
+        submit) words=(-j --timeout --retry --json --help) ;;
+        batch) words=(--retry --json --help) ;;
+        request) words=(--json --help) ;;
+        builder) [[ $sub == harvest ]] && words=(--catf1 --catf2 --help) || words=(--help) ;;
         *) words=(--help) ;;
         esac
         COMPREPLY=($(compgen -W "${words[*]}" -- "$cur"))
@@ -66,7 +68,7 @@ _lodestar_cli() {
 
     local IFS=$'\n'
     case $command in
-    "") COMPREPLY=($(compgen -W $'db\nrequest\nsubmit\nreport\nbatch\nbuilder' -- "$cur")) ;;
+    "") COMPREPLY=($(compgen -W $'db\nrequest\nsubmit\nreport\nbatch\ncheck\npages\nbuilder' -- "$cur")) ;;
     db)
         case $sub in
         "") COMPREPLY=($(compgen -W $'decrypt\nencrypt\nengines' -- "$cur")) ;;
@@ -75,7 +77,7 @@ _lodestar_cli() {
         ;;
     builder)
         case $sub in
-        "") COMPREPLY=($(compgen -W $'engines\nshow' -- "$cur")) ;;
+        "") COMPREPLY=($(compgen -W $'engines\nshow\nharvest' -- "$cur")) ;;
         *) [[ $position -eq 0 ]] && COMPREPLY=($(compgen -f -- "$cur")) ;;
         esac
         ;;
@@ -86,7 +88,16 @@ _lodestar_cli() {
             COMPREPLY=($(compgen -W "$(_lodestar_cli_projects)" -- "$cur"))
         fi
         ;;
-    submit) [[ $position -eq 0 ]] && COMPREPLY=($(compgen -W "$(_lodestar_cli_projects)" -- "$cur")) ;;
+    submit | check) [[ $position -eq 0 ]] && COMPREPLY=($(compgen -W "$(_lodestar_cli_projects)" -- "$cur")) ;;
+    pages)
+        if [[ -z $sub ]]; then
+            COMPREPLY=($(compgen -W $'import\nlist' -- "$cur"))
+        elif [[ $position -eq 0 ]]; then
+            COMPREPLY=($(compgen -W "$(_lodestar_cli_projects)" -- "$cur"))
+        elif [[ $sub == import && $position -eq 1 ]]; then
+            COMPREPLY=($(compgen -f -- "$cur"))
+        fi
+        ;;
     request)
         if [[ $position -eq 0 ]]; then
             COMPREPLY=($(compgen -W "$(_lodestar_cli_projects)" -- "$cur"))
