@@ -10,9 +10,11 @@
 #include "widgets/messagebox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolBar>
@@ -50,6 +52,16 @@ ProjectState completeProject(const std::string& url, const Lines& engines) {
     p.siteType = 0;
     project.checkedEngines = engines;
     return project;
+}
+
+QPixmap windowShot(QWidget* window) {
+    if (!QTest::qWaitForWindowExposed(window)) qWarning("%s was not shown", qPrintable(window->windowTitle()));
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return window->grab();
+    if (!QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }, 2000))
+        qWarning("%s has no frame", qPrintable(window->windowTitle()));
+    QApplication::processEvents();
+    const QRect frame = window->frameGeometry();
+    return window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
 }
 
 void clickNavigation(MainWindow& main, const QString& caption) {

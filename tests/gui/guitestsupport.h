@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPixmap>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -45,6 +46,10 @@ QToolBar* toolBar(MainWindow& main);
 } // namespace lodestar
 
 namespace lodestar::test {
+
+// The window as the screen shows it, frame included when a window manager drew one (offscreen: the
+// window alone), for the documentation's pictures.
+QPixmap windowShot(QWidget* window);
 
 // Clicks the main window's navigation item with this caption, as the user would.
 void clickNavigation(MainWindow& main, const QString& caption);

@@ -36,7 +36,8 @@ namespace {
 Lines builderProject() {
     BuilderDatabase db;
     db.reset("2026.03", "1.1.0.3");
-    for (const char* name : {"Acorn Search", "Canyon Links", "Driftwood Index", "Ember Web Guide", "Fernleaf Finder"}) {
+    for (const char* name :
+         {"Acorn Search", "Canyon Links", "Driftwood Index", "Ember Web Guide", "Fernleaf Finder"}) {
         EngineEditor e;
         e.engineName = name;
         e.homeUrl = "https://www.example.com/";
@@ -51,9 +52,14 @@ Lines builderProject() {
     e.homeUrl = "https://www.bluebirddirectory.example/";
     e.submitUrl = e.homeUrl + "suggest";
     e.submitCgi = e.homeUrl + "cgi-bin/suggest.pl";
-    e.rows = {{"site", "$URL$"},       {"title", "$URLTITLE$"},         {"email", "$EMAIL$"},
-              {"desc", "$DESCCW-200-25$"}, {"keywords", "$KEYF1CW-100-10$"}, {"cat", "$CATF2$"},
-              {"agree", "yes"},        {}};
+    e.rows = {{"site", "$URL$"},
+              {"title", "$URLTITLE$"},
+              {"email", "$EMAIL$"},
+              {"desc", "$DESCCW-200-25$"},
+              {"keywords", "$KEYF1CW-100-10$"},
+              {"cat", "$CATF2$"},
+              {"agree", "yes"},
+              {}};
     e.categoryValues = {"12", "Business and Economy", "15", "Food and Drink", "21", "Local Services"};
     e.days = "14";
     e.businessOnly = true;
@@ -68,17 +74,6 @@ Lines builderProject() {
     e.referer = e.homeUrl;
     db.store(e);
     return db.lines();
-}
-
-// The window as the screen shows it, frame included when a window manager drew one.
-QPixmap shot(QWidget* window) {
-    if (!QTest::qWaitForWindowExposed(window)) qWarning("%s was not shown", qPrintable(window->windowTitle()));
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return window->grab();
-    if (!QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }, 2000))
-        qWarning("%s has no frame", qPrintable(window->windowTitle()));
-    QApplication::processEvents();
-    const QRect frame = window->frameGeometry();
-    return window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
 }
 
 } // namespace
@@ -96,15 +91,16 @@ private:
 
 void TestBuilderScreenshots::save(QWidget* window, const char* name) {
     const QString file = QDir(folder_).filePath(QStringLiteral("enginebuilder-%1.png").arg(QLatin1String(name)));
-    QVERIFY2(shot(window).save(file), qPrintable(file));
+    QVERIFY2(test::windowShot(window).save(file), qPrintable(file));
 }
 
 void TestBuilderScreenshots::builderWindows() {
     folder_ = qEnvironmentVariable("LODESTAR_SCREENSHOT_DIR");
     if (folder_.isEmpty()) QSKIP("LODESTAR_SCREENSHOT_DIR is not set");
     QVERIFY(QDir().mkpath(folder_));
-    test::RunningProgram program(test::sampleDatabase(), {{"Engine DB/Directories.ini", joinLines(builderProject())},
-                                                          {"Engine DB/Search engines.ini", joinLines(builderProject())}});
+    test::RunningProgram program(test::sampleDatabase(),
+                                 {{"Engine DB/Directories.ini", joinLines(builderProject())},
+                                  {"Engine DB/Search engines.ini", joinLines(builderProject())}});
     program.main().hide();
     EngineBuilderWindow& builder = program.openEngineBuilder();
 
