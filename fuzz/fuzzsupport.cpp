@@ -1,5 +1,7 @@
 #include "fuzzsupport.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -29,12 +31,29 @@ std::vector<std::string_view> inputParts(std::string_view input, size_t count) {
 
 namespace {
 
+constexpr std::string_view kScratchPrefix = "lodestar-fuzz-";
+
+// A fuzzer that crashes, or that libFuzzer ends with _Exit, leaves its folder behind; the next one
+// removes the folders of processes that are gone. The folder's name holds the process id.
+void removeLeftScratch(const fs::path& base) {
+    std::error_code ec;
+    for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(kScratchPrefix, 0) != 0) continue;
+        const pid_t pid = static_cast<pid_t>(std::atol(name.c_str() + kScratchPrefix.size()));
+        std::error_code removeError;
+        if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) fs::remove_all(it->path(), removeError);
+    }
+}
+
 struct Scratch {
     fs::path path;
     Scratch() {
         std::error_code ec;
         const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (base / "lodestar-fuzz-XXXXXX").string();
+        removeLeftScratch(base);
+        std::string pattern =
+            (base / (std::string(kScratchPrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data())) {
             std::perror("lodestar fuzz: mkdtemp");
             std::abort();
