@@ -6,6 +6,7 @@
 #include "localhttpserver.h"
 #include "programfixture.h"
 #include "support/loopbackserver.h"
+#include "tools/ui/optionswindow.h"
 #include "widgets/lazybrowser.h"
 #include "widgets/qtext.h"
 #include "widgets/webbrowser.h"
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -261,6 +263,17 @@ void TestFormReading::getCategoriesFailures() {
     QCOMPARE(source->toPlainText(), QString());
     QCOMPARE(harvest->toPlainText(), QString());
     QVERIFY(!std::filesystem::exists(program.home.path() / "th.txt"));
+
+    // A server that never answers fails at the options' time-out; Get Categories can be chosen again.
+    test::LoopbackServer silent([](test::Exchange& exchange) { exchange.hang(); });
+    program.windows->options().TimeEdit->setValue(1);
+    categoriesSheet(program, {{"cat", "$CATF2$"}}, toQ(silent.url("/submit")));
+    auto* getCategories = child<QPushButton>(builder, "GetCategoriesButton");
+    getCategories->click();
+    QVERIFY(!getCategories->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(program.messages.shown.size(), size_t{3}, 20000);
+    QCOMPARE(program.messages.shown[2].text, std::string("Please make sure connected to Internet"));
+    QVERIFY(getCategories->isEnabled());
 }
 
 void TestFormReading::parseCurrentHtmlKeepsThePageSource() {

@@ -91,10 +91,11 @@ void EngineBuilderWindow::GetCategoriesClick() {
     Categories->AttributeLabel->setText(toQ(attribute));
     fieldList_.clear();
 
-    // No time-out: the user ends a download that takes too long by closing the window.
     const ConnectionSettings connection = host_ ? host_->connection() : ConnectionSettings{};
     HttpClient& client = *downloadClient_;
     client.url = fromQ(Source->SubmitEdit->text());
+    // The options' time-out: a server that never answers would keep Get Categories disabled for good.
+    client.timeout = connection.timeout;
     client.proxy = connection.useProxy ? connection.server : std::string();
     client.proxyPort = connection.port;
     client.maxBody = kPageLimit;
