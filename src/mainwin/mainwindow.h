@@ -156,6 +156,8 @@ protected:
     // "Import Sitemap...": asks for an address or a file and merges its pages into the Pages box.
     void importSitemapAsked();
     SitePages sitePages() const override;
+    // The Pages box as typed, before the pages of other hosts are left out.
+    SitePages typedPages() const;
     bool openBatchProject(const std::string& name) override;
 
     void showEvent(QShowEvent* event) override;

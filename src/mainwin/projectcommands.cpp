@@ -10,6 +10,7 @@
 #include "profilepage.h"
 #include "sitespage.h"
 #include "startpage.h"
+#include "submit/indexnow.h"
 #include "submit/sitemap.h"
 #include "tools/ui/projectsettings.h"
 #include "widgets/pagewidgets.h"
@@ -209,11 +210,11 @@ bool MainWindow::saveProjectFiles(const std::string& name, SaveVariant variant) 
     }
     setProjectList(projects);
     try {
-        const SitePages pages = sitePages();
+        const SitePages typed = typedPages();
+        const SitePages pages = pagesOfSite(typed, currentProfile()[ProfileField::URL]);
         writeSitePages(projectDirectory(home_, name), pages);
-        const size_t typed = parseSitePages(fromQ(Profile->PagesMemo->toPlainText())).size();
-        if (typed > pages.size())
-            showMessage(MessageKind::Warning, std::to_string(typed - pages.size()) +
+        if (typed.size() > pages.size())
+            showMessage(MessageKind::Warning, std::to_string(typed.size() - pages.size()) +
                                                   " of the Pages are not of the site's host and were left out.");
     } catch (const std::exception& error) {
         state_.changed = true;

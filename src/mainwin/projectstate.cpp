@@ -3,7 +3,7 @@
 #include "mainwindow.h"
 
 #include "core/messages.h"
-#include "net/urlparts.h"
+#include "submit/indexnow.h"
 #include "core/text.h"
 #include "profilepage.h"
 #include "reportpage.h"
@@ -134,16 +134,12 @@ void MainWindow::showRunStatus(const std::string& text) {
     if (!isActiveWindow()) notifyDesktop(windowTitle(), toQ(text));
 }
 
+SitePages MainWindow::typedPages() const {
+    return parseSitePages(fromQ(Profile->PagesMemo->toPlainText()));
+}
+
 SitePages MainWindow::sitePages() const {
-    // Only pages of the site's own host: an IndexNow endpoint refuses a post that names another.
-    const SitePages typed = parseSitePages(fromQ(Profile->PagesMemo->toPlainText()));
-    const auto site = splitUrl(currentProfile()[ProfileField::URL]);
-    SitePages pages;
-    for (const auto& page : typed) {
-        const auto parts = splitUrl(page.url);
-        if (site && parts && parts->host == site->host) pages.push_back(page);
-    }
-    return pages;
+    return pagesOfSite(typedPages(), currentProfile()[ProfileField::URL]);
 }
 
 bool MainWindow::openBatchProject(const std::string& name) {

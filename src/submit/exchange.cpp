@@ -61,10 +61,9 @@ ExchangeResult httpExchange(const Lines& record, int timeoutSeconds) {
 }
 
 void useConnection(HttpClient& client, const ConnectionSettings& connection) {
-    if (connection.useProxy) {
-        client.proxy = connection.server;
-        client.proxyPort = connection.port;
-    }
+    // Cleared when unused: a client kept between requests may carry an earlier proxy.
+    client.proxy = connection.useProxy ? connection.server : std::string();
+    client.proxyPort = connection.port;
     client.timeout = connection.timeout;
 }
 

@@ -51,15 +51,20 @@ bool isIndexNowKey(std::string_view key) {
     return true;
 }
 
+SitePages pagesOfSite(const SitePages& pages, const std::string& siteUrl) {
+    const auto site = splitUrl(siteUrl);
+    SitePages out;
+    if (!site) return out;
+    for (const auto& page : pages)
+        if (const auto parts = splitUrl(page.url); parts && parts->host == site->host) out.push_back(page);
+    return out;
+}
+
 std::vector<std::string> indexNowUrls(const std::string& siteUrl, const SitePages& pages,
                                       const std::optional<Date>& lastPass) {
     std::vector<std::string> urls{siteUrl};
     std::unordered_set<std::string> seen{siteUrl};
-    const auto site = splitUrl(siteUrl);
-    for (const auto& page : pages) {
-        // A page of another host would make the endpoint refuse the whole post.
-        const auto parts = splitUrl(page.url);
-        if (!site || !parts || parts->host != site->host) continue;
+    for (const auto& page : pagesOfSite(pages, siteUrl)) {
         if (lastPass) {
             const auto changed = lastmodDay(page.lastmod);
             if (changed && *changed < *lastPass) continue;

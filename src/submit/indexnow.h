@@ -26,6 +26,10 @@ bool anyIndexNowEngine(const EngineDatabase& db, const Lines& engines);
 // 8 to 128 characters of a-z, A-Z, 0-9 and "-".
 bool isIndexNowKey(std::string_view key);
 
+// The pages on the host of `siteUrl` (none when that is no http or https address): an endpoint
+// refuses a whole post that names a page of another host.
+SitePages pagesOfSite(const SitePages& pages, const std::string& siteUrl);
+
 // The site URL first, then the pages of the site's host changed since `lastPass` (a page whose
 // lastmod is that day or later, or that has none), each once; every page when there is no last pass.
 std::vector<std::string> indexNowUrls(const std::string& siteUrl, const SitePages& pages,

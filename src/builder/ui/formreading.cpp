@@ -15,6 +15,7 @@
 #include "net/httpclient.h"
 #include "optionssheet.h"
 #include "sourcesheet.h"
+#include "submit/exchange.h"
 #include "widgets/backgroundwork.h"
 #include "widgets/lazybrowser.h"
 #include "widgets/qtext.h"
@@ -94,10 +95,8 @@ void EngineBuilderWindow::GetCategoriesClick() {
     const ConnectionSettings connection = host_ ? host_->connection() : ConnectionSettings{};
     HttpClient& client = *downloadClient_;
     client.url = fromQ(Source->SubmitEdit->text());
-    // The options' time-out: a server that never answers would keep Get Categories disabled for good.
-    client.timeout = connection.timeout;
-    client.proxy = connection.useProxy ? connection.server : std::string();
-    client.proxyPort = connection.port;
+    // The options' time-out too: a server that never answers would keep Get Categories disabled for good.
+    useConnection(client, connection);
     client.maxBody = kPageLimit;
     client.cutBody = true;
     struct Download {
