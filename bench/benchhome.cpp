@@ -12,9 +12,9 @@
 
 namespace lodestar::bench {
 
-void writeBenchHome(const std::filesystem::path& home, int engines, const std::string& actionBase) {
+void writeBenchHome(const std::filesystem::path& home, int engines, const std::string& actionBase, bool getOnly) {
     std::filesystem::create_directories(home / "Projects");
-    writeFileAtomic(home / "DB.ini", encipherDatabase(joinLines(generatedDatabase(engines, actionBase))));
+    writeFileAtomic(home / "DB.ini", encipherDatabase(joinLines(generatedDatabase(engines, actionBase, getOnly))));
     Options options = readOptionsLines(nullptr, home, today());
     options.connection.connections = 20;
     writeOptions(home, options);

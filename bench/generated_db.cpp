@@ -7,7 +7,7 @@ std::string engineName(int i) {
     return (i % 2 ? "Search" : "directory") + std::to_string(i) + (i % 3 ? " Web" : " LINKS");
 }
 
-Lines generatedDatabase(int engines, const std::string& actionBase) {
+Lines generatedDatabase(int engines, const std::string& actionBase, bool getOnly) {
     Lines lines;
     for (int i = 0; i < engines; ++i)
         lines.push_back(engineName(i));
@@ -40,7 +40,7 @@ Lines generatedDatabase(int engines, const std::string& actionBase) {
                                    "UK   United Kingdom", "uk", "$END$"});
         lines.insert(lines.end(), {"$STCO$", "CA", "NY", "TX", "WA", "$END$", "$CCO$", "DE   Germany",
                                    "US   United States", "$END$", "$TYPE$", "Business", "$LAN$", "English"});
-        lines.insert(lines.end(), {"$REF$", host + "/help/", i % 2 ? "$POST$" : "$GET$"});
+        lines.insert(lines.end(), {"$REF$", host + "/help/", i % 2 && !getOnly ? "$POST$" : "$GET$"});
         lines.push_back("$" + name + "$END$");
     }
     return lines;
