@@ -1,6 +1,7 @@
 // Runs every benchmark, then sets each measurement beside its peer with the target it must meet.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -75,6 +76,23 @@ int main(int argc, char** argv) {
         std::printf("  whole run with instant answers, 20 workers: %.1f us per engine at 10,000 engines, %.1f at "
                     "20,000\n",
                     run10k * 1000 / 10000, run20k * 1000 / 20000);
+    const double refused5k = get("BM_RunAgainstRefusingServers/5000"),
+                 refused50k = get("BM_RunAgainstRefusingServers/50000");
+    const double bare5k = get("BM_BareLibcurlAgainstRefusingServers/5000"),
+                 bare50k = get("BM_BareLibcurlAgainstRefusingServers/50000");
+    if (refused5k > 0 && refused50k > 0 && bare5k > 0 && bare50k > 0) {
+        // What the run adds to the same refused connections made by bare libcurl.
+        const double book5k = std::max(refused5k - bare5k, 0.0), book50k = std::max(refused50k - bare50k, 0.0);
+        const double perEngine = book50k * 1000 / 50000, growth = book5k > 0 ? book50k / book5k : 0;
+        const bool met = perEngine <= 3 && growth <= 10.5;
+        ok = ok && met;
+        std::printf("\nRun against servers that refuse at once (median of 5), 20 workers\n"
+                    "  5,000 engines: run %.0f ms vs bare libcurl %.0f ms; 50,000 engines: run %.0f ms vs bare "
+                    "libcurl %.0f ms\n"
+                    "  bookkeeping (run less libcurl): %.2f us per engine at 50,000 (target <= 3), 50,000 take "
+                    "%.1fx as long as 5,000 (target <= 10.5x) %s\n",
+                    refused5k, bare5k, refused50k, bare50k, perEngine, growth, met ? "ok" : "MISSED");
+    }
     lodestar::bench::removeRunFixtures();
     return ok ? 0 : 1;
 }

@@ -4,13 +4,21 @@
 
 #include "core/datetext.h"
 #include "data/enginedb.h"
+#include "submit/exchange.h"
 #include "submit/projectrun.h"
 
 #include <benchmark/benchmark.h>
+#include <curl/curl.h>
 
+#include <arpa/inet.h>
+#include <atomic>
 #include <filesystem>
 #include <map>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace lodestar::bench {
 
@@ -23,6 +31,23 @@ struct RunFixture {
     EngineDatabase db;
 };
 
+// A loopback port that refuses every connection at once: bound, never listened on, held for the
+// whole benchmark so no other program can take it.
+const std::string& refusingBase() {
+    static const std::string base = [] {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return std::string("http://127.0.0.1:9");
+        return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    }();
+    return base;
+}
+
 RunFixture& runFixture(int engines) {
     static std::map<int, RunFixture> fixtures;
     auto [it, fresh] = fixtures.try_emplace(engines);
@@ -30,7 +55,7 @@ RunFixture& runFixture(int engines) {
         const auto base = fs::temp_directory_path() / ("lodestar-runbench-" + std::to_string(::getpid()));
         it->second.home = base / std::to_string(engines) / "home";
         it->second.pristine = base / std::to_string(engines) / "pristine";
-        writeBenchHome(it->second.home, engines, "http://127.0.0.1:9");
+        writeBenchHome(it->second.home, engines, refusingBase(), true);
         fs::copy(it->second.home / "Projects", it->second.pristine, fs::copy_options::recursive);
         it->second.db.load(it->second.home);
     }
@@ -63,6 +88,67 @@ void BM_RunWithInstantAnswers(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_RunWithInstantAnswers)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The run's bookkeeping with every server refusing the connection at once: the project opened, every
+// engine's record built, sent and its failure recorded, the project saved. Its peer below makes the
+// same refused connections with bare libcurl, so the difference is what the run adds to the network.
+void BM_RunAgainstRefusingServers(benchmark::State& state) {
+    RunFixture& f = runFixture(static_cast<int>(state.range(0)));
+    const Options options = readOptions(f.home, today());
+    size_t failed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        restoreProject(f);
+        state.ResumeTiming();
+        ProjectRun run(f.home, "Bench", f.db, options);
+        failed = run.run(20, 0, httpExchange).failed;
+    }
+    if (failed != static_cast<size_t>(state.range(0))) state.SkipWithError("not every engine failed");
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_RunAgainstRefusingServers)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The peer: 20 threads sending the same GETs with one kept libcurl handle each, libcurl's cheapest way.
+void BM_BareLibcurlAgainstRefusingServers(benchmark::State& state) {
+    const int engines = static_cast<int>(state.range(0));
+    std::vector<std::string> urls;
+    for (int i = 0; i < engines; ++i)
+        urls.push_back(refusingBase() + "/e" + std::to_string(i) + "?url=http%3A%2F%2Fwww.example.com%2F");
+    std::atomic<int> refused = 0;
+    for (auto _ : state) {
+        std::atomic<int> next = 0;
+        refused = 0;
+        std::vector<std::thread> workers;
+        for (int w = 0; w < 20; ++w)
+            workers.emplace_back([&] {
+                CURL* easy = curl_easy_init();
+                for (int i; (i = next++) < engines;) {
+                    curl_easy_reset(easy);
+                    curl_easy_setopt(easy, CURLOPT_URL, urls[static_cast<size_t>(i)].c_str());
+                    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+                    refused += curl_easy_perform(easy) == CURLE_COULDNT_CONNECT;
+                }
+                curl_easy_cleanup(easy);
+            });
+        for (auto& w : workers)
+            w.join();
+    }
+    if (refused != engines) state.SkipWithError("not every connection was refused");
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * engines);
+}
+BENCHMARK(BM_BareLibcurlAgainstRefusingServers)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The main thread's share of a run: the request record of every ticked engine, one after another.
 void BM_BuildRecords(benchmark::State& state) {
