@@ -31,8 +31,8 @@ void initCurlOnce() {
 struct EasyCleanup {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
-struct ShareCleanup {
-    void operator()(CURLSH* share) const { curl_share_cleanup(share); }
+struct MultiCleanup {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
 };
 struct SlistFree {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
@@ -62,13 +62,38 @@ StatusLine parseStatusLine(std::string_view line) {
     return status;
 }
 
-// The transport of one thread: the connections it keeps alive between requests, in a share handle,
-// and the abort switch that knows those connections' sockets. The switch is declared first so that
-// it outlives the share, whose clean-up closes the sockets through it.
+// The transport of one thread: a multi handle that drives its requests one at a time and keeps
+// their connections alive between them, and the abort switch that knows those connections' sockets.
+// A kept multi handle spares every request the wake-up socket pair and set-up that
+// curl_easy_perform makes for a fresh easy handle. The switch is declared first so that it outlives
+// the multi handle, whose clean-up closes the sockets through it.
 struct ThreadTransport {
     TransferAbort abort;
-    std::unique_ptr<CURLSH, ShareCleanup> connections;
+    std::unique_ptr<CURLM, MultiCleanup> connections;
 };
+
+// Runs the easy handle's transfer on the thread's multi handle to its end.
+CURLcode performOn(CURLM* multi, CURL* easy) {
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+    CURLcode result = CURLE_OK;
+    for (int running = 1; running;) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_RECV_ERROR;
+            break;
+        }
+        // libcurl shortens the wait to its own next deadline; an abort shuts the sockets down,
+        // which ends the wait at once.
+        if (running && curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
+            result = CURLE_RECV_ERROR;
+            break;
+        }
+    }
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left))
+        if (message->msg == CURLMSG_DONE && message->easy_handle == easy) result = message->data.result;
+    curl_multi_remove_handle(multi, easy);
+    return result;
+}
 
 // The transfers in progress, so a program that ends can cut them all short.
 struct RunningTransfers {
@@ -276,17 +301,12 @@ void HttpClient::perform(bool post) {
     if (post) list = curl_slist_append(list, contentType.empty() ? kFormContentType : typeHeader.c_str());
     std::unique_ptr<curl_slist, SlistFree> headers(list);
     ThreadTransport& transport = threadTransport();
-    if (!transport.connections) {
-        transport.connections.reset(curl_share_init());
-        if (transport.connections)
-            curl_share_setopt(transport.connections.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
-    }
-    // A fresh easy handle for every request, the connections coming from the share: a handle that is
-    // reset and used again keeps state of the answer before, and libcurl 7.88 then joins a header line
-    // that starts with a blank to the last header line of that answer, which it has freed.
+    if (!transport.connections) transport.connections.reset(curl_multi_init());
+    // A fresh easy handle for every request, the connections coming from the multi handle: a handle
+    // that is reset and used again keeps state of the answer before, and libcurl 7.88 then joins a
+    // header line that starts with a blank to the last header line of that answer, which it has freed.
     const std::unique_ptr<CURL, EasyCleanup> easy(curl_easy_init());
     if (!headers || !easy || !transport.connections) fail(0, "Out of memory");
-    curl_easy_setopt(easy.get(), CURLOPT_SHARE, transport.connections.get());
     char errorText[CURL_ERROR_SIZE] = "";
     CurlBinding::setOptions(*this, easy.get(), transport.abort, post, headers.get(), portNumber, errorText);
 
@@ -300,7 +320,7 @@ void HttpClient::perform(bool post) {
         std::lock_guard lock(runningTransfers().mutex);
         runningTransfers().transfers.insert(&transport.abort);
     }
-    CURLcode result = curl_easy_perform(easy.get());
+    CURLcode result = performOn(transport.connections.get(), easy.get());
     if (const char* last = nullptr; curl_easy_getinfo(easy.get(), CURLINFO_EFFECTIVE_URL, &last) == CURLE_OK && last)
         effectiveUrl_ = last;
     {
