@@ -5,8 +5,9 @@
 namespace lodestar {
 
 int findMarker(const Lines& lines, std::string_view marker, int from) {
+    // Most lines differ in length; comparing that first keeps a scan of a block cheap.
     for (size_t i = from < 0 ? 0 : static_cast<size_t>(from); i < lines.size(); ++i)
-        if (equalsIgnoreCase(lines[i], marker)) return static_cast<int>(i);
+        if (lines[i].size() == marker.size() && equalsIgnoreCase(lines[i], marker)) return static_cast<int>(i);
     return -1;
 }
 

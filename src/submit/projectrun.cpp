@@ -45,7 +45,7 @@ RequestOutcome ProjectRun::buildRecord(const std::string& engine) {
     RequestInputs inputs = requestInputs(db_, engine, state_.profile, categories_, choices_->find(engine),
                                          dates_->find(engine), options_.connection, today_);
     inputs.pages = &pages_;
-    RequestOutcome outcome = buildRequest(inputs);
+    RequestOutcome outcome = buildRequest(std::move(inputs));
     if (outcome.indexNowUrls) results_.noteIndexNowUrls(engine, outcome.indexNowUrls);
     return outcome;
 }

@@ -59,5 +59,7 @@ struct RequestOutcome {
 
 // Fills the engine's data line from the profile, checks the engine's rules and appends the proxy.
 RequestOutcome buildRequest(const RequestInputs& inputs);
+// The same, taking the block over instead of copying it.
+RequestOutcome buildRequest(RequestInputs&& inputs);
 
 } // namespace lodestar
