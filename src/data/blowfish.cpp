@@ -132,9 +132,12 @@ void Blowfish::DecFile(const std::filesystem::path& source, const std::filesyste
 }
 
 std::string Blowfish::DecString(std::string_view cipherText, const std::string& name) {
+    return DecStringInPlace(std::string(cipherText), name);
+}
+
+std::string Blowfish::DecStringInPlace(std::string plain, const std::string& name) {
     requireKey();
-    checkCipherLength(cipherText.size(), name);
-    std::string plain(cipherText);
+    checkCipherLength(plain.size(), name);
     auto* data = reinterpret_cast<unsigned char*>(plain.data());
     decryptBlocks(data, plain.size());
     plain.resize(plain.size() - paddingCount(data + plain.size(), name));

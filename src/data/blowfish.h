@@ -29,6 +29,8 @@ public:
 
     // In-memory forms for the command line; same rules as DecFile. `name` names the input in errors.
     std::string DecString(std::string_view cipherText, const std::string& name);
+    // The same, deciphering the text where it is: a large database is not held twice.
+    std::string DecStringInPlace(std::string cipherText, const std::string& name);
     std::string EncString(std::string_view plainText);
 
     // Whole 8-byte blocks in place; `size` must be a multiple of 8.

@@ -14,9 +14,10 @@ namespace lodestar {
 inline constexpr std::string_view kDatabaseKey = "K7395";
 inline constexpr std::string_view kDatabaseIV = "Salt Marble";
 
-// The deciphered engine database: its text kept whole, its lines as views into it, and an index of
-// the lines that can be markers, so block lookups do not scan the database. Every lookup answers
-// exactly what a linear search for the first line equal ignoring letter case would.
+// The deciphered engine database: its text kept whole and an index of the lines that can be markers
+// (their place in the text and their line number), so block lookups do not scan the database and no
+// per-line table is kept. Every lookup answers exactly what a linear search for the first line equal
+// ignoring letter case would.
 class EngineDatabase {
 public:
     // Deciphers home/DB.ini in memory (no file of the home but DB.ini is touched), checks the layout
@@ -29,16 +30,15 @@ public:
     void setLines(const Lines& lines) { setText(joinLines(lines)); }
     void clear() { setText({}); }
 
-    bool empty() const { return lines_.empty(); }
-    int lineCount() const { return static_cast<int>(lines_.size()); }
-    std::string_view line(int index) const { return lines_.at(static_cast<size_t>(index)); }
-    const std::vector<std::string_view>& lineViews() const { return lines_; }
-    Lines lines() const { return Lines(lines_.begin(), lines_.end()); }
+    bool empty() const { return lineCount_ == 0; }
+    int lineCount() const { return static_cast<int>(lineCount_); }
+    Lines lines() const;
 
     Lines engineNames() const;
     Lines categorySiteNames() const;
     // The line after "$VERSION$"; empty when the marker or its line is missing.
     std::string version() const;
+    // The number of the first line equal to `marker` ignoring letter case, or -1.
     int findMarker(std::string_view marker) const;
     // Lines from "$" + name + "$" up to, not including, "$" + name + "$END$"; empty when either is
     // missing or out of order.
@@ -48,14 +48,26 @@ public:
     std::string layoutFault() const;
 
 private:
-    void buildIndex();
-    int indexLookup(std::string_view marker, uint64_t hash) const;
+    // A line of the text: where it starts, its length and its number.
+    struct Line {
+        uint32_t offset = 0, size = 0, number = 0;
+    };
+    std::string_view textOf(const Line& line) const { return std::string_view(*text_).substr(line.offset, line.size); }
+    const Line* indexLookup(std::string_view marker) const;
+    void indexLine(const Line& line);
+    // The lines from `from` on, until `take` returns false.
+    template <typename Take> void linesFrom(size_t offset, Take&& take) const;
+    // The lines after the marker line up to the first exact "$END$".
+    Lines namesAfter(size_t offset) const;
 
-    // Shared and never changed once set, so copies of the database share it and the views stay valid.
+    // Shared and never changed once set, so copies of the database share it.
     std::shared_ptr<const std::string> text_ = std::make_shared<const std::string>();
-    std::vector<std::string_view> lines_;
-    // Open addressing over lines starting with "$": slot holds line index + 1, 0 when free.
-    std::vector<uint32_t> slots_;
+    size_t textEnd_ = 0; // the text ends at its first NUL
+    size_t lineCount_ = 0;
+    // Open addressing over the first line of each marker (ignoring case); a slot with size 0 and
+    // number 0 is free (a marker line is never empty).
+    std::vector<Line> slots_;
+    size_t used_ = 0;
 };
 
 // "$" + name + "$" and "$" + name + "$END$": the lines that open and close an engine's block.
@@ -65,8 +77,8 @@ std::string blockEndLine(std::string_view name);
 // Why these lines are not a usable engine database, or empty when they are.
 std::string engineDatabaseFault(const Lines& lines);
 
-// Deciphers an engine database file held in memory; throws Error naming `name` when refused.
-std::string decipherDatabase(std::string_view cipherText, const std::string& name);
+// Deciphers an engine database file held in memory, in place; throws Error naming `name` when refused.
+std::string decipherDatabase(std::string cipherText, const std::string& name);
 // Pads and enciphers a plain engine database.
 std::string encipherDatabase(std::string_view plainText);
 

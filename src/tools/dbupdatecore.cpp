@@ -109,7 +109,9 @@ EngineDatabase installDatabase(const std::filesystem::path& home, std::string_vi
                                const std::string& source) {
     std::string fault;
     try {
-        fault = engineDatabaseFault(splitLines(decipherDatabase(cipherText, source)));
+        EngineDatabase downloaded;
+        downloaded.setText(decipherDatabase(std::string(cipherText), source));
+        fault = downloaded.layoutFault();
     } catch (const Error& e) {
         // What the user needs first; the cipher's detail after it, for whoever looks into it.
         throw DatabaseRefused(source + " is not a Lodestar engine database. " + e.what());
