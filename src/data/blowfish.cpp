@@ -3,12 +3,15 @@
 #include "core/error.h"
 #include "core/files.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace lodestar {
 
@@ -96,7 +99,24 @@ void transformBlocks(unsigned char* data, size_t size, const BF_KEY& schedule) {
 } // namespace
 
 void Blowfish::decryptBlocks(unsigned char* data, size_t size) const {
-    transformBlocks<BF_decrypt>(data, size, schedule_);
+    // Every block stands alone, so a large database is deciphered in parts on all cores: loading is
+    // most of the wait before a large run starts.
+    constexpr size_t kPart = size_t{1} << 20;
+    const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const size_t parts = std::min(cores, size / kPart);
+    if (parts < 2) {
+        transformBlocks<BF_decrypt>(data, size, schedule_);
+        return;
+    }
+    const size_t share = size / parts / 8 * 8;
+    std::vector<std::thread> helpers;
+    for (size_t p = 1; p < parts; ++p)
+        helpers.emplace_back([=, this] {
+            transformBlocks<BF_decrypt>(data + p * share, p + 1 == parts ? size - p * share : share, schedule_);
+        });
+    transformBlocks<BF_decrypt>(data, share, schedule_);
+    for (auto& helper : helpers)
+        helper.join();
 }
 
 void Blowfish::encryptBlocks(unsigned char* data, size_t size) const {

@@ -114,6 +114,24 @@ TEST(Blowfish, DecFileRemovesPaddingFromTheLastChunkOnly) {
     }
 }
 
+TEST(Blowfish, LargeTextsDecipheredInPartsMatchTheChunkedFileDecipher) {
+    // Above a megabyte the text is deciphered in parts on several threads; the parts must meet
+    // exactly, whatever the size's remainder.
+    test::TempDir dir("bf-parts");
+    Blowfish bf;
+    bf.InitialiseString("K7395");
+    for (size_t size : {(size_t{2} << 20) - 1, size_t{3} << 20, (size_t{5} << 20) + 13}) {
+        std::string text(size, '\0');
+        for (size_t i = 0; i < size; ++i)
+            text[i] = static_cast<char>((i * 131 + i / 4096) & 0xFF);
+        const std::string cipher = bf.EncString(text);
+        writeFileAtomic(dir / "DB.ini", cipher);
+        bf.DecFile(dir / "DB.ini", dir / "Temp"); // one 4 KB chunk after another
+        EXPECT_EQ(readFile(dir / "Temp"), text) << size << " bytes";
+        EXPECT_EQ(bf.DecString(cipher, "DB.ini"), text) << size << " bytes";
+    }
+}
+
 TEST(Blowfish, DecFileRefusesDamagedContainers) {
     test::TempDir dir("bf-refuse");
     Blowfish bf;
