@@ -30,6 +30,11 @@ void writeBenchHome(const std::filesystem::path& home, int engines, const std::s
     p[ProfileField::First] = "Ann";
     p[ProfileField::Last] = "Lee";
     p[ProfileField::StateCo] = "CA";
+    // Asked for by Verify Details before the window's run, though no generated engine sends them.
+    p[ProfileField::User] = "ann";
+    p[ProfileField::Pass] = "secret";
+    p[ProfileField::Street] = "1 Main Street";
+    p[ProfileField::City] = "Springfield";
     for (int k = 0; k < kKeywordCount; ++k)
         p[Profile::keyword(k)] = "keyword" + std::to_string(k);
     p.description = {"A site about examples, with a description long enough to be cut by the limits."};

@@ -6,7 +6,7 @@ namespace lodestar::bench {
 
 // Lays out a program home for a run of `engines` generated engines: DB.ini, Options.ini (20
 // connections) and the project "Bench" with a profile that meets every engine's rules and every
-// engine ticked, each last submitted 60 days ago. `getOnly` makes every engine a GET engine.
+// engine ticked, each last submitted 60 days ago; the profile passes Verify Details. `getOnly` makes every engine a GET engine.
 void writeBenchHome(const std::filesystem::path& home, int engines, const std::string& actionBase,
                     bool getOnly = false);
 
