@@ -198,6 +198,7 @@ void MainWindow::fillChoiceLists() {
     Sites->setEngines(engines);
     Sites->setSites(state_.engineDb.categorySiteNames());
     state_.siteChoices = defaultSiteChoices(Sites->siteNames());
+    choices_.drop();
     {
         // Chosen by the program, so no edit of the project.
         const QSignalBlocker country(Profile->CountryCombo);
@@ -220,6 +221,7 @@ void MainWindow::reloadEngineDatabase(const EngineDatabase& db) {
     emit databaseVersionChanged(toQ(state_.engineDb.version()));
     addMissingSiteChoices(choices, Sites->siteNames());
     state_.siteChoices = std::move(choices);
+    choices_.drop();
 }
 
 void MainWindow::readProjectCatalogue() {

@@ -3,6 +3,7 @@
 #include "data/projectfile.h"
 #include "data/reporttable.h"
 #include "mainstate.h"
+#include "core/pairindex.h"
 #include "submit/ui/windowrunhost.h"
 
 #include <QMainWindow>
@@ -146,8 +147,9 @@ signals:
 protected:
     // The window's run and batch.
     const EngineDatabase& engineDatabase() const override { return state_.engineDb; }
-    const Lines& siteChoices() const override { return state_.siteChoices; }
-    Lines& dateList() override { return state_.dateList; }
+    const std::string* siteChoice(const std::string& engine) override { return choices_.find(engine); }
+    const std::string* lastSubmitDate(const std::string& engine) override { return dates_.find(engine); }
+    void stampDate(const std::string& engine, const std::string& dateText) override { dates_.set(engine, dateText); }
     void setRunStartEnabled(bool enabled) override;
     Lines submissionLog() const override;
     void setSubmissionLog(const Lines& log) override;
@@ -233,6 +235,8 @@ private:
     std::filesystem::path home_;
     MakerInfo maker_;
     MainState state_;
+    PairIndex dates_{state_.dateList};      // for the run; dropped where the list is replaced whole
+    PairIndex choices_{state_.siteChoices}; // likewise
     ReportTable reportTable_;
     ProjectSettings* settings_ = nullptr;
     std::string saveAsName_; // set by Save As, used by Save before the Open name

@@ -84,6 +84,8 @@ void MainWindow::applyProjectState(const ProjectState& project) {
     }
     state_.siteChoices = project.siteChoices;
     state_.dateList = project.dateList;
+    choices_.drop();
+    dates_.drop();
     if (const auto* site = Sites->SiteList->currentItem()) selectStoredChoice(fromQ(site->text()));
 
     setMemoLines(Start->NotesMemo, project.notes);
@@ -101,12 +103,8 @@ Lines MainWindow::engineListNames() const {
 }
 
 void MainWindow::setEngineTicked(const std::string& name, bool ticked) {
-    QListWidget* engines = Sites->CheckListBox1;
-    for (int i = 0; i < engines->count(); ++i)
-        if (equalsIgnoreCase(fromQ(engines->item(i)->text()), name)) {
-            engines->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
-            return;
-        }
+    if (const int row = Sites->engineRow(name); row >= 0)
+        Sites->CheckListBox1->item(row)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
 }
 
 void MainWindow::showReportTable() {

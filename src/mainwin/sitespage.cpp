@@ -139,6 +139,7 @@ QWidget* SitesPage::categoryBox() {
 void SitesPage::setEngines(Lines names) {
     sortIgnoringCase(names);
     CheckListBox1->clear();
+    indexedRows_ = -1;
     for (const auto& name : names) {
         auto* item = new QListWidgetItem(toQ(name), CheckListBox1);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -162,6 +163,26 @@ Lines SitesPage::siteNames() const {
 void SitesPage::setAllTicks(Qt::CheckState state) {
     for (int i = 0; i < CheckListBox1->count(); ++i)
         CheckListBox1->item(i)->setCheckState(state);
+}
+
+void SitesPage::indexEngineRows() const {
+    engineRows_.clear();
+    indexedRows_ = CheckListBox1->count();
+    for (int i = 0; i < indexedRows_; ++i)
+        engineRows_.try_emplace(toLowerAscii(fromQ(CheckListBox1->item(i)->text())), i);
+}
+
+int SitesPage::engineRow(std::string_view name) const {
+    if (indexedRows_ != CheckListBox1->count()) indexEngineRows();
+    for (bool fresh = false;; fresh = true) {
+        const auto it = engineRows_.find(toLowerAscii(name));
+        if (it == engineRows_.end()) return -1;
+        if (it->second < CheckListBox1->count() &&
+            equalsIgnoreCase(fromQ(CheckListBox1->item(it->second)->text()), name))
+            return it->second;
+        if (fresh) return -1;
+        indexEngineRows();
+    }
 }
 
 void SitesPage::clearDetails() {

@@ -3,6 +3,10 @@
 
 #include <QWidget>
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -58,11 +62,20 @@ public:
     Lines siteNames() const;
     // Ticks or unticks every engine.
     void setAllTicks(Qt::CheckState state);
+    // The engine list's row of the name, found ignoring letter case (the first one), or -1.
+    int engineRow(std::string_view name) const;
 
     // Empties the category text, the state and country lists and the five value displays.
     void clearDetails();
 
 private:
+    void indexEngineRows() const;
+
+    // Lower-cased name → first row, for the thousands of lookups of a run; built again when the list
+    // no longer matches it.
+    mutable std::unordered_map<std::string, int> engineRows_;
+    mutable int indexedRows_ = -1;
+
     QWidget* engineBox();
     QWidget* detailBox();
     QWidget* categoryBox();

@@ -15,6 +15,10 @@ public:
     virtual void callAndWait(std::function<void()> task) = 0;
     // Queues `task` for the main thread and returns at once.
     virtual void post(std::function<void()> task) = 0;
+    // Runs `task` on the main thread after every task handed or called for before it by the same
+    // thread; the caller need not wait for it. Here it waits; a main thread with an event loop hands
+    // the task over and returns.
+    virtual void hand(std::function<void()> task) { callAndWait(std::move(task)); }
 };
 
 // A main thread for programs without an event loop: the owning thread runs queued tasks until

@@ -44,6 +44,9 @@ struct EngineReport {
 class RunHost {
 public:
     virtual ~RunHost() = default;
+    // Before each set of buildRecord calls, made together in one call on the main thread: what the
+    // records share (the profile as it is now) is read once here.
+    virtual void buildingRecords() {}
     virtual RequestOutcome buildRecord(const std::string& engine) = 0;
     virtual void showProgress(int position, int maximum) = 0;
     virtual void workerStatus(int worker, const std::string& text) = 0;
@@ -61,9 +64,12 @@ public:
 
 // One submission run: a queue of engines served by 1 to 20 workers that take engines one at a
 // time under the run lock, have the main thread build each record, and send it on their own thread.
+// The main thread builds `buildAhead` records at a time: the engine at the queue's front and those
+// behind it, which later workers take without waiting for the main thread again. What a worker
+// reports back (its status, each result) is handed to the main thread in order.
 class SubmissionRun {
 public:
-    SubmissionRun(RunHost& host, MainThread& mainThread, Exchange exchange);
+    SubmissionRun(RunHost& host, MainThread& mainThread, Exchange exchange, int buildAhead = 1);
     ~SubmissionRun();
     SubmissionRun(const SubmissionRun&) = delete;
     SubmissionRun& operator=(const SubmissionRun&) = delete;
@@ -86,8 +92,10 @@ private:
     RunHost& host_;
     MainThread& main_;
     Exchange exchange_;
+    const size_t buildAhead_;
     mutable std::mutex runLock_;
     std::deque<std::string> queue_;
+    std::deque<RequestOutcome> built_; // the records of the queue's first engines, built ahead
     int total_ = 0;
     int timeout_ = 0;
     int live_ = 0; // main thread only

@@ -17,12 +17,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -44,6 +46,30 @@ Lines runDatabase(const test::LoopbackServer& server) {
           block("Gamma", "/missing", {"$GET$"}), block("Delta", "/ok", {"$TYPE$", "Personal", "$GET$"})})
         db.insert(db.end(), b.begin(), b.end());
     return db;
+}
+
+// `count` engines E000, E001, ... sending to the test's server; every fourth one (E003, E007, ...)
+// to a path the server does not have.
+Lines manyEngines(const test::LoopbackServer& server, int count, Lines& names) {
+    Lines blocks;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = QStringLiteral("E%1").arg(i, 3, 10, QLatin1Char('0')).toStdString();
+        names.push_back(name);
+        blocks.insert(blocks.end(), {"$" + name + "$", "http://home/", "http://home/add",
+                                     server.url(i % 4 == 3 ? "/missing" : "/ok"), "u=$URL$", "$GET$",
+                                     "$" + name + "$END$"});
+    }
+    Lines db = names;
+    db.insert(db.end(), {"$END$", "$CAT SITES$", "$END$", "$VERSION$", "R1", "1.1.0.3"});
+    db.insert(db.end(), blocks.begin(), blocks.end());
+    return db;
+}
+
+QStringList itemTexts(const QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
 }
 
 // A profile with every required field filled, all four engines ticked.
@@ -81,6 +107,7 @@ private slots:
     void endingTheProgramCutsWaitingRequestsShort();
     void indexNowKeyRowWarnsWithoutBlocking();
     void retryLaterSendsWhatAskedToWaitOnceTheWaitIsOver();
+    void progressWindowShowsTheRunAndEndsAsItWasRecorded();
 };
 
 void TestRun::startNeedsASavedProject() {
@@ -286,6 +313,56 @@ void TestRun::retryLaterSendsWhatAskedToWaitOnceTheWaitIsOver() {
     QTRY_COMPARE_WITH_TIMEOUT(row("Busy")[2], std::string("1"), 20000); // passed once the wait was over
     QTRY_VERIFY_WITH_TIMEOUT(action(main, "StartM")->isEnabled(), 20000);
     QCOMPARE(main.currentProjectState().checkedEngines, Lines{});
+}
+
+// The progress window keeps up with a run of many engines while it goes, and ends showing exactly what
+// was recorded: every entry in the order of PS.txt and FA.txt, the bar where the last engine was taken,
+// and on its worker's line the last engine.
+void TestRun::progressWindowShowsTheRunAndEndsAsItWasRecorded() {
+    for (const int connections : {1, 20}) {
+        test::LoopbackServer server([](test::Exchange& ex) {
+            ex.waitForGate();
+            ex.request().target.rfind("/missing", 0) == 0 ? ex.respond("404 Not Found") : ex.respond("200 OK");
+        });
+        const int count = 120;
+        Lines names;
+        test::TestHome home;
+        home.writeDatabase(manyEngines(server, count, names));
+        std::filesystem::create_directories(home.path() / "Projects");
+        test::ScriptedMessages messages{MessageAnswer::Yes};
+        AppWindows windows(home.path());
+        MainWindow& main = windows.mainWindow();
+        main.applyProjectState(test::completeProject("http://www.site.com/", names));
+        QVERIFY(main.saveProjectAs("Site"));
+        windows.options().ConnEdit->setValue(connections);
+        action(main, "StartM")->trigger();
+        windows.runCheck().ActionButton->click();
+        SubmittingWindow& progress = windows.submitting();
+
+        // While the first requests wait, every worker's line says which engine it holds.
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), size_t(connections), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(progress.StatusLines.begin(), progress.StatusLines.begin() + connections,
+                                             [](const QLabel* line) { return line->text().contains(QLatin1String(". Processing E")); }),
+                                 10000);
+        QCOMPARE(progress.ProgressBar->maximum(), count);
+        QCOMPARE(progress.SuccessList->count(), 0);
+        server.openGate();
+        QTRY_VERIFY_WITH_TIMEOUT(action(main, "StartM")->isEnabled(), 20000);
+
+        QCOMPARE(fromQ(itemTexts(progress.SuccessList)), readLinesFile(home.path() / "PS.txt"));
+        QCOMPARE(fromQ(itemTexts(progress.FailedList)), readLinesFile(home.path() / "FA.txt"));
+        QCOMPARE(progress.SuccessList->count(), count * 3 / 4);
+        QCOMPARE(progress.FailedList->count(), count / 4 * 2);
+        QCOMPARE(progress.ProgressBar->maximum(), count);
+        QCOMPARE(progress.ProgressBar->value(), count - 1); // engines taken before the last one
+        QStringList lines;
+        for (const QLabel* line : progress.StatusLines)
+            lines << line->text();
+        QCOMPARE(lines.filter(QStringLiteral("Processed E119")).size(), 1); // the last engine fails
+        if (connections == 1)
+            for (int i = 1; i < 20; ++i)
+                QCOMPARE(lines[i], QStringLiteral("%1.").arg(i + 1));
+    }
 }
 
 QTEST_MAIN(TestRun)

@@ -5,12 +5,15 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
 
 namespace lodestar {
 
@@ -21,6 +24,36 @@ QGroupBox* listBox(const QString& caption, QListWidget* list) {
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(list);
     return box;
+}
+
+// Sizes of plain text entries, each measured once. The list lays out every entry again after each
+// insertion; measuring thousands of texts every time cost more than the whole run.
+class MeasuredOnceDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (option.font != font_) {
+            sizes_.clear();
+            font_ = option.font;
+        }
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (const auto known = sizes_.constFind(text); known != sizes_.cend()) return *known;
+        return *sizes_.insert(text, QStyledItemDelegate::sizeHint(option, index));
+    }
+    void forget() { sizes_.clear(); }
+
+private:
+    mutable QHash<QString, QSize> sizes_;
+    mutable QFont font_;
+};
+
+void measureOnce(QListWidget* list) {
+    list->setItemDelegate(new MeasuredOnceDelegate(list));
+}
+
+void forgetSizes(QListWidget* list) {
+    static_cast<MeasuredOnceDelegate*>(list->itemDelegate())->forget();
 }
 
 } // namespace
@@ -52,33 +85,63 @@ SubmittingWindow::SubmittingWindow(QWidget* parent)
     layout->addLayout(lists);
     layout->addLayout(buttons);
     connect(CancelButton, &QPushButton::clicked, this, &SubmittingWindow::cancelRequested);
+    measureOnce(SuccessList);
+    measureOnce(FailedList);
+    flushTimer_.setSingleShot(true);
+    flushTimer_.setInterval(20);
+    connect(&flushTimer_, &QTimer::timeout, this, &SubmittingWindow::flush);
 }
 
 void SubmittingWindow::reset(int maximum) {
+    flushTimer_.stop();
+    pending_ = {};
     SuccessList->clear();
     FailedList->clear();
+    forgetSizes(SuccessList);
+    forgetSizes(FailedList);
     for (int i = 0; i < 20; ++i)
         StatusLines[static_cast<size_t>(i)]->setText(QStringLiteral("%1.").arg(i + 1));
-    setProgress(0, maximum);
+    ProgressBar->setMaximum(maximum);
+    ProgressBar->setValue(0);
+}
+
+void SubmittingWindow::showSoon() {
+    if (!flushTimer_.isActive()) flushTimer_.start();
 }
 
 void SubmittingWindow::setStatus(int worker, const QString& text) {
-    if (worker >= 1 && worker <= 20)
-        StatusLines[static_cast<size_t>(worker - 1)]->setText(QStringLiteral("%1. %2").arg(worker).arg(text));
+    if (worker < 1 || worker > 20) return;
+    pending_.status[static_cast<size_t>(worker - 1)] = text;
+    showSoon();
 }
 
 void SubmittingWindow::setProgress(int position, int maximum) {
-    ProgressBar->setMaximum(maximum);
-    ProgressBar->setValue(position);
+    pending_.maximum = maximum;
+    pending_.position = position;
+    showSoon();
 }
 
 void SubmittingWindow::addPassed(const std::string& engine) {
-    SuccessList->addItem(toQ(engine));
+    pending_.passed << toQ(engine);
+    showSoon();
 }
 
 void SubmittingWindow::addFailed(const std::string& engine, const std::string& failureText) {
-    FailedList->addItem(toQ(engine));
-    FailedList->addItem(toQ(failureText));
+    pending_.failed << toQ(engine) << toQ(failureText);
+    showSoon();
+}
+
+void SubmittingWindow::flush() {
+    flushTimer_.stop();
+    Pending shown = std::move(pending_);
+    pending_ = {};
+    if (shown.maximum) ProgressBar->setMaximum(*shown.maximum);
+    if (shown.position) ProgressBar->setValue(*shown.position);
+    for (int i = 0; i < 20; ++i)
+        if (const auto& text = shown.status[static_cast<size_t>(i)])
+            StatusLines[static_cast<size_t>(i)]->setText(QStringLiteral("%1. %2").arg(i + 1).arg(*text));
+    if (!shown.passed.isEmpty()) SuccessList->addItems(shown.passed);
+    if (!shown.failed.isEmpty()) FailedList->addItems(shown.failed);
 }
 
 void SubmittingWindow::closeEvent(QCloseEvent* event) {

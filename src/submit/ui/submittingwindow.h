@@ -2,8 +2,11 @@
 #include "core/lines.h"
 
 #include <QDialog>
+#include <QStringList>
+#include <QTimer>
 
 #include <array>
+#include <optional>
 
 class QLabel;
 class QListWidget;
@@ -13,7 +16,9 @@ class QPushButton;
 namespace lodestar {
 
 // The "Submitting" progress window of a run: a status line per worker, the bar, the engines that
-// passed and those that failed with their failure texts.
+// passed and those that failed with their failure texts. A run reports thousands of engines a
+// second; what it reports is shown at the screen's pace, at most every 20 ms, and all of it at once
+// by flush(), so the window ends exactly as if every report had been shown as it came.
 class SubmittingWindow : public QDialog {
     Q_OBJECT
 public:
@@ -30,12 +35,24 @@ public:
     void setProgress(int position, int maximum);
     void addPassed(const std::string& engine);
     void addFailed(const std::string& engine, const std::string& failureText);
+    // Shows at once what has been reported and not shown yet.
+    void flush();
 
 signals:
     void cancelRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    void showSoon();
+
+    QTimer flushTimer_;
+    struct Pending {
+        std::optional<int> maximum, position;
+        std::array<std::optional<QString>, 20> status;
+        QStringList passed, failed;
+    } pending_;
 };
 
 } // namespace lodestar

@@ -1,7 +1,6 @@
 #include "windowrun.h"
 
 #include "core/messages.h"
-#include "core/pairs.h"
 #include "data/options.h"
 #include "net/httpclient.h"
 #include "submit/exchange.h"
@@ -15,6 +14,14 @@
 
 namespace lodestar {
 
+namespace {
+
+// Records built in one call on the main thread: fewer round trips to it for the workers, each
+// record still built from the fields as they are a moment before its engine is taken.
+constexpr int kBuildAhead = 32;
+
+} // namespace
+
 WindowRun::WindowRun(WindowRunHost& main, SubmittingWindow& progress, OptionsSource options,
                      std::filesystem::path home)
     : main_(main)
@@ -22,7 +29,7 @@ WindowRun::WindowRun(WindowRunHost& main, SubmittingWindow& progress, OptionsSou
     , options_(std::move(options))
     , home_(std::move(home))
     , mainThread_(this)
-    , run_(*this, mainThread_, httpExchange) {
+    , run_(*this, mainThread_, httpExchange, kBuildAhead) {
     connect(&progress_, &SubmittingWindow::cancelRequested, this, &WindowRun::cancel);
 }
 
@@ -66,12 +73,14 @@ void WindowRun::cancel() {
     progress_.hide();
 }
 
+void WindowRun::buildingRecords() {
+    // The engines are built from the fields as they are at their turn.
+    profile_ = main_.currentProfile();
+}
+
 RequestOutcome WindowRun::buildRecord(const std::string& engine) {
-    // Each engine is built from the fields as they are at its turn.
-    const Profile profile = main_.currentProfile();
-    RequestInputs inputs = requestInputs(main_.engineDatabase(), engine, profile, categories_,
-                                         pairValue(main_.siteChoices(), engine), pairValue(main_.dateList(), engine),
-                                         connection_, today_);
+    RequestInputs inputs = requestInputs(main_.engineDatabase(), engine, profile_, categories_,
+                                         main_.siteChoice(engine), main_.lastSubmitDate(engine), connection_, today_);
     inputs.pages = &pages_;
     RequestOutcome outcome = buildRequest(inputs);
     if (outcome.indexNowUrls) results_->noteIndexNowUrls(engine, outcome.indexNowUrls);
@@ -107,7 +116,7 @@ void WindowRun::recordSkip(const std::string&, const std::string&) {
 }
 
 void WindowRun::stampDate(const std::string& engine, const std::string& dateText) {
-    lodestar::stampDate(main_.dateList(), engine, dateText);
+    main_.stampDate(engine, dateText);
 }
 
 void WindowRun::untick(const std::string& engine) {
@@ -115,6 +124,7 @@ void WindowRun::untick(const std::string& engine) {
 }
 
 void WindowRun::runDone() {
+    progress_.flush(); // the window as every report had it, also when it was closed by Cancel
     main_.setRunStartEnabled(true);
     progress_.hide();
     Lines log = main_.submissionLog();

@@ -37,6 +37,7 @@ signals:
     void finished();
 
 private:
+    void buildingRecords() override;
     RequestOutcome buildRecord(const std::string& engine) override;
     void showProgress(int position, int maximum) override;
     void workerStatus(int worker, const std::string& text) override;
@@ -55,6 +56,7 @@ private:
     QtMainThread mainThread_;
     SubmissionRun run_;
     Lines categories_;
+    Profile profile_; // the fields as they were when the records being built were asked for
     SitePages pages_;
     ConnectionSettings connection_;
     Date today_;

@@ -19,10 +19,14 @@ public:
     // The profile alone, read again for each engine of a run.
     virtual Profile currentProfile() const = 0;
     virtual const EngineDatabase& engineDatabase() const = 0;
-    virtual const Lines& siteChoices() const = 0;
+    // The engine's category choice and the date it last passed (null when it has none), looked up
+    // for each engine of a run.
+    virtual const std::string* siteChoice(const std::string& engine) = 0;
+    virtual const std::string* lastSubmitDate(const std::string& engine) = 0;
+    // A pass: the engine's date in the date list becomes `dateText`, or the pair is appended.
+    virtual void stampDate(const std::string& engine, const std::string& dateText) = 0;
     // The site's pages, for the IndexNow engines.
     virtual SitePages sitePages() const = 0;
-    virtual Lines& dateList() = 0;
     virtual void setEngineTicked(const std::string& name, bool ticked) = 0;
     // Start is disabled while a run is going on.
     virtual void setRunStartEnabled(bool enabled) = 0;
