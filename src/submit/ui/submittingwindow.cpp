@@ -14,7 +14,6 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-
 namespace lodestar {
 
 namespace {
