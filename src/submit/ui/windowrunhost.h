@@ -16,7 +16,7 @@ class WindowRunHost {
 public:
     // The project as the windows show it: the ticked engines and categories a run starts with.
     virtual ProjectState currentProjectState() const = 0;
-    // The profile alone, read again for each engine of a run.
+    // The profile alone, read again for each set of records a run builds.
     virtual Profile currentProfile() const = 0;
     virtual const EngineDatabase& engineDatabase() const = 0;
     // The engine's category choice and the date it last passed (null when it has none), looked up
