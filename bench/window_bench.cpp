@@ -26,7 +26,7 @@ using namespace lodestar;
 
 namespace {
 
-// Copies the project folders of a fresh home aside, and back before each run.
+// Copies the project folders of a fresh home aside, and back before each run and at the end.
 class PristineProjects {
 public:
     explicit PristineProjects(const fs::path& home)
@@ -35,7 +35,10 @@ public:
         fs::remove_all(copy_);
         fs::copy(projects_, copy_, fs::copy_options::recursive);
     }
-    ~PristineProjects() { fs::remove_all(copy_); }
+    ~PristineProjects() {
+        restore();
+        fs::remove_all(copy_);
+    }
     void restore() const {
         fs::remove_all(projects_);
         fs::copy(copy_, projects_, fs::copy_options::recursive);
