@@ -9,20 +9,33 @@ namespace lodestar {
 using Lines = std::vector<std::string>;
 
 // CR LF, a lone CR and a lone LF each end a line; text after the last break is a line only if it
-// is not empty; a NUL byte ends the text. Calls `take(std::string_view line)` for each line in order.
-template <typename Take> void forEachLine(std::string_view text, Take&& take) {
-    const size_t end = text.find('\0');
-    const size_t n = end == std::string_view::npos ? text.size() : end;
+// is not empty; a NUL byte ends the text. Calls `take(std::string_view line)` for each line in order
+// until it returns false.
+template <typename Take> void forEachLineWhile(std::string_view text, Take&& take) {
+    // The NUL is met on the way rather than looked for first, so stopping early reads no further.
     const char* data = text.data();
+    size_t n = text.size();
     size_t start = 0;
     for (size_t i = 0; i < n; ++i) {
         const char c = data[i];
-        if (c != '\r' && c != '\n') continue;
-        take(std::string_view(data + start, i - start));
+        if (c > '\r' || (c != '\r' && c != '\n' && c != '\0')) continue;
+        if (c == '\0') {
+            n = i;
+            break;
+        }
+        if (!take(std::string_view(data + start, i - start))) return;
         if (c == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
         start = i + 1;
     }
     if (start < n) take(std::string_view(data + start, n - start));
+}
+
+// The same for every line.
+template <typename Take> void forEachLine(std::string_view text, Take&& take) {
+    forEachLineWhile(text, [&](std::string_view line) {
+        take(line);
+        return true;
+    });
 }
 
 Lines splitLines(std::string_view text);

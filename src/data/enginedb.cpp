@@ -108,11 +108,8 @@ const EngineDatabase::Line* EngineDatabase::indexLookup(std::string_view marker)
 
 template <typename Take> void EngineDatabase::linesFrom(size_t offset, Take&& take) const {
     if (offset >= textEnd_) return;
-    bool more = true;
     // The text from a line's start splits into the same lines as the whole text does from there.
-    forEachLine(std::string_view(*text_).substr(offset, textEnd_ - offset), [&](std::string_view line) {
-        if (more) more = take(line);
-    });
+    forEachLineWhile(std::string_view(*text_).substr(offset, textEnd_ - offset), take);
 }
 
 Lines EngineDatabase::lines() const {

@@ -82,11 +82,34 @@ ReportTable rebuildReportTable(const Lines& engineNames) {
 }
 
 void sortReportRows(std::vector<ReportRow>& rows) {
+    const auto byEngine = [](const ReportRow& a, const ReportRow& b) { return a[kEngineColumn] < b[kEngineColumn]; };
+    // A table read back from its file is in order already; checking is far cheaper than sorting.
+    if (std::is_sorted(rows.begin(), rows.end(), byEngine)) return;
     std::stable_sort(rows.begin(), rows.end(),
                      [](const ReportRow& a, const ReportRow& b) { return a[kEngineColumn] < b[kEngineColumn]; });
 }
 
+namespace {
+
+// True when the rows hold exactly the listed names, letter case included: nothing to add or remove.
+bool rowsMatchNames(const std::vector<ReportRow>& rows, const Lines& engineNames) {
+    if (rows.size() != engineNames.size()) return false;
+    std::vector<std::string_view> names(engineNames.begin(), engineNames.end()), engines;
+    engines.reserve(rows.size());
+    for (const auto& row : rows)
+        engines.emplace_back(row[kEngineColumn]);
+    std::sort(names.begin(), names.end());
+    std::sort(engines.begin(), engines.end());
+    return names == engines;
+}
+
+} // namespace
+
 void reconcileReportTable(ReportTable& table, const Lines& engineNames) {
+    if (rowsMatchNames(table.rows, engineNames)) {
+        sortReportRows(table.rows);
+        return;
+    }
     std::unordered_set<std::string> listed, present;
     for (const auto& name : engineNames)
         listed.insert(toLowerAscii(name));
