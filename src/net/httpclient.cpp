@@ -204,10 +204,10 @@ void HttpClient::abortAll() {
         transfer->abort();
 }
 
-void HttpClient::fail(int statusCode, const std::string& reasonPhrase) {
+bool HttpClient::fail(int statusCode, const std::string& reasonPhrase) {
     statusCode_ = statusCode;
     reasonPhrase_ = reasonPhrase;
-    throw HttpError(statusCode, reasonPhrase);
+    return false;
 }
 
 void HttpClient::headerLine(std::string_view line) {
@@ -277,7 +277,7 @@ bool HttpClient::bodyPiece(const char* data, std::size_t size) {
     }
 }
 
-void HttpClient::perform(bool post) {
+bool HttpClient::perform(bool post) {
     initCurlOnce();
     statusCode_ = 0;
     reasonPhrase_.clear();
@@ -293,7 +293,7 @@ void HttpClient::perform(bool post) {
     int portNumber = 80;
     if (!proxy.empty() && !proxyPort.empty() &&
         (!parseInt(proxyPort, portNumber) || portNumber < 1 || portNumber > 65535))
-        fail(0, "Invalid proxy port \"" + proxyPort + "\"");
+        return fail(0, "Invalid proxy port \"" + proxyPort + "\"");
 
     curl_slist* list = curl_slist_append(nullptr, kAcceptHeader);
     list = curl_slist_append(list, kNoExpect);
@@ -306,7 +306,7 @@ void HttpClient::perform(bool post) {
     // that is reset and used again keeps state of the answer before, and libcurl 7.88 then joins a
     // header line that starts with a blank to the last header line of that answer, which it has freed.
     const std::unique_ptr<CURL, EasyCleanup> easy(curl_easy_init());
-    if (!headers || !easy || !transport.connections) fail(0, "Out of memory");
+    if (!headers || !easy || !transport.connections) return fail(0, "Out of memory");
     char errorText[CURL_ERROR_SIZE] = "";
     CurlBinding::setOptions(*this, easy.get(), transport.abort, post, headers.get(), portNumber, errorText);
 
@@ -340,11 +340,12 @@ void HttpClient::perform(bool post) {
         std::chrono::steady_clock::now() - started >= std::chrono::seconds(timeout) - kClockSlack;
 
     if (callbackError_) std::rethrow_exception(callbackError_);
-    if (transport.abort.aborted() || timedOut) fail(404, kAbortedReason);
-    if (bodyTooLarge_) fail(0, "The answer is larger than " + std::to_string(maxBody) + " bytes");
-    if (result != CURLE_OK && !bodyCut_) fail(0, errorText[0] ? errorText : curl_easy_strerror(result));
+    if (transport.abort.aborted() || timedOut) return fail(404, kAbortedReason);
+    if (bodyTooLarge_) return fail(0, "The answer is larger than " + std::to_string(maxBody) + " bytes");
+    if (result != CURLE_OK && !bodyCut_) return fail(0, errorText[0] ? errorText : curl_easy_strerror(result));
     announceHeaderEnd();
-    if (statusCode_ >= 400) fail(statusCode_, reasonPhrase_);
+    if (statusCode_ >= 400) return fail(statusCode_, reasonPhrase_);
+    return true;
 }
 
 } // namespace lodestar

@@ -94,8 +94,13 @@ public:
     // After each piece of the final answer's body, with the bytes received so far.
     std::function<void(std::uint64_t received)> onDocData;
 
-    void get() { perform(false); }
-    void post() { perform(true); }
+    void get() { orThrow(perform(false)); }
+    void post() { orThrow(perform(true)); }
+    // The same without throwing: false when the request failed, statusCode() and reasonPhrase()
+    // then say how. For runs of thousands of requests, where an exception per refused connection
+    // costs more than the request.
+    bool tryGet() { return perform(false); }
+    bool tryPost() { return perform(true); }
 
     // Cuts the request in progress short, from any thread; it then throws with 404 and
     // kAbortedReason. The next get or post starts afresh, so an abort between requests is lost.
@@ -117,8 +122,12 @@ public:
 private:
     friend struct CurlBinding;
 
-    void perform(bool post);
-    [[noreturn]] void fail(int statusCode, const std::string& reasonPhrase);
+    bool perform(bool post);
+    // Sets the failure's status and reason; false, for perform to return.
+    bool fail(int statusCode, const std::string& reasonPhrase);
+    void orThrow(bool done) const {
+        if (!done) throw HttpError(statusCode_, reasonPhrase_);
+    }
     void headerLine(std::string_view line);
     bool bodyPiece(const char* data, std::size_t size);
     void announceHeaderEnd();

@@ -14,9 +14,9 @@ namespace lodestar {
 
 namespace {
 
-ExchangeResult failed(const HttpClient& client, const HttpError& e) {
-    ExchangeResult result{ExchangeResult::Kind::Failed, e.statusCode(), e.reasonPhrase()};
-    if (e.statusCode() == 429 || e.statusCode() == 503) {
+ExchangeResult failed(const HttpClient& client) {
+    ExchangeResult result{ExchangeResult::Kind::Failed, client.statusCode(), client.reasonPhrase()};
+    if (client.statusCode() == 429 || client.statusCode() == 503) {
         if (const auto wait = retryAfterSeconds(client.headerValue("Retry-After"), std::time(nullptr))) {
             result.retryAfter = static_cast<int>(*wait);
             result.reason += retryAfterText(*wait);
@@ -35,27 +35,24 @@ ExchangeResult httpExchange(const Lines& record, int timeoutSeconds) {
         client.proxyPort = record.back();
     }
     client.timeout = timeoutSeconds;
-    try {
-        if (findMarker(record, kJsonBodiesMarker) >= 0) {
-            client.url = record[3];
-            client.contentType = "application/json; charset=utf-8";
-            // One post per body; the first that fails ends the engine's turn.
-            for (const auto& body : sectionLines(record, kJsonBodiesMarker)) {
-                client.sendStream = body;
-                client.post();
-            }
-        } else if (findMarker(record, "$GET$") >= 0) {
-            client.url = record[3] + "?" + record[4];
-            client.get();
-        } else if (findMarker(record, "$POST$") >= 0) {
-            client.url = record[3];
-            client.sendStream = record[4];
-            client.post();
-        } else {
-            return {ExchangeResult::Kind::NotSent, 0, {}};
+    // Failures come back as results, not exceptions: a run may meet thousands of refused connections.
+    if (findMarker(record, kJsonBodiesMarker) >= 0) {
+        client.url = record[3];
+        client.contentType = "application/json; charset=utf-8";
+        // One post per body; the first that fails ends the engine's turn.
+        for (const auto& body : sectionLines(record, kJsonBodiesMarker)) {
+            client.sendStream = body;
+            if (!client.tryPost()) return failed(client);
         }
-    } catch (const HttpError& e) {
-        return failed(client, e);
+    } else if (findMarker(record, "$GET$") >= 0) {
+        client.url = record[3] + "?" + record[4];
+        if (!client.tryGet()) return failed(client);
+    } else if (findMarker(record, "$POST$") >= 0) {
+        client.url = record[3];
+        client.sendStream = record[4];
+        if (!client.tryPost()) return failed(client);
+    } else {
+        return {ExchangeResult::Kind::NotSent, 0, {}};
     }
     return {ExchangeResult::Kind::Passed, client.statusCode(), client.reasonPhrase()};
 }

@@ -30,9 +30,18 @@ ProjectRun::ProjectRun(std::filesystem::path home, std::string name, const Engin
 
 ProjectRun::~ProjectRun() = default;
 
+namespace {
+
+// Records built per turn of the main thread: fewer turns, less waiting between the workers. An
+// engine's record depends on nothing another engine's result changes, so building ahead changes
+// no record.
+constexpr int kBuildAhead = 32;
+
+} // namespace
+
 ProjectRun::Summary ProjectRun::run(int connections, int timeoutSeconds, Exchange exchange) {
     TaskLoop loop(TaskLoop::Calls::InPlace);
-    SubmissionRun run(*this, loop, std::move(exchange));
+    SubmissionRun run(*this, loop, std::move(exchange), kBuildAhead);
     done_ = false;
     reports_.clear();
     run.start(state_.checkedEngines, connections, timeoutSeconds);
