@@ -41,19 +41,21 @@ public:
     // The front project's run, recorded and saved like a single `submit`; false when it could not run.
     bool submit(const std::string& name) {
         try {
-            ProjectRun run(
-                homeDir(), name, db_, options_,
-                [&](const std::string& text) {
-                    if (terminal_) std::fprintf(stderr, "\r\033[K%s: %s", name.c_str(), text.c_str());
-                },
-                [&](const std::string& text) {
-                    std::fprintf(stderr, "%s%s: %s\n", terminal_ ? "\r\033[K" : "", name.c_str(), text.c_str());
-                });
+            // Progress is shown only on a terminal; elsewhere none is even composed.
+            ProjectRun::Report progress;
+            if (terminal_)
+                progress = [&](const std::string& text) {
+                    std::fprintf(stderr, "\r\033[K%s: %s", name.c_str(), text.c_str());
+                };
+            ProjectRun run(homeDir(), name, db_, options_, progress, [&](const std::string& text) {
+                std::fprintf(stderr, "%s%s: %s\n", terminal_ ? "\r\033[K" : "", name.c_str(), text.c_str());
+            });
+            if (args.json) run.keepReports();
             const auto summary =
                 run.run(options_.connection.connections, options_.connection.timeout,
                         withRetries(httpExchange, args.retries));
             if (terminal_) std::fputs("\r\033[K", stderr);
-            runs_.push_back(runJson(name, run.reports()));
+            if (args.json) runs_.push_back(runJson(name, run.reports()));
             if (!args.json) {
                 std::printf("%s: %s\n", name.c_str(), summaryLine(summary).c_str());
                 std::fflush(stdout);

@@ -77,14 +77,13 @@ int submit() {
     const int timeout = args.timeoutOption->count() ? args.timeout : options.connection.timeout;
     const EngineDatabase db = loadDatabase();
     const bool terminal = ::isatty(2);
-    ProjectRun run(
-        homeDir(), args.project, db, options,
-        [&](const std::string& text) {
-            if (terminal) std::fprintf(stderr, "\r\033[K%s", text.c_str());
-        },
-        [&](const std::string& text) {
-            std::fprintf(stderr, "%s%s\n", terminal ? "\r\033[K" : "", text.c_str());
-        });
+    // Progress is shown only on a terminal; elsewhere none is even composed.
+    ProjectRun::Report progress;
+    if (terminal) progress = [](const std::string& text) { std::fprintf(stderr, "\r\033[K%s", text.c_str()); };
+    ProjectRun run(homeDir(), args.project, db, options, progress, [&](const std::string& text) {
+        std::fprintf(stderr, "%s%s\n", terminal ? "\r\033[K" : "", text.c_str());
+    });
+    if (args.json) run.keepReports();
     const auto summary = run.run(connections, timeout, withRetries(httpExchange, args.retries));
     if (terminal) std::fputs("\r\033[K", stderr);
     if (args.json) return printJson(runJson(args.project, run.reports())) ? kOk : kFailed;

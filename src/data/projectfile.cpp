@@ -13,11 +13,14 @@ std::string flag(bool on) {
     return on ? "1" : "0";
 }
 
-void appendSection(Lines& out, const char* marker, const Lines& lines, bool skipEmpty) {
-    out.emplace_back(marker);
+// A section's lines between its marker and "$END$"; with `blockEnd` one empty line after them,
+// where the lines were written as one block of text ending in a line break.
+void appendSection(LineSink& out, const char* marker, const Lines& lines, bool skipEmpty, bool blockEnd = false) {
+    out.add(marker);
     for (const auto& line : lines)
-        if (!skipEmpty || !line.empty()) out.push_back(line);
-    out.emplace_back(kSectionEnd);
+        if (!skipEmpty || !line.empty()) out.add(line);
+    if (blockEnd) out.add("");
+    out.add(kSectionEnd);
 }
 
 enum class Section { Absent, Read, Unclosed };
@@ -140,47 +143,51 @@ void addMissingSiteChoices(Lines& choices, const Lines& siteNames) {
 }
 
 Lines writeProjectLines(const ProjectState& state, SaveVariant variant, const std::string& savedOn) {
+    LineList out;
+    writeProjectLines(state, variant, savedOn, out);
+    return std::move(out.lines);
+}
+
+void writeProjectLines(const ProjectState& state, SaveVariant variant, const std::string& savedOn, LineSink& out) {
     const Profile& p = state.profile;
-    Lines out;
     for (int i = 0; i < kProfileFieldCount; ++i) {
         const auto field = static_cast<ProfileField>(i);
-        out.push_back(std::string(profileKey(field)) + "=" + p[field]);
+        out.add(std::string(profileKey(field)) + "=" + p[field]);
     }
-    out.push_back("Lan=" + std::to_string(p.language));
-    out.push_back("Country=" + std::to_string(p.country));
-    out.push_back("SiteType=" + std::to_string(p.siteType));
-    if (p.adult) out.emplace_back("$ADULT$");
+    out.add("Lan=" + std::to_string(p.language));
+    out.add("Country=" + std::to_string(p.country));
+    out.add("SiteType=" + std::to_string(p.siteType));
+    if (p.adult) out.add("$ADULT$");
     // The description and the date list are written as one block of text ending in a line break,
     // which leaves an empty line after their lines.
-    Lines description = p.description;
-    description.emplace_back();
-    appendSection(out, "$Desc$", description, false);
+    appendSection(out, "$Desc$", p.description, false, true);
     appendSection(out, "$Tree$", treeLines(state.treeTicks), false);
     appendSection(out, "$Checked$", state.checkedEngines, false);
     appendSection(out, "$CAT2LIST$", state.siteChoices, variant == SaveVariant::Save);
-    Lines dates = state.dateList;
-    if (!dates.empty()) dates.emplace_back();
-    appendSection(out, "$DATELIST$", dates, false);
+    appendSection(out, "$DATELIST$", state.dateList, false, !state.dateList.empty());
     appendSection(out, "$NOTES$", state.notes, true);
     appendSection(out, "$LOG$", state.log, true);
-    out.push_back(savedOn);
+    out.add(savedOn);
 
     const ReportSettings& r = state.report;
-    out.insert(out.end(), {"$REPORT$", "RName=" + r.name, "RPTitle=" + r.pageTitle, "RHTitle=" + r.headerTitle,
-                           "RSTitle=" + r.subTitle, "EURLCheck=" + flag(r.noEngineURL),
-                           "SURLCheck=" + flag(r.noSubmitURL), "ReasonCheck=" + flag(r.noReason),
-                           "FailedCheck=" + flag(r.noFailed), "PerPage=" + std::to_string(r.perPage)});
-    if (r.onlyThisDate) out.insert(out.end(), {"RDateCheck=1", "RDate=" + formatDate(r.date)});
-    out.push_back("RTemplate=" + r.templatePath);
-    out.emplace_back(kSectionEnd);
+    for (const auto& line : {std::string("$REPORT$"), "RName=" + r.name, "RPTitle=" + r.pageTitle,
+                             "RHTitle=" + r.headerTitle, "RSTitle=" + r.subTitle, "EURLCheck=" + flag(r.noEngineURL),
+                             "SURLCheck=" + flag(r.noSubmitURL), "ReasonCheck=" + flag(r.noReason),
+                             "FailedCheck=" + flag(r.noFailed), "PerPage=" + std::to_string(r.perPage)})
+        out.add(line);
+    if (r.onlyThisDate) {
+        out.add("RDateCheck=1");
+        out.add("RDate=" + formatDate(r.date));
+    }
+    out.add("RTemplate=" + r.templatePath);
+    out.add(kSectionEnd);
 
     if (variant == SaveVariant::Save) {
         const ConnectionSettings& c = state.connection;
-        out.insert(out.end(),
-                   {"ProxyCheck=" + flag(c.useProxy), "PServer=" + c.server, "PPort=" + c.port,
-                    "Time=" + std::to_string(c.timeout), "Connections=" + std::to_string(c.connections)});
+        for (const auto& line : {"ProxyCheck=" + flag(c.useProxy), "PServer=" + c.server, "PPort=" + c.port,
+                                 "Time=" + std::to_string(c.timeout), "Connections=" + std::to_string(c.connections)})
+            out.add(line);
     }
-    return out;
 }
 
 ProjectReadResult readProjectLines(const Lines& lines, ProjectState base, const ProjectContext& context,

@@ -28,6 +28,7 @@ enum class SaveVariant { Save, SaveAs };
 
 // The lines of a project file; `savedOn` is the date text written as the day of saving.
 Lines writeProjectLines(const ProjectState& state, SaveVariant variant, const std::string& savedOn);
+void writeProjectLines(const ProjectState& state, SaveVariant variant, const std::string& savedOn, LineSink& out);
 
 // What the reader needs from the main window to resolve names: the engine list and the site
 // list in displayed order.

@@ -20,9 +20,15 @@ void saveProject(const fs::path& home, const std::string& name, const ProjectSta
     Lines listed = projectList;
     moveToFront(listed, name);
     const ProjectLock lock(home, name, ProjectLock::Kind::Save);
-    writeFilesAtomic({{projectFilePath(home, name), joinLines(writeProjectLines(state, variant, savedOn))},
-                      {dir / "ReportsList.ini", joinLines(writeReportLines(table))},
-                      {home / "General.ini", joinLines(catalogueLines(listed))}});
+    // Written straight into each file's text: a project of many engines is not held twice over.
+    LineText project, report;
+    writeProjectLines(state, variant, savedOn, project);
+    writeReportLines(table, report);
+    std::vector<FileContent> files; // filled by moves: a braced list would copy each text once more
+    files.push_back({projectFilePath(home, name), std::move(project.text)});
+    files.push_back({dir / "ReportsList.ini", std::move(report.text)});
+    files.push_back({home / "General.ini", joinLines(catalogueLines(listed))});
+    writeFilesAtomic(files);
     projectList = std::move(listed);
 }
 

@@ -153,20 +153,28 @@ bool recordPassedSite(ReportTable& table, const std::string& engine, const std::
 }
 
 Lines writeReportLines(const ReportTable& table) {
-    Lines out;
-    out.reserve(table.rows.size() * 4 + 11);
-    out.push_back("5," + std::to_string(table.rows.size() + 1));
+    LineList out;
+    out.lines.reserve(table.rows.size() * 4 + 11);
+    writeReportLines(table, out);
+    return std::move(out.lines);
+}
+
+void writeReportLines(const ReportTable& table, LineSink& out) {
+    out.add("5," + std::to_string(table.rows.size() + 1));
     for (int c = 0; c < 5; ++c)
-        out.push_back("cw " + std::to_string(c) + "," + std::to_string(table.widths[static_cast<size_t>(c)]));
+        out.add("cw " + std::to_string(c) + "," + std::to_string(table.widths[static_cast<size_t>(c)]));
+    std::string line;
     const auto cells = [&](const auto& row, size_t r) {
         for (size_t c = 0; c < 5; ++c)
-            if (!row[c].empty())
-                out.push_back(std::to_string(c) + "," + std::to_string(r) + "," + escapeCell(row[c]));
+            if (!row[c].empty()) {
+                line.assign(std::to_string(c)).append(",").append(std::to_string(r)).append(",");
+                line.append(escapeCell(row[c]));
+                out.add(line);
+            }
     };
     cells(kReportHeader, 0);
     for (size_t r = 0; r < table.rows.size(); ++r)
         cells(table.rows[r], r + 1);
-    return out;
 }
 
 void readReportLines(const Lines& lines, ReportTable& table, const std::string& path) {
@@ -203,7 +211,9 @@ void readReportLines(const Lines& lines, ReportTable& table, const std::string& 
 }
 
 void saveReportTable(const std::filesystem::path& file, const ReportTable& table) {
-    writeLinesFile(file, writeReportLines(table));
+    LineText text;
+    writeReportLines(table, text);
+    writeFileAtomic(file, text.text);
 }
 
 ReportTable loadReportTable(const std::filesystem::path& file, const Lines& engineNames) {

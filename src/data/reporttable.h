@@ -47,6 +47,7 @@ bool recordPassedSite(ReportTable& table, const std::string& engine, const std::
 
 // The ReportsList.ini format: size line, "cw" width lines, one line per non-empty cell.
 Lines writeReportLines(const ReportTable& table);
+void writeReportLines(const ReportTable& table, LineSink& out);
 // Reads over `table` (cells the file does not list keep their text); throws Error with
 // "Cannot open file " / "File contains no data or corrupt file " and the path.
 void readReportLines(const Lines& lines, ReportTable& table, const std::string& path);

@@ -39,7 +39,9 @@ public:
 
     const ProjectState& state() const { return state_; }
     const ReportTable& table() const { return table_; }
-    // Every engine of the run, in the order they ended.
+    // Every engine of the run, in the order they ended; kept only when asked for before the run, since
+    // a run of many engines would otherwise hold a report per engine that nobody reads.
+    void keepReports() { keepReports_ = true; }
     const std::vector<EngineReport>& reports() const { return reports_; }
     RequestOutcome buildRecord(const std::string& engine) override;
 
@@ -50,7 +52,9 @@ private:
     void recordFailure(const std::string& engine, const std::string& failureText) override;
     void recordRefusal(const std::string& engine, const std::string& rule) override;
     void recordSkip(const std::string& engine, const std::string& reason) override;
-    void engineEnded(const EngineReport& report) override { reports_.push_back(report); }
+    void engineEnded(const EngineReport& report) override {
+        if (keepReports_) reports_.push_back(report);
+    }
     void runDone() override;
     void stampDate(const std::string& engine, const std::string& dateText) override;
     void untick(const std::string& engine) override;
@@ -74,6 +78,7 @@ private:
     std::string endFailure_;
     int position_ = 0, maximum_ = 0;
     bool done_ = false;
+    bool keepReports_ = false;
 };
 
 } // namespace lodestar
