@@ -22,23 +22,23 @@ bool removePair(Lines& pairs, std::string_view name) {
 PairList::PairList(Lines& pairs)
     : pairs_(pairs) {
     for (size_t i = 0; i + 1 < pairs_.size(); i += 2)
-        index_.try_emplace(toLowerAscii(pairs_[i]), i);
+        index_.try_emplace(pairs_[i], i);
 }
 
 const std::string* PairList::find(std::string_view name) const {
-    const auto it = index_.find(toLowerAscii(name));
+    const auto it = index_.find(name);
     return it == index_.end() ? nullptr : &pairs_[it->second + 1];
 }
 
 void PairList::set(const std::string& name, const std::string& value) {
-    const auto it = index_.find(toLowerAscii(name));
+    const auto it = index_.find(std::string_view(name));
     if (it != index_.end()) {
         pairs_[it->second + 1] = value;
         return;
     }
     // A dangling last line (a list of odd length) would shift every later pair.
     if (pairs_.size() % 2 != 0) pairs_.pop_back();
-    index_.emplace(toLowerAscii(name), pairs_.size());
+    index_.emplace(name, pairs_.size());
     pairs_.insert(pairs_.end(), {name, value});
 }
 

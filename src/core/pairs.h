@@ -1,5 +1,6 @@
 #pragma once
 #include "lines.h"
+#include "text.h"
 
 #include <string>
 #include <string_view>
@@ -23,7 +24,7 @@ public:
 
 private:
     Lines& pairs_;
-    std::unordered_map<std::string, size_t> index_; // lower-cased name → line of its first pair
+    std::unordered_map<std::string, size_t, FoldedHash, FoldedEqual> index_; // name → line of its first pair
 };
 
 } // namespace lodestar

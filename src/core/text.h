@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +13,20 @@ char toLowerAscii(char c);
 std::string toLowerAscii(std::string_view text);
 std::string toUpperAscii(std::string_view text);
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
+
+// FNV-1a over the bytes with ASCII letters folded, so names equal but for letter case hash alike.
+uint64_t foldedHash(std::string_view text);
+
+// Hash and equality ignoring letter case for unordered containers of names: looked up with any
+// string or view, without making a lower-cased copy.
+struct FoldedHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return static_cast<size_t>(foldedHash(text)); }
+};
+struct FoldedEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return equalsIgnoreCase(a, b); }
+};
 
 // Sorts names alphabetically ignoring ASCII letter case (the engine list's and site list's order).
 void sortIgnoringCase(std::vector<std::string>& names);

@@ -22,16 +22,6 @@ void prepareCipher(Blowfish& cipher) {
     cipher.InitialiseString(kDatabaseKey);
 }
 
-// FNV-1a over the bytes with ASCII letters folded, so case variants of a marker share a slot chain.
-uint64_t foldedHash(std::string_view text) {
-    uint64_t hash = 1469598103934665603ull;
-    for (char c : text) {
-        hash ^= static_cast<unsigned char>(toLowerAscii(c));
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
 // Where the line after the one at `offset` of `size` bytes starts: past its "\r\n", "\r" or "\n".
 size_t nextLineOffset(std::string_view text, size_t offset, size_t size) {
     size_t next = offset + size;

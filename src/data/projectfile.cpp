@@ -48,12 +48,10 @@ int position(int value, size_t size) {
     return value >= 0 && static_cast<size_t>(value) < size ? value : -1;
 }
 
-// Lower-cased lines, for membership tests ignoring letter case that stay linear in big projects.
-std::unordered_set<std::string> foldedSet(const Lines& lines) {
-    std::unordered_set<std::string> set;
-    for (const auto& line : lines)
-        set.insert(toLowerAscii(line));
-    return set;
+// Lines for membership tests ignoring letter case that stay linear in big projects.
+using FoldedSet = std::unordered_set<std::string, FoldedHash, FoldedEqual>;
+FoldedSet foldedSet(const Lines& lines) {
+    return FoldedSet(lines.begin(), lines.end());
 }
 
 // Walks the tree lines with one cursor that never goes back, ticking the nodes it lands on.
@@ -139,7 +137,7 @@ ProjectState resetProjectState(const ProjectState& current, const Lines& siteNam
 void addMissingSiteChoices(Lines& choices, const Lines& siteNames) {
     auto chosen = foldedSet(choices);
     for (const auto& site : siteNames)
-        if (chosen.insert(toLowerAscii(site)).second) choices.insert(choices.end(), {site, "0"});
+        if (chosen.insert(site).second) choices.insert(choices.end(), {site, "0"});
 }
 
 Lines writeProjectLines(const ProjectState& state, SaveVariant variant, const std::string& savedOn) {
@@ -237,7 +235,7 @@ ProjectReadResult readProjectLines(const Lines& lines, ProjectState base, const 
     if (take("$Checked$")) {
         const auto ticked = foldedSet(section);
         for (const auto& name : context.engineNames)
-            if (ticked.count(toLowerAscii(name))) s.checkedEngines.push_back(name);
+            if (ticked.count(name)) s.checkedEngines.push_back(name);
     }
     if (failed()) return result;
     s.siteChoices.clear();

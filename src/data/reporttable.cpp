@@ -31,25 +31,29 @@ std::string unescapeCell(std::string text) {
     return text;
 }
 
-// Rows by engine name: an exact match first, else the first row equal ignoring case.
+// Rows by engine name: an exact match first, else the first row equal ignoring case. The keys are
+// views of the rows' own names, which stay in place while the index is used.
 class RowIndex {
 public:
     explicit RowIndex(ReportTable& table)
         : table_(table) {
+        exact_.reserve(table.rows.size());
+        folded_.reserve(table.rows.size());
         for (size_t i = 0; i < table.rows.size(); ++i) {
             exact_.try_emplace(table.rows[i][kEngineColumn], i);
-            folded_.try_emplace(toLowerAscii(table.rows[i][kEngineColumn]), i);
+            folded_.try_emplace(table.rows[i][kEngineColumn], i);
         }
     }
     ReportRow* find(const std::string& name) {
         auto it = exact_.find(name);
-        if (it == exact_.end() && (it = folded_.find(toLowerAscii(name))) == folded_.end()) return nullptr;
+        if (it == exact_.end() && (it = folded_.find(name)) == folded_.end()) return nullptr;
         return &table_.rows[it->second];
     }
 
 private:
     ReportTable& table_;
-    std::unordered_map<std::string, size_t> exact_, folded_;
+    std::unordered_map<std::string_view, size_t> exact_;
+    std::unordered_map<std::string_view, size_t, FoldedHash, FoldedEqual> folded_;
 };
 
 void countUp(std::string& cell) {
@@ -110,15 +114,13 @@ void reconcileReportTable(ReportTable& table, const Lines& engineNames) {
         sortReportRows(table.rows);
         return;
     }
-    std::unordered_set<std::string> listed, present;
-    for (const auto& name : engineNames)
-        listed.insert(toLowerAscii(name));
+    std::unordered_set<std::string, FoldedHash, FoldedEqual> listed(engineNames.begin(), engineNames.end());
+    std::unordered_set<std::string, FoldedHash, FoldedEqual> present;
     for (const auto& row : table.rows)
-        present.insert(toLowerAscii(row[kEngineColumn]));
+        present.insert(row[kEngineColumn]);
     for (const auto& name : engineNames)
-        if (present.insert(toLowerAscii(name)).second) table.rows.push_back({name, "", "0", "0", ""});
-    std::erase_if(table.rows,
-                  [&](const ReportRow& row) { return !listed.count(toLowerAscii(row[kEngineColumn])); });
+        if (present.insert(name).second) table.rows.push_back({name, "", "0", "0", ""});
+    std::erase_if(table.rows, [&](const ReportRow& row) { return !listed.count(row[kEngineColumn]); });
     sortReportRows(table.rows);
 }
 

@@ -91,13 +91,13 @@ void ProjectRun::stampDate(const std::string& engine, const std::string& dateTex
 }
 
 void ProjectRun::untick(const std::string& engine) {
-    unticked_.insert(toLowerAscii(engine));
+    unticked_.insert(engine);
 }
 
 void ProjectRun::runDone() {
     done_ = true;
     std::erase_if(state_.checkedEngines,
-                  [&](const std::string& name) { return unticked_.count(toLowerAscii(name)); });
+                  [&](const std::string& name) { return unticked_.count(name); });
     endFailure_ = finishRun(home_, results_, state_.log, table_, [&] {
         Lines projects = readCatalogue(home_);
         saveProject(home_, name_, state_, table_, SaveVariant::Save, results_.dateText(), projects);

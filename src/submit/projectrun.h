@@ -1,6 +1,7 @@
 #pragma once
 // A whole run of a saved project without windows, for the command line and batches.
 #include "core/pairs.h"
+#include "core/text.h"
 #include "data/enginedb.h"
 #include "data/options.h"
 #include "data/projectfile.h"
@@ -71,7 +72,7 @@ private:
     SitePages pages_; // Pages.txt, for the IndexNow engines
     std::unique_ptr<PairList> dates_;          // state_.dateList, indexed for the run
     std::unique_ptr<PairList> choices_;        // state_.siteChoices
-    std::unordered_set<std::string> unticked_; // lower-cased names, applied when the run is done
+    std::unordered_set<std::string, FoldedHash, FoldedEqual> unticked_; // applied when the run is done
     Date today_;
     RunResults results_;
     std::vector<EngineReport> reports_;

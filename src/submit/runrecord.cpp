@@ -1,13 +1,8 @@
 #include "runrecord.h"
 
 #include "core/files.h"
-#include "core/pairs.h"
 
 namespace lodestar {
-
-void stampDate(Lines& dateList, const std::string& engine, const std::string& dateText) {
-    PairList(dateList).set(engine, dateText);
-}
 
 std::string submissionLogLine(const std::string& dateText, size_t passed, size_t failed) {
     return "Submitted On " + dateText + " :: S/F " + std::to_string(passed) + "/" + std::to_string(failed);

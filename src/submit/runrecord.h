@@ -19,9 +19,6 @@ struct RunLists {
     size_t failureCount() const { return failed.size() / 2; }
 };
 
-// A pass: the engine's date in the date list becomes `dateText`, or the pair is appended.
-void stampDate(Lines& dateList, const std::string& engine, const std::string& dateText);
-
 // "Submitted On 12/11/2002 :: S/F 25/3"
 std::string submissionLogLine(const std::string& dateText, size_t passed, size_t failed);
 
