@@ -54,6 +54,7 @@ compare() {
             { cat "$work/curl.err" >&2; exit 1; }
         theirs+=("$(awk -v a="$start" -v b="$(seconds)" 'BEGIN { print b - a }')")
     done
+    last_db_bytes=$(stat -c %s "$home/DB.ini")
     rm -rf "$work/pristine" "$home"
     [ "$summary" = "$engines passed, 0 failed, 0 refused" ] || { echo "unexpected run result: $summary" >&2; exit 1; }
     local o c ratio verdict
@@ -72,6 +73,7 @@ compare 2000 1.3
 compare 5000 0.8 get
 compare 50000 0.8 get
 verdict=$(awk -v k="$last_peak_kb" 'BEGIN { print (k / 1024 <= 40) ? "ok" : "MISSED" }')
-printf '  peak memory at 50,000 engines: %.1f MB (target <= 40) %s\n' "$(awk -v k="$last_peak_kb" 'BEGIN { print k / 1024 }')" "$verdict"
+printf '  peak memory at 50,000 engines: %.1f MB (target <= 40) %s; the engine database held in memory is %.1f MB of it\n' \
+    "$(awk -v k="$last_peak_kb" 'BEGIN { print k / 1024 }')" "$verdict" "$(awk -v b="$last_db_bytes" 'BEGIN { print b / 1048576 }')"
 [ "$verdict" = ok ] || status=1
 exit $status
