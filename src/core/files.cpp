@@ -100,7 +100,7 @@ ScopedFileWriter::~ScopedFileWriter() {
 }
 
 void writeFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
-    writeFilesAtomic({{path, std::string(bytes)}});
+    writeFilesAtomic({{path, bytes}});
 }
 
 bool writeNewFile(const std::filesystem::path& path, std::string_view bytes) {

@@ -24,10 +24,10 @@ void writeFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 // leaving what is there untouched, when something does (also when it appears during the write).
 bool writeNewFile(const std::filesystem::path& path, std::string_view bytes);
 
-// One file of a save of several files.
+// One file of a save of several files; the bytes are the caller's and must outlive the save.
 struct FileContent {
     std::filesystem::path path;
-    std::string bytes;
+    std::string_view bytes;
 };
 
 // All or nothing: every file is written and flushed to a temporary file beside it, and only when all

@@ -24,11 +24,10 @@ void saveProject(const fs::path& home, const std::string& name, const ProjectSta
     LineText project, report;
     writeProjectLines(state, variant, savedOn, project);
     writeReportLines(table, report);
-    std::vector<FileContent> files; // filled by moves: a braced list would copy each text once more
-    files.push_back({projectFilePath(home, name), std::move(project.text)});
-    files.push_back({dir / "ReportsList.ini", std::move(report.text)});
-    files.push_back({home / "General.ini", joinLines(catalogueLines(listed))});
-    writeFilesAtomic(files);
+    const std::string catalogue = joinLines(catalogueLines(listed));
+    writeFilesAtomic({{projectFilePath(home, name), project.text},
+                      {dir / "ReportsList.ini", report.text},
+                      {home / "General.ini", catalogue}});
     projectList = std::move(listed);
 }
 
