@@ -51,6 +51,8 @@ std::string joinLines(const Lines& lines);
 class LineSink {
 public:
     virtual void add(std::string_view line) = 0;
+    // About how many bytes of lines are coming, so a text grows once rather than by doubling.
+    virtual void expect(size_t) {}
 
 protected:
     ~LineSink() = default;
@@ -66,6 +68,7 @@ class LineText final : public LineSink {
 public:
     std::string text;
     void add(std::string_view line) override { text.append(line).append("\r\n"); }
+    void expect(size_t bytes) override { text.reserve(text.size() + bytes); }
 };
 
 } // namespace lodestar

@@ -162,6 +162,11 @@ Lines writeReportLines(const ReportTable& table) {
 }
 
 void writeReportLines(const ReportTable& table, LineSink& out) {
+    size_t bytes = 256;
+    for (const auto& row : table.rows)
+        for (const auto& cell : row)
+            bytes += cell.empty() ? 0 : cell.size() + 16; // "c,row," and CR LF around the text
+    out.expect(bytes);
     out.add("5," + std::to_string(table.rows.size() + 1));
     for (int c = 0; c < 5; ++c)
         out.add("cw " + std::to_string(c) + "," + std::to_string(table.widths[static_cast<size_t>(c)]));
