@@ -49,6 +49,7 @@ public:
 private:
     void showProgress(int position, int maximum) override;
     void workerStatus(int, const std::string& text) override;
+    bool showsProgress() const override { return static_cast<bool>(progress_); }
     void recordPass(const std::string& engine) override;
     void recordFailure(const std::string& engine, const std::string& failureText) override;
     void recordRefusal(const std::string& engine, const std::string& rule) override;

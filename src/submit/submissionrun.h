@@ -49,6 +49,9 @@ public:
     virtual void buildingRecords() {}
     virtual RequestOutcome buildRecord(const std::string& engine) = 0;
     virtual void showProgress(int position, int maximum) = 0;
+    // False when progress and status go nowhere (a command line without a terminal): the workers then
+    // do not call on the main thread just to report taking an engine.
+    virtual bool showsProgress() const { return true; }
     virtual void workerStatus(int worker, const std::string& text) = 0;
     virtual void recordPass(const std::string& engine) = 0;
     virtual void recordFailure(const std::string& engine, const std::string& failureText) = 0;
