@@ -184,6 +184,9 @@ void AppWindows::connectBatchList() {
 }
 
 AppWindows::~AppWindows() {
+    // A run takes no engine after this: the requests cut short below would otherwise free its workers
+    // to send the next engines' records, which are built ahead, while the program ends.
+    if (run_) run_->cancel();
     // A key check still fetching would keep the ending program waiting up to its time-out.
     HttpClient::abortAll();
 }
