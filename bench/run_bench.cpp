@@ -68,53 +68,47 @@ void restoreProject(const RunFixture& f) {
     fs::copy(f.pristine, f.home / "Projects", fs::copy_options::recursive);
 }
 
-void BM_RunWithInstantAnswers(benchmark::State& state) {
+// Whole runs of the fixture of state.range(0) engines, each from the project as first saved; the
+// summary of the last one.
+RunSummary timedRuns(benchmark::State& state, const Exchange& exchange) {
     RunFixture& f = runFixture(static_cast<int>(state.range(0)));
     const Options options = readOptions(f.home, today());
-    size_t passed = 0;
+    RunSummary summary;
     for (auto _ : state) {
         state.PauseTiming();
         restoreProject(f);
         state.ResumeTiming();
         ProjectRun run(f.home, "Bench", f.db, options);
-        passed = run.run(20, 0,
-                         [](const Lines&, int) {
-                             return ExchangeResult{ExchangeResult::Kind::Passed, 200, "OK"};
-                         })
-                     .passed;
+        summary = run.run(kMaxWorkers, 0, exchange);
     }
-    if (passed != static_cast<size_t>(state.range(0)))
-        state.SkipWithError("not every engine passed: the generated profile no longer meets the rules");
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+    return summary;
+}
+
+void BM_RunWithInstantAnswers(benchmark::State& state) {
+    const RunSummary summary = timedRuns(state, [](const Lines&, int) {
+        return ExchangeResult{ExchangeResult::Kind::Passed, 200, "OK"};
+    });
+    if (summary.passed != static_cast<size_t>(state.range(0)))
+        state.SkipWithError("not every engine passed: the generated profile no longer meets the rules");
 }
 BENCHMARK(BM_RunWithInstantAnswers)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The run's bookkeeping with every server refusing the connection at once: the project opened, every
 // engine's record built, sent and its failure recorded, the project saved. Its peer below makes the
 // same refused connections with bare libcurl, so the difference is what the run adds to the network.
-void BM_RunAgainstRefusingServers(benchmark::State& state) {
-    RunFixture& f = runFixture(static_cast<int>(state.range(0)));
-    const Options options = readOptions(f.home, today());
-    size_t failed = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        restoreProject(f);
-        state.ResumeTiming();
-        ProjectRun run(f.home, "Bench", f.db, options);
-        failed = run.run(20, 0, httpExchange).failed;
-    }
-    if (failed != static_cast<size_t>(state.range(0))) state.SkipWithError("not every engine failed");
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+// The run and its peer are measured alike: once per repetition (a run is long), their medians compared.
+void refusingServerRuns(benchmark::internal::Benchmark* b) {
+    b->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 }
-BENCHMARK(BM_RunAgainstRefusingServers)
-    ->Arg(5000)
-    ->Arg(50000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
 
-// The peer: 20 threads sending the same GETs with one kept libcurl handle each, libcurl's cheapest way.
+void BM_RunAgainstRefusingServers(benchmark::State& state) {
+    if (timedRuns(state, httpExchange).failed != static_cast<size_t>(state.range(0)))
+        state.SkipWithError("not every engine failed");
+}
+BENCHMARK(BM_RunAgainstRefusingServers)->Apply(refusingServerRuns);
+
+// The peer: as many threads as the run's workers sending the same GETs with one kept libcurl handle each, libcurl's cheapest way.
 void BM_BareLibcurlAgainstRefusingServers(benchmark::State& state) {
     const int engines = static_cast<int>(state.range(0));
     std::vector<std::string> urls;
@@ -125,7 +119,7 @@ void BM_BareLibcurlAgainstRefusingServers(benchmark::State& state) {
         std::atomic<int> next = 0;
         refused = 0;
         std::vector<std::thread> workers;
-        for (int w = 0; w < 20; ++w)
+        for (int w = 0; w < kMaxWorkers; ++w)
             workers.emplace_back([&] {
                 CURL* easy = curl_easy_init();
                 for (int i; (i = next++) < engines;) {
@@ -142,13 +136,7 @@ void BM_BareLibcurlAgainstRefusingServers(benchmark::State& state) {
     if (refused != engines) state.SkipWithError("not every connection was refused");
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * engines);
 }
-BENCHMARK(BM_BareLibcurlAgainstRefusingServers)
-    ->Arg(5000)
-    ->Arg(50000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareLibcurlAgainstRefusingServers)->Apply(refusingServerRuns);
 
 // The main thread's share of a run: the request record of every ticked engine, one after another.
 void BM_BuildRecords(benchmark::State& state) {

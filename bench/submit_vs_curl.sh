@@ -4,34 +4,9 @@
 # GET engines. The 50,000-engine run also gives the command line's peak memory.
 set -euo pipefail
 build="$1"
-work="$(mktemp -d)"
-trap 'nginx -p "$work" -c nginx.conf -s stop 2>/dev/null || true; rm -rf "$work"' EXIT
+# shellcheck source=loopback_nginx.sh
+source "$(dirname "${BASH_SOURCE[0]}")/loopback_nginx.sh"
 
-port=$((20000 + RANDOM % 20000))
-mkdir -p "$work/logs"
-cat > "$work/nginx.conf" <<CONF
-worker_processes 2;
-error_log $work/logs/error.log;
-pid $work/nginx.pid;
-events { worker_connections 1024; }
-http {
-    access_log off;
-    client_body_temp_path $work/body;
-    proxy_temp_path $work/proxy;
-    fastcgi_temp_path $work/fastcgi;
-    uwsgi_temp_path $work/uwsgi;
-    scgi_temp_path $work/scgi;
-    server {
-        listen 127.0.0.1:$port;
-        location / { return 200 "ok\n"; }
-    }
-}
-CONF
-nginx -p "$work" -c nginx.conf
-for _ in $(seq 50); do curl -s -o /dev/null "http://127.0.0.1:$port/" && break; done
-
-seconds() { date +%s.%N; }
-best() { printf '%s\n' "$@" | sort -g | head -1; }
 status=0
 
 # compare ENGINES TARGET [get]
