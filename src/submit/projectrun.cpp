@@ -51,12 +51,9 @@ ProjectRun::Summary ProjectRun::run(int connections, int timeoutSeconds, Exchang
 }
 
 RequestOutcome ProjectRun::buildRecord(const std::string& engine) {
-    RequestInputs inputs = requestInputs(db_, engine, state_.profile, categories_, choices_->find(engine),
-                                         dates_->find(engine), options_.connection, today_);
-    inputs.pages = &pages_;
-    RequestOutcome outcome = buildRequest(std::move(inputs));
-    if (outcome.indexNowUrls) results_.noteIndexNowUrls(engine, outcome.indexNowUrls);
-    return outcome;
+    return buildRunRecord(requestInputs(db_, engine, state_.profile, categories_, choices_->find(engine),
+                                        dates_->find(engine), options_.connection, today_),
+                          pages_, results_, engine);
 }
 
 void ProjectRun::showProgress(int position, int maximum) {

@@ -32,4 +32,12 @@ RequestInputs requestInputs(const EngineDatabase& db, const ProjectState& state,
                          pairValue(state.dateList, engine), proxy, today);
 }
 
+RequestOutcome buildRunRecord(RequestInputs inputs, const SitePages& pages, RunResults& results,
+                              const std::string& engine) {
+    inputs.pages = &pages;
+    RequestOutcome outcome = buildRequest(std::move(inputs));
+    if (outcome.indexNowUrls) results.noteIndexNowUrls(engine, outcome.indexNowUrls);
+    return outcome;
+}
+
 } // namespace lodestar

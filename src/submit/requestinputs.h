@@ -3,7 +3,9 @@
 #include "core/lines.h"
 #include "data/enginedb.h"
 #include "data/projectfile.h"
+#include "data/sitepages.h"
 #include "requestbuilder.h"
+#include "runrecord.h"
 
 #include <string>
 
@@ -21,5 +23,10 @@ RequestInputs requestInputs(const EngineDatabase& db, const std::string& engine,
 // The same for one engine of a saved project, its choice and date looked up in the project's lists.
 RequestInputs requestInputs(const EngineDatabase& db, const ProjectState& state, const Lines& categories,
                             const std::string& engine, const ConnectionSettings& proxy, const Date& today);
+
+// One engine's record in a run: built from `inputs` with the site's pages, and the URLs an IndexNow
+// record sends noted in `results` for the log line of its pass.
+RequestOutcome buildRunRecord(RequestInputs inputs, const SitePages& pages, RunResults& results,
+                              const std::string& engine);
 
 } // namespace lodestar

@@ -79,12 +79,9 @@ void WindowRun::buildingRecords() {
 }
 
 RequestOutcome WindowRun::buildRecord(const std::string& engine) {
-    RequestInputs inputs = requestInputs(main_.engineDatabase(), engine, profile_, categories_,
-                                         main_.siteChoice(engine), main_.lastSubmitDate(engine), connection_, today_);
-    inputs.pages = &pages_;
-    RequestOutcome outcome = buildRequest(inputs);
-    if (outcome.indexNowUrls) results_->noteIndexNowUrls(engine, outcome.indexNowUrls);
-    return outcome;
+    return buildRunRecord(requestInputs(main_.engineDatabase(), engine, profile_, categories_,
+                                        main_.siteChoice(engine), main_.lastSubmitDate(engine), connection_, today_),
+                          pages_, *results_, engine);
 }
 
 void WindowRun::showProgress(int position, int maximum) {
