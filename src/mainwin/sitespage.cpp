@@ -169,13 +169,13 @@ void SitesPage::indexEngineRows() const {
     engineRows_.clear();
     indexedRows_ = CheckListBox1->count();
     for (int i = 0; i < indexedRows_; ++i)
-        engineRows_.try_emplace(toLowerAscii(fromQ(CheckListBox1->item(i)->text())), i);
+        engineRows_.try_emplace(fromQ(CheckListBox1->item(i)->text()), i);
 }
 
 int SitesPage::engineRow(std::string_view name) const {
     if (indexedRows_ != CheckListBox1->count()) indexEngineRows();
     for (bool fresh = false;; fresh = true) {
-        const auto it = engineRows_.find(toLowerAscii(name));
+        const auto it = engineRows_.find(name);
         if (it == engineRows_.end()) return -1;
         if (it->second < CheckListBox1->count() &&
             equalsIgnoreCase(fromQ(CheckListBox1->item(it->second)->text()), name))

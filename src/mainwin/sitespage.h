@@ -1,5 +1,6 @@
 #pragma once
 #include "core/lines.h"
+#include "core/text.h"
 
 #include <QWidget>
 
@@ -71,9 +72,9 @@ public:
 private:
     void indexEngineRows() const;
 
-    // Lower-cased name → first row, for the thousands of lookups of a run; built again when the list
-    // no longer matches it.
-    mutable std::unordered_map<std::string, int> engineRows_;
+    // Name (ignoring letter case) → first row, for the thousands of lookups of a run; built again when
+    // the list no longer matches it.
+    mutable std::unordered_map<std::string, int, FoldedHash, FoldedEqual> engineRows_;
     mutable int indexedRows_ = -1;
 
     QWidget* engineBox();
