@@ -84,7 +84,7 @@ int submit() {
         std::fprintf(stderr, "%s%s\n", terminal ? "\r\033[K" : "", text.c_str());
     });
     if (args.json) run.keepReports();
-    const auto summary = run.run(connections, timeout, withRetries(httpExchange, args.retries));
+    const auto summary = run.run(connections, timeout, HttpSending{args.retries});
     if (terminal) std::fputs("\r\033[K", stderr);
     if (args.json) return printJson(runJson(args.project, run.reports())) ? kOk : kFailed;
     std::printf("%s\n", summaryLine(summary).c_str());

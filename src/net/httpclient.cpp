@@ -8,7 +8,6 @@
 #include <memory>
 #include <mutex>
 #include <ostream>
-#include <set>
 
 namespace lodestar {
 
@@ -93,17 +92,6 @@ CURLcode performOn(CURLM* multi, CURL* easy) {
         if (message->msg == CURLMSG_DONE && message->easy_handle == easy) result = message->data.result;
     curl_multi_remove_handle(multi, easy);
     return result;
-}
-
-// The transfers in progress, so a program that ends can cut them all short.
-struct RunningTransfers {
-    std::mutex mutex;
-    std::set<TransferAbort*> transfers;
-};
-
-RunningTransfers& runningTransfers() {
-    static RunningTransfers running;
-    return running;
 }
 
 ThreadTransport& threadTransport() {
@@ -198,10 +186,7 @@ void HttpClient::abort() {
 }
 
 void HttpClient::abortAll() {
-    RunningTransfers& running = runningTransfers();
-    std::lock_guard lock(running.mutex);
-    for (TransferAbort* transfer : running.transfers)
-        transfer->abort();
+    TransferAbort::abortEnlisted();
 }
 
 bool HttpClient::fail(int statusCode, const std::string& reasonPhrase) {
@@ -277,7 +262,20 @@ bool HttpClient::bodyPiece(const char* data, std::size_t size) {
     }
 }
 
-bool HttpClient::perform(bool post) {
+// What a request needs while libcurl runs it: its easy handle, header list and error text.
+struct HttpClient::Transfer {
+    std::unique_ptr<CURL, EasyCleanup> easy;
+    std::unique_ptr<curl_slist, SlistFree> headers;
+    std::string typeHeader;
+    char errorText[CURL_ERROR_SIZE] = "";
+    std::chrono::steady_clock::time_point started;
+    std::string failure; // why it could not start; empty when it started
+};
+
+HttpClient::HttpClient() = default;
+HttpClient::~HttpClient() = default;
+
+void* HttpClient::startTransfer(bool post, TransferAbort& abort) {
     initCurlOnce();
     statusCode_ = 0;
     reasonPhrase_.clear();
@@ -289,63 +287,83 @@ bool HttpClient::perform(bool post) {
     bodyCut_ = false;
     callbackError_ = nullptr;
     effectiveUrl_.clear();
+    transfer_ = std::make_unique<Transfer>();
+    Transfer& transfer = *transfer_;
+    transfer.started = std::chrono::steady_clock::now();
 
     int portNumber = 80;
     if (!proxy.empty() && !proxyPort.empty() &&
-        (!parseInt(proxyPort, portNumber) || portNumber < 1 || portNumber > 65535))
-        return fail(0, "Invalid proxy port \"" + proxyPort + "\"");
-
+        (!parseInt(proxyPort, portNumber) || portNumber < 1 || portNumber > 65535)) {
+        transfer.failure = "Invalid proxy port \"" + proxyPort + "\"";
+        return nullptr;
+    }
     curl_slist* list = curl_slist_append(nullptr, kAcceptHeader);
     list = curl_slist_append(list, kNoExpect);
-    const std::string typeHeader = "Content-Type: " + contentType;
-    if (post) list = curl_slist_append(list, contentType.empty() ? kFormContentType : typeHeader.c_str());
-    std::unique_ptr<curl_slist, SlistFree> headers(list);
-    ThreadTransport& transport = threadTransport();
-    if (!transport.connections) transport.connections.reset(curl_multi_init());
+    transfer.typeHeader = "Content-Type: " + contentType;
+    if (post) list = curl_slist_append(list, contentType.empty() ? kFormContentType : transfer.typeHeader.c_str());
+    transfer.headers.reset(list);
     // A fresh easy handle for every request, the connections coming from the multi handle: a handle
     // that is reset and used again keeps state of the answer before, and libcurl 7.88 then joins a
     // header line that starts with a blank to the last header line of that answer, which it has freed.
-    const std::unique_ptr<CURL, EasyCleanup> easy(curl_easy_init());
-    if (!headers || !easy || !transport.connections) return fail(0, "Out of memory");
-    char errorText[CURL_ERROR_SIZE] = "";
-    CurlBinding::setOptions(*this, easy.get(), transport.abort, post, headers.get(), portNumber, errorText);
+    transfer.easy.reset(curl_easy_init());
+    if (!transfer.headers || !transfer.easy) {
+        transfer.failure = "Out of memory";
+        return nullptr;
+    }
+    CurlBinding::setOptions(*this, transfer.easy.get(), abort, post, transfer.headers.get(), portNumber,
+                            transfer.errorText);
+    return transfer.easy.get();
+}
 
-    const auto started = std::chrono::steady_clock::now();
-    {
-        std::lock_guard lock(abortMutex_);
-        transport.abort.begin(); // an abort between requests is forgotten
-        activeTransfer_ = &transport.abort;
-    }
-    {
-        std::lock_guard lock(runningTransfers().mutex);
-        runningTransfers().transfers.insert(&transport.abort);
-    }
-    CURLcode result = performOn(transport.connections.get(), easy.get());
-    if (const char* last = nullptr; curl_easy_getinfo(easy.get(), CURLINFO_EFFECTIVE_URL, &last) == CURLE_OK && last)
+bool HttpClient::finishTransfer(int code, bool aborted) {
+    const std::unique_ptr<Transfer> transfer = std::move(transfer_);
+    if (!transfer || !transfer->failure.empty())
+        return fail(0, transfer ? transfer->failure : std::string("Out of memory"));
+    const auto result = static_cast<CURLcode>(code);
+    if (const char* last = nullptr;
+        curl_easy_getinfo(transfer->easy.get(), CURLINFO_EFFECTIVE_URL, &last) == CURLE_OK && last)
         effectiveUrl_ = last;
-    {
-        std::lock_guard lock(runningTransfers().mutex);
-        runningTransfers().transfers.erase(&transport.abort);
-    }
-    {
-        std::lock_guard lock(abortMutex_);
-        activeTransfer_ = nullptr;
-    }
     // libcurl's own time-out is used for its precise wake-up; it counts as an abort only when it
     // is ours (its connect time-out gives the same code). libcurl times on a clock of its own, which
     // runs apart from ours by a little: our time-out may end the request a moment before our clock
     // says it is due, while its connect time-out (300 s) is far off.
     const bool timedOut =
         result == CURLE_OPERATION_TIMEDOUT && timeout > 0 &&
-        std::chrono::steady_clock::now() - started >= std::chrono::seconds(timeout) - kClockSlack;
+        std::chrono::steady_clock::now() - transfer->started >= std::chrono::seconds(timeout) - kClockSlack;
 
     if (callbackError_) std::rethrow_exception(callbackError_);
-    if (transport.abort.aborted() || timedOut) return fail(404, kAbortedReason);
+    if (aborted || timedOut) return fail(404, kAbortedReason);
     if (bodyTooLarge_) return fail(0, "The answer is larger than " + std::to_string(maxBody) + " bytes");
-    if (result != CURLE_OK && !bodyCut_) return fail(0, errorText[0] ? errorText : curl_easy_strerror(result));
+    if (result != CURLE_OK && !bodyCut_)
+        return fail(0, transfer->errorText[0] ? transfer->errorText : curl_easy_strerror(result));
     announceHeaderEnd();
     if (statusCode_ >= 400) return fail(statusCode_, reasonPhrase_);
     return true;
+}
+
+void HttpClient::dropTransfer() {
+    transfer_.reset();
+}
+
+bool HttpClient::perform(bool post) {
+    ThreadTransport& transport = threadTransport();
+    if (!transport.connections) transport.connections.reset(curl_multi_init());
+    if (!transport.connections) return fail(0, "Out of memory");
+    CURL* easy = static_cast<CURL*>(startTransfer(post, transport.abort));
+    if (!easy) return finishTransfer(CURLE_OK, false);
+    {
+        std::lock_guard lock(abortMutex_);
+        transport.abort.begin(); // an abort between requests is forgotten
+        activeTransfer_ = &transport.abort;
+    }
+    transport.abort.enlist();
+    const CURLcode result = performOn(transport.connections.get(), easy);
+    transport.abort.withdraw();
+    {
+        std::lock_guard lock(abortMutex_);
+        activeTransfer_ = nullptr;
+    }
+    return finishTransfer(result, transport.abort.aborted());
 }
 
 } // namespace lodestar

@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -62,8 +63,11 @@ inline constexpr std::size_t kReasonPhraseLimit = 1024;
 // A client belongs to the thread that calls get and post; only abort may come from another thread,
 // and the client must outlive that call.
 class HttpClient {
+    friend class TransferLoop;
+
 public:
-    HttpClient() = default;
+    HttpClient();
+    ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
@@ -123,6 +127,13 @@ private:
     friend struct CurlBinding;
 
     bool perform(bool post);
+    // perform in two halves, for a TransferLoop that drives many clients at once: the easy handle
+    // of the request (none when it fails before it starts: finishTransfer then says why), and what
+    // get or post returns once libcurl has ended it with `result`.
+    void* startTransfer(bool post, TransferAbort& abort);
+    bool finishTransfer(int result, bool aborted);
+    // Forgets a started request without its end (its loop is going away).
+    void dropTransfer();
     // Sets the failure's status and reason; false, for perform to return.
     bool fail(int statusCode, const std::string& reasonPhrase);
     void orThrow(bool done) const {
@@ -145,6 +156,9 @@ private:
     bool bodyTooLarge_ = false;
     bool bodyCut_ = false;
     std::exception_ptr callbackError_;
+    // The request in progress, between startTransfer and finishTransfer.
+    struct Transfer;
+    std::unique_ptr<Transfer> transfer_;
 };
 
 } // namespace lodestar

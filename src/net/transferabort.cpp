@@ -1,10 +1,41 @@
 #include "transferabort.h"
 
 #include <algorithm>
+#include <set>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace lodestar {
+
+namespace {
+
+struct Enlisted {
+    std::mutex mutex;
+    std::set<TransferAbort*> switches;
+};
+
+Enlisted& enlisted() {
+    static Enlisted all;
+    return all;
+}
+
+} // namespace
+
+void TransferAbort::enlist() {
+    std::lock_guard lock(enlisted().mutex);
+    enlisted().switches.insert(this);
+}
+
+void TransferAbort::withdraw() {
+    std::lock_guard lock(enlisted().mutex);
+    enlisted().switches.erase(this);
+}
+
+void TransferAbort::abortEnlisted() {
+    std::lock_guard lock(enlisted().mutex);
+    for (TransferAbort* transfer : enlisted().switches)
+        transfer->abort();
+}
 
 void TransferAbort::begin() {
     std::lock_guard lock(mutex_);
@@ -18,6 +49,12 @@ void TransferAbort::abort() {
     // closing happens only in close(), under the same lock, so no number is reused under our feet.
     for (int fd : sockets_)
         ::shutdown(fd, SHUT_RDWR);
+    if (wake_) wake_();
+}
+
+void TransferAbort::onAbort(std::function<void()> wake) {
+    std::lock_guard lock(mutex_);
+    wake_ = std::move(wake);
 }
 
 int TransferAbort::open(int family, int type, int protocol) {

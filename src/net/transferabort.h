@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -17,6 +18,15 @@ public:
     void abort();
     bool aborted() const { return aborted_.load(std::memory_order_acquire); }
 
+    // Called by abort(), under the switch's lock: wakes a wait that has no socket to be woken by.
+    void onAbort(std::function<void()> wake);
+
+    // A switch is enlisted while its transfers run, so that a program that ends can cut every one of
+    // them short (abortEnlisted).
+    void enlist();
+    void withdraw();
+    static void abortEnlisted();
+
     // Socket open and close for libcurl; open refuses (returns -1) once aborted.
     int open(int family, int type, int protocol);
     int close(int fd);
@@ -25,6 +35,7 @@ private:
     std::mutex mutex_;
     std::atomic<bool> aborted_{false};
     std::vector<int> sockets_;
+    std::function<void()> wake_;
 };
 
 } // namespace lodestar

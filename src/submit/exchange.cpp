@@ -27,34 +27,65 @@ ExchangeResult failed(const HttpClient& client) {
 
 } // namespace
 
-ExchangeResult httpExchange(const Lines& record, int timeoutSeconds) {
+RecordRequests::RecordRequests(const Lines& record, int timeoutSeconds)
+    : client_(std::make_unique<HttpClient>()) {
     if (record.size() < 6) throw Error("a request record needs at least six lines");
-    HttpClient client;
+    HttpClient& client = *client_;
     if (record.back() != "None") {
         client.proxy = record[record.size() - 2];
         client.proxyPort = record.back();
     }
     client.timeout = timeoutSeconds;
-    // Failures come back as results, not exceptions: a run may meet thousands of refused connections.
     if (findMarker(record, kJsonBodiesMarker) >= 0) {
+        kind_ = Kind::JsonBodies;
         client.url = record[3];
         client.contentType = "application/json; charset=utf-8";
-        // One post per body; the first that fails ends the engine's turn.
-        for (const auto& body : sectionLines(record, kJsonBodiesMarker)) {
-            client.sendStream = body;
-            if (!client.tryPost()) return failed(client);
-        }
+        bodies_ = sectionLines(record, kJsonBodiesMarker);
     } else if (findMarker(record, "$GET$") >= 0) {
+        kind_ = Kind::Get;
         client.url = record[3] + "?" + record[4];
-        if (!client.tryGet()) return failed(client);
     } else if (findMarker(record, "$POST$") >= 0) {
+        kind_ = Kind::Post;
         client.url = record[3];
         client.sendStream = record[4];
-        if (!client.tryPost()) return failed(client);
     } else {
-        return {ExchangeResult::Kind::NotSent, 0, {}};
+        over_ = true;
+        result_ = {ExchangeResult::Kind::NotSent, 0, {}};
     }
-    return {ExchangeResult::Kind::Passed, client.statusCode(), client.reasonPhrase()};
+    // A record of JSON bodies with none has nothing to send, and counts as passed.
+    if (kind_ == Kind::JsonBodies && bodies_.empty()) {
+        over_ = true;
+        result_ = {ExchangeResult::Kind::Passed, 0, {}};
+    }
+}
+
+RecordRequests::~RecordRequests() = default;
+
+bool RecordRequests::next(bool& post) {
+    if (over_) return false;
+    post = kind_ != Kind::Get;
+    // One post per body; the first that fails ends the engine's turn.
+    if (kind_ == Kind::JsonBodies) client_->sendStream = bodies_[sent_];
+    return true;
+}
+
+void RecordRequests::ended(bool done) {
+    if (!done) {
+        over_ = true;
+        result_ = failed(*client_);
+        return;
+    }
+    if (kind_ == Kind::JsonBodies && ++sent_ < bodies_.size()) return;
+    over_ = true;
+    result_ = {ExchangeResult::Kind::Passed, client_->statusCode(), client_->reasonPhrase()};
+}
+
+ExchangeResult httpExchange(const Lines& record, int timeoutSeconds) {
+    // Failures come back as results, not exceptions: a run may meet thousands of refused connections.
+    RecordRequests requests(record, timeoutSeconds);
+    for (bool post = false; requests.next(post);)
+        requests.ended(post ? requests.client().tryPost() : requests.client().tryGet());
+    return requests.result();
 }
 
 void useConnection(HttpClient& client, const ConnectionSettings& connection) {
@@ -82,13 +113,16 @@ Exchange withRetries(Exchange exchange, int retries) {
     return [exchange = std::move(exchange), retries](const Lines& record, int timeoutSeconds) {
         for (int attempt = 0;; ++attempt) {
             ExchangeResult result = exchange(record, timeoutSeconds);
-            if (result.kind != ExchangeResult::Kind::Failed || result.retryAfter < 0 ||
-                result.retryAfter > kLongestRetryWait || attempt >= retries)
-                return result;
+            if (!triesAgain(result, attempt, retries)) return result;
             // Never sooner than the server asked.
             std::this_thread::sleep_for(std::chrono::seconds(result.retryAfter));
         }
     };
+}
+
+bool triesAgain(const ExchangeResult& result, int attempt, int retries) {
+    return result.kind == ExchangeResult::Kind::Failed && result.retryAfter >= 0 &&
+           result.retryAfter <= kLongestRetryWait && attempt < retries;
 }
 
 } // namespace lodestar

@@ -2,6 +2,7 @@
 #include "data/settings.h"
 #include "submissionrun.h"
 
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -19,6 +20,30 @@ void useConnection(HttpClient& client, const ConnectionSettings& connection);
 // failed with its wait: "429::Too Many Requests (retry after 120 s)".
 ExchangeResult httpExchange(const Lines& record, int timeoutSeconds);
 
+// The requests httpExchange makes for one record, one at a time on a client of its own, for a driver
+// that runs many records at once: next() sets the client up for the next request, ended() takes its
+// outcome, and once next() says no more, result() is the record's result.
+class RecordRequests {
+public:
+    // Throws Error for a record too short to be one.
+    RecordRequests(const Lines& record, int timeoutSeconds);
+    ~RecordRequests();
+    HttpClient& client() { return *client_; }
+    // False when the record's turn has ended; else the client is ready and `post` says which call.
+    bool next(bool& post);
+    // What the client's get or post returned.
+    void ended(bool done);
+    const ExchangeResult& result() const { return result_; }
+
+private:
+    std::unique_ptr<HttpClient> client_;
+    enum class Kind { JsonBodies, Get, Post, None } kind_ = Kind::None;
+    Lines bodies_;
+    size_t sent_ = 0;
+    bool over_ = false;
+    ExchangeResult result_;
+};
+
 // " (retry after 120 s)", put after the reason of an answer that asked to wait, and the wait read
 // back from a recorded failure text (none when it has no such end).
 std::string retryAfterText(long seconds);
@@ -30,5 +55,7 @@ inline constexpr int kLongestRetryWait = 600;
 // `exchange`, with an engine whose server asked to wait (429 or 503 with Retry-After) sent again
 // after that wait, at most `retries` times.
 Exchange withRetries(Exchange exchange, int retries);
+// Whether a result of the `attempt`th try (from 0) is tried again, after result.retryAfter seconds.
+bool triesAgain(const ExchangeResult& result, int attempt, int retries);
 
 } // namespace lodestar

@@ -40,8 +40,17 @@ constexpr int kBuildAhead = 32;
 } // namespace
 
 ProjectRun::Summary ProjectRun::run(int connections, int timeoutSeconds, Exchange exchange) {
+    return runWith(connections, timeoutSeconds, std::move(exchange));
+}
+
+ProjectRun::Summary ProjectRun::run(int connections, int timeoutSeconds, HttpSending sending) {
+    return runWith(connections, timeoutSeconds, sending);
+}
+
+template <typename Sending>
+ProjectRun::Summary ProjectRun::runWith(int connections, int timeoutSeconds, Sending sending) {
     TaskLoop loop(TaskLoop::Calls::InPlace);
-    SubmissionRun run(*this, loop, std::move(exchange), kBuildAhead);
+    SubmissionRun run(*this, loop, std::move(sending), kBuildAhead);
     done_ = false;
     reports_.clear();
     run.start(state_.checkedEngines, connections, timeoutSeconds);

@@ -37,6 +37,7 @@ public:
     // Runs on the calling thread until every worker has ended, then records and saves. Throws Error
     // when PS.txt or FA.txt could not be written (the project is saved all the same).
     Summary run(int connections, int timeoutSeconds, Exchange exchange);
+    Summary run(int connections, int timeoutSeconds, HttpSending sending);
 
     const ProjectState& state() const { return state_; }
     const ReportTable& table() const { return table_; }
@@ -47,6 +48,7 @@ public:
     RequestOutcome buildRecord(const std::string& engine) override;
 
 private:
+    template <typename Sending> Summary runWith(int connections, int timeoutSeconds, Sending sending);
     void showProgress(int position, int maximum) override;
     void workerStatus(int, const std::string& text) override;
     bool showsProgress() const override { return static_cast<bool>(progress_); }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,6 +66,14 @@ public:
     virtual void runDone() = 0;
 };
 
+// A run's records sent with the HTTP client (as httpExchange sends them, an engine whose server asks
+// to wait tried again up to `retries` times) by network loops: a thread per core, each driving its
+// share of the workers' connections at once on one libcurl multi handle. Many connections then cost
+// neither a thread each nor a thread switch per answer.
+struct HttpSending {
+    int retries = 0;
+};
+
 // One submission run: a queue of engines served by 1 to 20 workers that take engines one at a
 // time under the run lock, have the main thread build each record, and send it on their own thread.
 // The main thread builds `buildAhead` records at a time: the engine at the queue's front and those
@@ -73,6 +82,8 @@ public:
 class SubmissionRun {
 public:
     SubmissionRun(RunHost& host, MainThread& mainThread, Exchange exchange, int buildAhead = 1);
+    // The workers are slots of network loops rather than threads of their own.
+    SubmissionRun(RunHost& host, MainThread& mainThread, HttpSending sending, int buildAhead = 1);
     ~SubmissionRun();
     SubmissionRun(const SubmissionRun&) = delete;
     SubmissionRun& operator=(const SubmissionRun&) = delete;
@@ -88,13 +99,28 @@ public:
     Lines remaining() const;
 
 private:
+    struct Taken {
+        std::string engine;
+        RequestOutcome outcome;
+    };
+    // The queue's next engine for `worker` with its record (built ahead on the main thread); none
+    // once the queue is empty or the worker is stopped.
+    std::optional<Taken> take(int worker);
+    // Reports an engine that sends nothing (skipped or refused), waiting for the main thread; false
+    // when its record is to be sent.
+    bool endedUnsent(int worker, const Taken& taken);
+    // Hands the result of an engine's exchange to the main thread.
+    void ended(int worker, const std::string& engine, const ExchangeResult& result, long long milliseconds);
     void work(int worker);
+    // A network loop serving `workers` (networkloop.cpp).
+    void driveNetwork(std::vector<int> workers);
     void workerEnded();
     void joinWorkers();
 
     RunHost& host_;
     MainThread& main_;
     Exchange exchange_;
+    std::optional<HttpSending> sending_;
     const size_t buildAhead_;
     mutable std::mutex runLock_;
     std::deque<std::string> queue_;

@@ -29,7 +29,7 @@ WindowRun::WindowRun(WindowRunHost& main, SubmittingWindow& progress, OptionsSou
     , options_(std::move(options))
     , home_(std::move(home))
     , mainThread_(this)
-    , run_(*this, mainThread_, httpExchange, kBuildAhead) {
+    , run_(*this, mainThread_, HttpSending{}, kBuildAhead) {
     connect(&progress_, &SubmittingWindow::cancelRequested, this, &WindowRun::cancel);
 }
 
