@@ -52,6 +52,7 @@ std::vector<std::pair<HttpClient*, bool>> TransferLoop::wait(std::chrono::millis
     while (ended.empty() && curl_->multi) {
         if (curl_->clients.empty()) {
             // Nothing runs: only the time or an abort ends the wait.
+            if (aborted()) break;
         } else if (int still = 0; curl_multi_perform(curl_->multi, &still) != CURLM_OK) {
             // The multi handle is broken: every request ends as a failed receive.
             for (auto& [easy, client] : curl_->clients) {
