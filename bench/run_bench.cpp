@@ -70,7 +70,7 @@ void restoreProject(const RunFixture& f) {
 
 // Whole runs of the fixture of state.range(0) engines, each from the project as first saved; the
 // summary of the last one.
-RunSummary timedRuns(benchmark::State& state, const Exchange& exchange) {
+template <typename Sending> RunSummary timedRuns(benchmark::State& state, const Sending& sending) {
     RunFixture& f = runFixture(static_cast<int>(state.range(0)));
     const Options options = readOptions(f.home, today());
     RunSummary summary;
@@ -79,16 +79,16 @@ RunSummary timedRuns(benchmark::State& state, const Exchange& exchange) {
         restoreProject(f);
         state.ResumeTiming();
         ProjectRun run(f.home, "Bench", f.db, options);
-        summary = run.run(kMaxWorkers, 0, exchange);
+        summary = run.run(kMaxWorkers, 0, sending);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
     return summary;
 }
 
 void BM_RunWithInstantAnswers(benchmark::State& state) {
-    const RunSummary summary = timedRuns(state, [](const Lines&, int) {
+    const RunSummary summary = timedRuns(state, Exchange([](const Lines&, int) {
         return ExchangeResult{ExchangeResult::Kind::Passed, 200, "OK"};
-    });
+    }));
     if (summary.passed != static_cast<size_t>(state.range(0)))
         state.SkipWithError("not every engine passed: the generated profile no longer meets the rules");
 }
@@ -103,7 +103,8 @@ void refusingServerRuns(benchmark::internal::Benchmark* b) {
 }
 
 void BM_RunAgainstRefusingServers(benchmark::State& state) {
-    if (timedRuns(state, httpExchange).failed != static_cast<size_t>(state.range(0)))
+    // Sent as the command line and the window send a run: on network loops.
+    if (timedRuns(state, HttpSending{}).failed != static_cast<size_t>(state.range(0)))
         state.SkipWithError("not every engine failed");
 }
 BENCHMARK(BM_RunAgainstRefusingServers)->Apply(refusingServerRuns);
