@@ -16,24 +16,53 @@ std::string systemErrorText(int error) {
     return std::strerror(error);
 }
 
-std::string readFile(const std::filesystem::path& path, size_t limit) {
+FileReader::FileReader(const std::filesystem::path& path, size_t limit) {
     // O_NONBLOCK so that opening a FIFO does not wait for a writer before it is refused.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throw Error("Cannot open file " + path.string() + ": " + systemErrorText(errno));
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0) throw Error("Cannot open file " + path.string() + ": " + systemErrorText(errno));
     const auto refuse = [&](const std::string& why) {
-        ::close(fd);
+        ::close(fd_);
         throw Error("Cannot read file " + path.string() + ": " + why);
     };
     struct stat info {};
-    if (::fstat(fd, &info) != 0) refuse(systemErrorText(errno));
+    if (::fstat(fd_, &info) != 0) refuse(systemErrorText(errno));
     if (!S_ISREG(info.st_mode)) refuse("it is not a regular file");
     if (static_cast<unsigned long long>(info.st_size) > limit)
         refuse("it is larger than " + std::to_string(limit) + " bytes");
+    size_ = static_cast<size_t>(info.st_size);
+    modifiedSeconds_ = info.st_mtim.tv_sec;
+    modifiedNanoseconds_ = info.st_mtim.tv_nsec;
+}
+
+FileReader::~FileReader() {
+    ::close(fd_);
+}
+
+bool FileReader::readAt(size_t offset, char* into, size_t size) const {
+    while (size > 0) {
+        const ssize_t got = ::pread(fd_, into, size, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        into += got;
+        offset += static_cast<size_t>(got);
+        size -= static_cast<size_t>(got);
+    }
+    // Written in place after it was opened (copied over rather than replaced): the parts no longer fit.
+    struct stat info {};
+    return ::fstat(fd_, &info) == 0 && static_cast<size_t>(info.st_size) == size_ &&
+           info.st_mtim.tv_sec == modifiedSeconds_ && info.st_mtim.tv_nsec == modifiedNanoseconds_;
+}
+
+std::string readFile(const std::filesystem::path& path, size_t limit) {
+    const FileReader file(path, limit);
+    const auto refuse = [&](const std::string& why) {
+        throw Error("Cannot read file " + path.string() + ": " + why);
+    };
     std::string data;
-    data.reserve(static_cast<size_t>(info.st_size));
+    data.reserve(file.size());
     char buffer[65536];
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        const ssize_t got = ::read(file.fd_, buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) continue;
             refuse(systemErrorText(errno));
@@ -44,7 +73,6 @@ std::string readFile(const std::filesystem::path& path, size_t limit) {
             refuse("it is larger than " + std::to_string(limit) + " bytes");
         data.append(buffer, static_cast<size_t>(got));
     }
-    ::close(fd);
     return data;
 }
 

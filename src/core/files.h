@@ -16,6 +16,27 @@ inline constexpr size_t kReadLimit = size_t{256} << 20;
 // (a FIFO or a device named like a data file would block or never end), and only up to `limit` bytes.
 std::string readFile(const std::filesystem::path& path, size_t limit = kReadLimit);
 
+// A file opened for reading parts of it where they lie, refused as readFile refuses. Its size is the
+// one it had when opened; while it is open, replacing the file by renaming does not change what is read.
+class FileReader {
+public:
+    FileReader(const std::filesystem::path& path, size_t limit = kReadLimit);
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    size_t size() const { return size_; }
+    // Reads `size` bytes at `offset`: false when the file no longer has them or was written since it
+    // was opened (its size or modification time differs), so what was read cannot be trusted.
+    bool readAt(size_t offset, char* into, size_t size) const;
+
+private:
+    friend std::string readFile(const std::filesystem::path&, size_t);
+    int fd_ = -1;
+    size_t size_ = 0;
+    long long modifiedSeconds_ = 0, modifiedNanoseconds_ = 0;
+};
+
 // Writes a temporary file beside `path`, flushes it and renames it over `path`, so a failed
 // write never leaves a half-written file in place of the old one. Throws Error on failure.
 void writeFileAtomic(const std::filesystem::path& path, std::string_view bytes);

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +38,45 @@ template <typename Take> void forEachLine(std::string_view text, Take&& take) {
         take(line);
         return true;
     });
+}
+
+// The lines of a text read in parts, as forEachLineWhile gives them for the whole text, each with
+// where it starts, so a large text need not be held whole. `read(from, to, part)` points `part` at the
+// text's bytes [from, to) and returns false when they cannot be read. Lines are taken from `from` (a
+// line's start) up to `end`, about `size` bytes a read (more for a longer line), until
+// `take(line, offset)` returns false. Returns where the text ends (`end`, or its first NUL), or nothing
+// when a read failed.
+template <typename Read, typename Take>
+std::optional<size_t> forEachLineInParts(size_t from, size_t end, size_t size, Read&& read, Take&& take) {
+    std::string_view part;
+    for (size_t at = from; at < end;) {
+        const size_t to = std::min(end, at + size);
+        if (!read(at, to, part)) return std::nullopt;
+        bool last = to == end;
+        if (const size_t nul = part.find('\0'); nul != std::string_view::npos) {
+            part = part.substr(0, nul);
+            end = at + nul;
+            last = true;
+        }
+        size_t cut = part.size();
+        if (!last) {
+            // A CR at the end may yet be followed by its LF, so this part's lines stop before it.
+            const size_t before = part.size() - (part.back() == '\r');
+            const size_t lastBreak = before == 0 ? std::string_view::npos : part.find_last_of("\r\n", before - 1);
+            if (lastBreak == std::string_view::npos) {
+                size *= 2; // a line longer than a part
+                continue;
+            }
+            cut = lastBreak + 1;
+        }
+        bool more = true;
+        forEachLineWhile(part.substr(0, cut), [&](std::string_view line) {
+            return more = take(line, at + static_cast<size_t>(line.data() - part.data()));
+        });
+        if (!more || last) break;
+        at += cut;
+    }
+    return end;
 }
 
 Lines splitLines(std::string_view text);

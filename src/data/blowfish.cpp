@@ -30,15 +30,6 @@ inline void storeBigEndian(BF_LONG v, unsigned char* p) {
     std::memcpy(p, &w, 4);
 }
 
-// The padding count of deciphered data ending at `end`; throws when it cannot be one.
-size_t paddingCount(const unsigned char* end, const std::string& name) {
-    const unsigned count = end[-1];
-    if (count == 0 || count > 8)
-        throw Error("The file " + name + " is damaged or not an engine database: its padding count is " +
-                    std::to_string(count) + ", not 1 to 8.");
-    return count;
-}
-
 Error writeError(const std::filesystem::path& destination, int error) {
     return Error("Blowfish: Error writing output file " + destination.string() + ": " + systemErrorText(error));
 }
@@ -49,6 +40,14 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 } // namespace
+
+size_t paddingCount(const unsigned char* end, const std::string& name) {
+    const unsigned count = end[-1];
+    if (count == 0 || count > 8)
+        throw Error("The file " + name + " is damaged or not an engine database: its padding count is " +
+                    std::to_string(count) + ", not 1 to 8.");
+    return count;
+}
 
 void checkCipherLength(unsigned long long length, const std::string& name) {
     if (length == 0 || length % 8 != 0)
@@ -102,7 +101,12 @@ void Blowfish::decryptBlocks(unsigned char* data, size_t size) const {
     // Every block stands alone, so a large database is deciphered in parts on all cores: loading is
     // most of the wait before a large run starts.
     constexpr size_t kPart = size_t{1} << 20;
-    const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    if (size < 2 * kPart) {
+        // Small ranges (a block read when asked) do not even ask for the number of cores: it reads a file.
+        transformBlocks<BF_decrypt>(data, size, schedule_);
+        return;
+    }
+    static const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
     const size_t parts = std::min(cores, size / kPart);
     if (parts < 2) {
         transformBlocks<BF_decrypt>(data, size, schedule_);

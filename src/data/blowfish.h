@@ -52,5 +52,7 @@ private:
 
 // Checks the container length; throws Error naming `name` when it is not a positive multiple of 8.
 void checkCipherLength(unsigned long long length, const std::string& name);
+// The padding count of deciphered data ending at `end`; throws Error naming `name` when it cannot be one.
+size_t paddingCount(const unsigned char* end, const std::string& name);
 
 } // namespace lodestar

@@ -1,12 +1,16 @@
 #include "enginedb.h"
 
 #include "blowfish.h"
+#include "cipherfile.h"
 #include "core/error.h"
 #include "core/files.h"
 #include "core/markers.h"
 #include "core/text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <utility>
 
 namespace lodestar {
 
@@ -22,16 +26,19 @@ void prepareCipher(Blowfish& cipher) {
     cipher.InitialiseString(kDatabaseKey);
 }
 
-// Where the line after the one at `offset` of `size` bytes starts: past its "\r\n", "\r" or "\n".
-size_t nextLineOffset(std::string_view text, size_t offset, size_t size) {
-    size_t next = offset + size;
-    if (next < text.size() && text[next] == '\r') {
-        ++next;
-        if (next < text.size() && text[next] == '\n') ++next;
-    } else if (next < text.size() && text[next] == '\n') {
-        ++next;
-    }
-    return next;
+// A load reads the file in large parts, deciphered on every core; later reads (the names, a search)
+// in small ones, so they hold little.
+constexpr size_t kLoadPart = size_t{4} << 20;
+constexpr size_t kReadPart = size_t{64} << 10;
+
+// The lines of the deciphered range [from, end) of `file`, `from` at a line's start, with where each
+// starts; see forEachLineInParts.
+template <typename Take>
+std::optional<size_t> fileLines(const CipherFileText& file, size_t from, size_t end, size_t part, Take&& take) {
+    std::string buffer;
+    return forEachLineInParts(
+        from, end, part, [&](size_t at, size_t to, std::string_view& text) { return file.read(at, to, buffer, text); },
+        take);
 }
 
 } // namespace
@@ -47,79 +54,139 @@ std::string blockEndLine(std::string_view name) {
     return blockStartLine(name).append("END$");
 }
 
-void EngineDatabase::setText(std::string text) {
-    auto owned = std::make_shared<const std::string>(std::move(text));
-    text_ = std::move(owned);
-    const std::string_view whole(*text_);
-    textEnd_ = std::min(whole.find('\0'), whole.size());
-    lineCount_ = 0;
-    used_ = 0;
-    slots_.assign(1024, Line{});
-    // Offsets are kept in 32 bits; a database is bounded far below 4 GB when it is read.
-    forEachLine(whole, [&](std::string_view line) {
-        const Line at{static_cast<uint32_t>(line.data() - whole.data()), static_cast<uint32_t>(line.size()),
-                      static_cast<uint32_t>(lineCount_++)};
-        if (indexable(line)) indexLine(at);
-    });
-}
+// The text (or the open file it is read from) and the marker index. Offsets and numbers are kept in
+// 32 bits; a database is bounded far below 4 GB when it is read.
+struct EngineDatabase::Content {
+    struct Marker {
+        uint32_t offset = 0, size = 0, number = 0, textAt = 0;
+    };
 
-void EngineDatabase::indexLine(const Line& line) {
-    if ((used_ + 1) * 2 > slots_.size()) {
+    std::string text; // set from text; empty when read from a file
+    std::unique_ptr<const CipherFileText> file;
+    size_t textEnd = 0; // the text ends at its first NUL
+    size_t lineCount = 0;
+    // The first line of each marker (ignoring case): its text in markerText, found by open addressing
+    // over slots (a marker's index + 1; 0 is free).
+    std::string markerText;
+    std::vector<Marker> markers;
+    std::vector<uint32_t> slots = std::vector<uint32_t>(1024);
+
+    std::string_view textOf(const Marker& m) const { return std::string_view(markerText).substr(m.textAt, m.size); }
+
+    // The slot that holds `marker` or the free slot where it would go.
+    size_t slotOf(std::string_view marker) const {
+        const size_t mask = slots.size() - 1;
+        size_t slot = foldedHash(marker) & mask;
+        for (; slots[slot] != 0; slot = (slot + 1) & mask) {
+            const Marker& m = markers[slots[slot] - 1];
+            if (m.size == marker.size() && equalsIgnoreCase(textOf(m), marker)) break;
+        }
+        return slot;
+    }
+
+    const Marker* find(std::string_view marker) const {
+        const uint32_t at = slots[slotOf(marker)];
+        return at != 0 ? &markers[at - 1] : nullptr;
+    }
+
+    void add(std::string_view line, size_t offset) {
+        const auto number = static_cast<uint32_t>(lineCount++);
+        if (!indexable(line)) return;
+        const size_t slot = slotOf(line);
+        if (slots[slot] != 0) return; // an earlier line already answers this marker
+        markers.push_back({static_cast<uint32_t>(offset), static_cast<uint32_t>(line.size()), number,
+                           static_cast<uint32_t>(markerText.size())});
+        markerText.append(line);
+        slots[slot] = static_cast<uint32_t>(markers.size());
         // Grown before it is half full, so probe chains stay short.
-        std::vector<Line> old(slots_.size() * 2);
-        old.swap(slots_);
-        used_ = 0;
-        for (const Line& kept : old)
-            if (kept.size != 0) indexLine(kept);
+        if (markers.size() * 2 > slots.size()) rehash(slots.size() * 2);
     }
-    const std::string_view text = textOf(line);
-    const size_t mask = slots_.size() - 1;
-    for (size_t slot = foldedHash(text) & mask;; slot = (slot + 1) & mask) {
-        if (slots_[slot].size == 0) {
-            slots_[slot] = line;
-            ++used_;
-            return;
-        }
-        // An earlier line already answers this marker (rehashing keeps the first one as well).
-        if (equalsIgnoreCase(textOf(slots_[slot]), text)) {
-            if (slots_[slot].number > line.number) slots_[slot] = line;
-            return;
+
+    void rehash(size_t size) {
+        slots.assign(size, 0);
+        const size_t mask = size - 1;
+        for (size_t i = 0; i < markers.size(); ++i) {
+            size_t slot = foldedHash(textOf(markers[i])) & mask;
+            while (slots[slot] != 0)
+                slot = (slot + 1) & mask;
+            slots[slot] = static_cast<uint32_t>(i + 1);
         }
     }
+
+    // The lines from `offset` (a line's start) on, with where each starts, until `take` returns false.
+    // A file written over since it was loaded reads as if its text ended.
+    template <typename Take> void linesFrom(size_t offset, Take&& take) const {
+        if (offset >= textEnd) return;
+        if (file) {
+            fileLines(*file, offset, textEnd, kReadPart, take);
+            return;
+        }
+        // The text from a line's start splits into the same lines as the whole text does from there.
+        const std::string_view whole(text);
+        forEachLineWhile(whole.substr(offset, textEnd - offset), [&](std::string_view line) {
+            return take(line, static_cast<size_t>(line.data() - whole.data()));
+        });
+    }
+
+    // The text of [from, to), read into `buffer` when it comes from the file; false when it cannot be.
+    bool range(size_t from, size_t to, std::string& buffer, std::string_view& out) const {
+        if (file) return file->read(from, to, buffer, out);
+        out = std::string_view(text).substr(from, to - from);
+        return true;
+    }
+};
+
+EngineDatabase::EngineDatabase() : content_(std::make_shared<const Content>()) {}
+
+int EngineDatabase::lineCount() const {
+    return static_cast<int>(content_->lineCount);
 }
 
-const EngineDatabase::Line* EngineDatabase::indexLookup(std::string_view marker) const {
-    const size_t mask = slots_.size() - 1;
-    for (size_t slot = foldedHash(marker) & mask; slots_[slot].size != 0; slot = (slot + 1) & mask)
-        if (slots_[slot].size == marker.size() && equalsIgnoreCase(textOf(slots_[slot]), marker))
-            return &slots_[slot];
-    return nullptr;
-}
-
-template <typename Take> void EngineDatabase::linesFrom(size_t offset, Take&& take) const {
-    if (offset >= textEnd_) return;
-    // The text from a line's start splits into the same lines as the whole text does from there.
-    forEachLineWhile(std::string_view(*text_).substr(offset, textEnd_ - offset), take);
+void EngineDatabase::setText(std::string text) {
+    auto content = std::make_shared<Content>();
+    content->text = std::move(text);
+    const std::string_view whole(content->text);
+    content->textEnd = std::min(whole.find('\0'), whole.size());
+    forEachLine(whole, [&](std::string_view line) { content->add(line, static_cast<size_t>(line.data() - whole.data())); });
+    content_ = std::move(content);
 }
 
 Lines EngineDatabase::lines() const {
-    return splitLines(std::string_view(*text_).substr(0, textEnd_));
+    Lines lines;
+    content_->linesFrom(0, [&](std::string_view line, size_t) {
+        lines.emplace_back(line);
+        return true;
+    });
+    return lines;
 }
 
 void EngineDatabase::load(const std::filesystem::path& home) {
     clear();
     const auto source = home / "DB.ini";
-    // Deciphered in memory: a scratch file in the home would be shared by every program using it.
-    setText(decipherDatabase(readFile(source), source.string()));
+    auto content = std::make_shared<Content>();
+    // Read through the cipher where it lies: a scratch file in the home would be shared by every
+    // program using it, and the whole text in memory is most of a large run's memory.
+    content->file = std::make_unique<const CipherFileText>(source, kDatabaseKey, kDatabaseIV);
+    const auto end = fileLines(*content->file, 0, content->file->size(), kLoadPart,
+                               [&](std::string_view line, size_t offset) {
+                                   content->add(line, offset);
+                                   return true;
+                               });
+    if (!end) throw Error(content->file->changedMessage());
+    content->textEnd = *end;
+    content->markers.shrink_to_fit();
+    content->markerText.shrink_to_fit();
+    content_ = std::move(content);
     if (const auto fault = layoutFault(); !fault.empty()) {
         clear();
         throw Error("The engine database " + source.string() + " cannot be used: " + fault);
     }
 }
 
-Lines EngineDatabase::namesAfter(size_t offset) const {
+Lines EngineDatabase::namesAfter(size_t offset, bool skipFirst) const {
     Lines names;
-    linesFrom(offset, [&](std::string_view line) {
+    content_->linesFrom(offset, [&](std::string_view line, size_t) {
+        if (std::exchange(skipFirst, false)) return true;
         if (line == kSectionEnd) return false;
         names.emplace_back(line);
         return true;
@@ -128,19 +195,21 @@ Lines EngineDatabase::namesAfter(size_t offset) const {
 }
 
 Lines EngineDatabase::engineNames() const {
-    return namesAfter(0);
+    return namesAfter(0, false);
 }
 
 Lines EngineDatabase::categorySiteNames() const {
-    const Line* marker = indexLookup("$CAT SITES$");
-    return marker ? namesAfter(nextLineOffset(*text_, marker->offset, marker->size)) : Lines{};
+    const auto* marker = content_->find("$CAT SITES$");
+    return marker ? namesAfter(marker->offset, true) : Lines{};
 }
 
 std::string EngineDatabase::version() const {
-    const Line* marker = indexLookup("$VERSION$");
-    if (!marker || marker->number + 1 >= lineCount_) return {};
+    const auto* marker = content_->find("$VERSION$");
+    if (!marker) return {};
     std::string version;
-    linesFrom(nextLineOffset(*text_, marker->offset, marker->size), [&](std::string_view line) {
+    bool first = true;
+    content_->linesFrom(marker->offset, [&](std::string_view line, size_t) {
+        if (std::exchange(first, false)) return true;
         version = line;
         return false;
     });
@@ -149,11 +218,11 @@ std::string EngineDatabase::version() const {
 
 int EngineDatabase::findMarker(std::string_view marker) const {
     if (indexable(marker)) {
-        const Line* line = indexLookup(marker);
+        const auto* line = content_->find(marker);
         return line ? static_cast<int>(line->number) : -1;
     }
     int number = -1, at = 0;
-    linesFrom(0, [&](std::string_view line) {
+    content_->linesFrom(0, [&](std::string_view line, size_t) {
         if (equalsIgnoreCase(line, marker)) {
             number = at;
             return false;
@@ -165,19 +234,21 @@ int EngineDatabase::findMarker(std::string_view marker) const {
 }
 
 Lines EngineDatabase::engineBlock(std::string_view name) const {
-    const Line* s = indexLookup(blockStartLine(name));
-    const Line* e = indexLookup(blockEndLine(name));
+    const auto* s = content_->find(blockStartLine(name));
+    const auto* e = content_->find(blockEndLine(name));
     if (!s || !e || e->number <= s->number) return {};
+    std::string buffer;
+    std::string_view text;
+    if (!content_->range(s->offset, e->offset, buffer, text)) return {};
     Lines block;
     block.reserve(e->number - s->number);
-    forEachLine(std::string_view(*text_).substr(s->offset, e->offset - s->offset),
-                [&](std::string_view line) { block.emplace_back(line); });
+    forEachLine(text, [&](std::string_view line) { block.emplace_back(line); });
     return block;
 }
 
 std::string EngineDatabase::layoutFault() const {
     bool closed = false;
-    linesFrom(0, [&](std::string_view line) {
+    content_->linesFrom(0, [&](std::string_view line, size_t) {
         closed = line == kSectionEnd;
         return !closed;
     });

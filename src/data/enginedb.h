@@ -1,7 +1,6 @@
 #pragma once
 #include "core/lines.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,15 +13,20 @@ namespace lodestar {
 inline constexpr std::string_view kDatabaseKey = "K7395";
 inline constexpr std::string_view kDatabaseIV = "Salt Marble";
 
-// The deciphered engine database: its text kept whole and an index of the lines that can be markers
-// (their place in the text and their line number), so block lookups do not scan the database and no
-// per-line table is kept. Every lookup answers exactly what a linear search for the first line equal
-// ignoring letter case would.
+// The deciphered engine database with an index of the lines that can be markers (their place in the
+// text and their line number), so block lookups do not scan the database and no per-line table is
+// kept. A database loaded from DB.ini keeps the file open instead of its text and reads each block from
+// it when asked; one set from text keeps the text. Every lookup answers exactly what a linear search
+// for the first line equal ignoring letter case would. Copies share the content, which never changes.
 class EngineDatabase {
 public:
-    // Deciphers home/DB.ini in memory (no file of the home but DB.ini is touched), checks the layout
-    // and replaces the content. On any failure the database is left empty and Error is
-    // thrown with a message naming the file and the reason.
+    EngineDatabase();
+
+    // Reads home/DB.ini through the cipher (no file of the home but DB.ini is touched), checks the
+    // layout and replaces the content. On any failure the database is left empty and Error is thrown
+    // with a message naming the file and the reason. The file stays open: replacing it by renaming
+    // does not change the loaded database; should it be written over in place, its blocks read as
+    // missing rather than as other bytes.
     void load(const std::filesystem::path& home);
 
     // Replaces the content with already deciphered text or lines (no layout check).
@@ -30,8 +34,8 @@ public:
     void setLines(const Lines& lines) { setText(joinLines(lines)); }
     void clear() { setText({}); }
 
-    bool empty() const { return lineCount_ == 0; }
-    int lineCount() const { return static_cast<int>(lineCount_); }
+    bool empty() const { return lineCount() == 0; }
+    int lineCount() const;
     Lines lines() const;
 
     Lines engineNames() const;
@@ -48,26 +52,12 @@ public:
     std::string layoutFault() const;
 
 private:
-    // A line of the text: where it starts, its length and its number.
-    struct Line {
-        uint32_t offset = 0, size = 0, number = 0;
-    };
-    std::string_view textOf(const Line& line) const { return std::string_view(*text_).substr(line.offset, line.size); }
-    const Line* indexLookup(std::string_view marker) const;
-    void indexLine(const Line& line);
-    // The lines from `from` on, until `take` returns false.
-    template <typename Take> void linesFrom(size_t offset, Take&& take) const;
-    // The lines after the marker line up to the first exact "$END$".
-    Lines namesAfter(size_t offset) const;
+    struct Content;
+    // The lines after the line at `offset` (the marker line is skipped when `skipFirst`) up to the first
+    // exact "$END$".
+    Lines namesAfter(size_t offset, bool skipFirst) const;
 
-    // Shared and never changed once set, so copies of the database share it.
-    std::shared_ptr<const std::string> text_ = std::make_shared<const std::string>();
-    size_t textEnd_ = 0; // the text ends at its first NUL
-    size_t lineCount_ = 0;
-    // Open addressing over the first line of each marker (ignoring case); a slot with size 0 and
-    // number 0 is free (a marker line is never empty).
-    std::vector<Line> slots_;
-    size_t used_ = 0;
+    std::shared_ptr<const Content> content_;
 };
 
 // "$" + name + "$" and "$" + name + "$END$": the lines that open and close an engine's block.

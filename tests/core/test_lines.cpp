@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
 using namespace lodestar;
 
 TEST(Lines, SplitsOnEveryKindOfBreak) {
@@ -25,6 +30,65 @@ TEST(Lines, SplitsOnEveryKindOfBreak) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(splitLines(c.text), c.lines) << "text: " << c.text;
+}
+
+namespace {
+
+using Placed = std::vector<std::pair<std::string, size_t>>; // each line with where it starts
+
+// Lines of `text` from `from` read `size` bytes a time; `failAt` makes the read covering it fail.
+std::optional<size_t> readInParts(std::string_view text, size_t from, size_t size, Placed& lines,
+                                  size_t failAt = std::string_view::npos, size_t stopAfter = SIZE_MAX) {
+    return forEachLineInParts(
+        from, text.size(), size,
+        [&](size_t at, size_t to, std::string_view& part) {
+            if (at <= failAt && failAt < to) return false;
+            part = text.substr(at, to - at);
+            return true;
+        },
+        [&](std::string_view line, size_t offset) {
+            lines.emplace_back(line, offset);
+            return lines.size() < stopAfter;
+        });
+}
+
+} // namespace
+
+TEST(Lines, ReadInPartsSplitsAsTheWholeTextDoes) {
+    // Every break kind, a CR LF and a CR CR LF falling across any part boundary, empty lines, a text
+    // without a last break, a NUL ending the text early, and lines longer than a part.
+    const std::string texts[] = {
+        "a\r\nb\r\n",      "a\rb\nc",        "a\n\nb",           "a\r\n\r\n",         "\n",
+        "a\n\r",           "x\r\r\ny",      "\r\r\r",          "longer line\r\nz", std::string("ab\0cd\r\nef", 9),
+        std::string("ab\r\n\0\n", 6), "no break at all",
+    };
+    for (const auto& text : texts) {
+        Placed whole;
+        forEachLine(text, [&](std::string_view line) { whole.emplace_back(line, line.data() - text.data()); });
+        const size_t nul = std::min(text.find('\0'), text.size());
+        for (size_t size = 1; size <= text.size() + 1; ++size) {
+            Placed parts;
+            EXPECT_EQ(readInParts(text, 0, size, parts), nul) << text << " in parts of " << size;
+            EXPECT_EQ(parts, whole) << text << " in parts of " << size;
+            // From any line's start, the lines from there on.
+            for (size_t i = 0; i < whole.size(); ++i) {
+                Placed from;
+                readInParts(text, whole[i].second, size, from);
+                EXPECT_EQ(from, Placed(whole.begin() + static_cast<long>(i), whole.end()))
+                    << text << " from line " << i << " in parts of " << size;
+            }
+        }
+    }
+}
+
+TEST(Lines, ReadInPartsStopsWhenToldAndReportsAFailedRead) {
+    const std::string text = "one\r\ntwo\r\nthree\r\nfour\r\n";
+    Placed lines;
+    readInParts(text, 0, 4, lines, std::string_view::npos, 2);
+    EXPECT_EQ(lines, (Placed{{"one", 0}, {"two", 5}}));
+    lines.clear();
+    EXPECT_EQ(readInParts(text, 0, 8, lines, 17), std::nullopt); // the read reaching "four" fails
+    EXPECT_EQ(lines, (Placed{{"one", 0}, {"two", 5}}));
 }
 
 TEST(Lines, JoinWritesCrLfAfterEveryLineAndRoundTrips) {

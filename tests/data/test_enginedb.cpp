@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 using namespace lodestar;
 namespace fs = std::filesystem;
 
@@ -148,4 +151,83 @@ TEST(EngineDatabase, LayoutFaultOfLinesInMemory) {
     EXPECT_EQ(engineDatabaseFault(kSample), "");
     EXPECT_NE(engineDatabaseFault({"A", "B"}), "");
     EXPECT_EQ(engineDatabaseFault({"$END$"}), ""); // no engines is a valid, empty database
+}
+
+namespace {
+
+// A database larger than a read part, with every kind of line break, a line far longer than a part and
+// blocks whose markers repeat in other letter case: as read from the file, it must answer as its text.
+std::string largeDatabaseText() {
+    const char* breaks[] = {"\r\n", "\n", "\r"};
+    std::string text;
+    const auto add = [&](const std::string& line) { text.append(line).append(breaks[text.size() % 3]); };
+    const int engines = 4000;
+    for (int i = 0; i < engines; ++i)
+        add("Engine number " + std::to_string(i));
+    for (const char* line : {"$END$", "$CAT SITES$", "Engine number 7", "$END$", "$VERSION$", "DB 9"})
+        add(line);
+    for (int i = 0; i < engines; ++i) {
+        add("$Engine number " + std::to_string(i) + "$");
+        add("http://e" + std::to_string(i) + "/");
+        add(i == 2500 ? std::string(150000, 'q') : "u=$URL$");
+        add(i % 2 ? "$GET$" : "$post$");
+        add("$ENGINE NUMBER " + std::to_string(i) + "$END$");
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(EngineDatabase, ReadFromTheFileAnswersAsItsText) {
+    test::TempDir home("db-large");
+    const std::string text = largeDatabaseText();
+    writeFileAtomic(home / "DB.ini", encipherDatabase(text));
+    EngineDatabase file, memory;
+    ASSERT_EQ(loadError(file, home.path()), "(no error)");
+    memory.setText(text);
+    const Lines lines = memory.lines();
+    EXPECT_EQ(file.lines(), lines);
+    EXPECT_EQ(file.lineCount(), memory.lineCount());
+    EXPECT_EQ(file.engineNames(), memory.engineNames());
+    EXPECT_EQ(file.categorySiteNames(), (Lines{"Engine number 7"}));
+    EXPECT_EQ(file.version(), "DB 9");
+    // Every marker through the index; lines that are not markers are searched for through the text.
+    for (const auto& line : lines) {
+        if (line.starts_with("$")) {
+            EXPECT_EQ(file.findMarker(line), memory.findMarker(line)) << line;
+        }
+    }
+    for (const auto& line : {"Engine number 3999", "http://e3999/", "u=$url$", "none"})
+        EXPECT_EQ(file.findMarker(line), memory.findMarker(line)) << line;
+    for (const auto& name : memory.engineNames())
+        ASSERT_EQ(file.engineBlock(name), memory.engineBlock(name)) << name;
+    EXPECT_EQ(file.engineBlock("Engine number 2500")[2].size(), 150000u);
+}
+
+TEST(EngineDatabase, KeepsWhatItLoadedWhenTheFileIsReplacedOrWrittenOver) {
+    test::TempDir home("db-replaced");
+    installDatabase(home.path(), kSample);
+    EngineDatabase db;
+    ASSERT_EQ(loadError(db, home.path()), "(no error)");
+    const Lines alpha = db.engineBlock("Alpha");
+    ASSERT_FALSE(alpha.empty());
+
+    // An update replaces DB.ini by renaming a new file over it: the loaded database is unchanged.
+    Lines other = kSample;
+    std::replace(other.begin(), other.end(), std::string("http://alpha/"), std::string("http://other/"));
+    installDatabase(home.path(), other);
+    EXPECT_EQ(db.engineBlock("Alpha"), alpha);
+    EXPECT_EQ(db.engineNames(), (Lines{"Alpha", "beta", "Gamma"}));
+
+    // Written over in place (a copy onto the loaded file): its bytes no longer fit the index, so blocks
+    // read as missing rather than as parts of other lines.
+    EngineDatabase over;
+    ASSERT_EQ(loadError(over, home.path()), "(no error)");
+    const std::string shifted = encipherDatabase(joinLines(Lines{"x", "$END$"}) + joinLines(kSample));
+    {
+        std::ofstream write(home / "DB.ini", std::ios::binary | std::ios::in | std::ios::out);
+        write << shifted;
+    }
+    EXPECT_TRUE(over.engineBlock("Alpha").empty());
+    EXPECT_TRUE(over.engineBlock("Gamma").empty());
 }
