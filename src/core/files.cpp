@@ -99,15 +99,58 @@ Error writeError(const std::filesystem::path& path, int error) {
     return Error("Cannot write file " + path.string() + ": " + systemErrorText(error));
 }
 
-// A temporary file beside `path`, written whole and flushed; its name, or Error naming `path`.
-std::string writeTemporary(const std::filesystem::path& path, std::string_view bytes) {
+bool writeBytes(int fd, std::string_view bytes) {
+    const FileWriter& writer = currentWriter();
+    return writer ? writer(fd, bytes) : writeAll(fd, bytes);
+}
+
+// Lines into an open file through a buffer; after a failed write the rest is dropped and the error kept.
+class FileLineSink final : public LineSink {
+public:
+    explicit FileLineSink(int fd) : fd_(fd) { buffer_.reserve(kBuffer); }
+    void add(std::string_view line) override {
+        if (buffer_.size() + line.size() + 2 > kBuffer) flush();
+        buffer_.append(line).append("\r\n");
+    }
+    // True when every line reached the file.
+    bool finish() {
+        flush();
+        return ok_;
+    }
+
+private:
+    static constexpr size_t kBuffer = size_t{64} << 10;
+    void flush() {
+        if (ok_ && !buffer_.empty()) ok_ = writeBytes(fd_, buffer_);
+        buffer_.clear();
+    }
+    int fd_;
+    bool ok_ = true;
+    std::string buffer_;
+};
+
+// A temporary file beside the file's path, written whole and flushed; its name, or Error naming the path.
+std::string writeTemporary(const FileContent& file) {
+    const std::filesystem::path& path = file.path;
     std::string temp = path.string() + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) throw Error("Cannot create file " + path.string() + ": " + systemErrorText(errno));
     // mkstemp makes the file 0600; data files are ordinary user files.
     ::fchmod(fd, 0644);
-    const FileWriter& writer = currentWriter();
-    const bool written = writer ? writer(fd, bytes) : writeAll(fd, bytes);
+    bool written = false;
+    try {
+        if (file.lines) {
+            FileLineSink sink(fd);
+            file.lines(sink);
+            written = sink.finish();
+        } else {
+            written = writeBytes(fd, file.bytes);
+        }
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw;
+    }
     int error = written ? 0 : (errno != 0 ? errno : EIO);
     if (written && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
@@ -132,7 +175,7 @@ void writeFileAtomic(const std::filesystem::path& path, std::string_view bytes) 
 }
 
 bool writeNewFile(const std::filesystem::path& path, std::string_view bytes) {
-    const std::string temp = writeTemporary(path, bytes);
+    const std::string temp = writeTemporary({path, bytes});
     // link() fails with EEXIST instead of replacing, which rename() would do.
     const int result = ::link(temp.c_str(), path.c_str());
     const int error = errno;
@@ -150,7 +193,7 @@ void writeFilesAtomic(const std::vector<FileContent>& files) {
     };
     try {
         for (const auto& file : files)
-            temps.push_back(writeTemporary(file.path, file.bytes));
+            temps.push_back(writeTemporary(file));
     } catch (const Error&) {
         removeTemps(0);
         throw;

@@ -45,10 +45,13 @@ void writeFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 // leaving what is there untouched, when something does (also when it appears during the write).
 bool writeNewFile(const std::filesystem::path& path, std::string_view bytes);
 
-// One file of a save of several files; the bytes are the caller's and must outlive the save.
+// One file of a save of several files; the bytes are the caller's and must outlive the save. When
+// `lines` is set it writes the file's lines instead, straight into the file (CR LF after each, as
+// joinLines), so a large file is never held whole in memory.
 struct FileContent {
     std::filesystem::path path;
     std::string_view bytes;
+    std::function<void(LineSink&)> lines = {};
 };
 
 // All or nothing: every file is written and flushed to a temporary file beside it, and only when all

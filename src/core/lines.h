@@ -87,13 +87,11 @@ std::string lineAt(const Lines& lines, int index);
 // CR LF after every line, the last one included.
 std::string joinLines(const Lines& lines);
 
-// Where a writer of a file's lines puts them: a list of lines, or straight into the file's text
-// (CR LF after every line, as joinLines), which spares a large file a second copy in memory.
+// Where a writer of a file's lines puts them: a list of lines, or straight into the file being saved
+// (core/files.h), which spares a large file a copy in memory.
 class LineSink {
 public:
     virtual void add(std::string_view line) = 0;
-    // About how many bytes of lines are coming, so a text grows once rather than by doubling.
-    virtual void expect(size_t) {}
 
 protected:
     ~LineSink() = default;
@@ -103,13 +101,6 @@ class LineList final : public LineSink {
 public:
     Lines lines;
     void add(std::string_view line) override { lines.emplace_back(line); }
-};
-
-class LineText final : public LineSink {
-public:
-    std::string text;
-    void add(std::string_view line) override { text.append(line).append("\r\n"); }
-    void expect(size_t bytes) override { text.reserve(text.size() + bytes); }
 };
 
 } // namespace lodestar

@@ -148,11 +148,6 @@ Lines writeProjectLines(const ProjectState& state, SaveVariant variant, const st
 
 void writeProjectLines(const ProjectState& state, SaveVariant variant, const std::string& savedOn, LineSink& out) {
     const Profile& p = state.profile;
-    size_t bytes = 8192; // the profile, tree and report settings
-    for (const Lines* list : {&state.checkedEngines, &state.siteChoices, &state.dateList, &state.notes, &state.log})
-        for (const auto& line : *list)
-            bytes += line.size() + 2;
-    out.expect(bytes);
     for (int i = 0; i < kProfileFieldCount; ++i) {
         const auto field = static_cast<ProfileField>(i);
         out.add(std::string(profileKey(field)) + "=" + p[field]);

@@ -20,36 +20,34 @@ void saveProject(const fs::path& home, const std::string& name, const ProjectSta
     Lines listed = projectList;
     moveToFront(listed, name);
     const ProjectLock lock(home, name, ProjectLock::Kind::Save);
-    // Written straight into each file's text: a project of many engines is not held twice over.
-    LineText project, report;
-    writeProjectLines(state, variant, savedOn, project);
-    writeReportLines(table, report);
+    // Written straight into each file: a project of many engines is not held twice over.
     const std::string catalogue = joinLines(catalogueLines(listed));
-    writeFilesAtomic({{projectFilePath(home, name), project.text},
-                      {dir / "ReportsList.ini", report.text},
-                      {home / "General.ini", catalogue}});
+    writeFilesAtomic(
+        {{projectFilePath(home, name), {}, [&](LineSink& sink) { writeProjectLines(state, variant, savedOn, sink); }},
+         {dir / "ReportsList.ini", {}, [&](LineSink& sink) { writeReportLines(table, sink); }},
+         {home / "General.ini", catalogue}});
     projectList = std::move(listed);
 }
 
 OpenedProject openProject(const fs::path& home, const std::string& name, const ProjectContext& context,
                           ProjectState base) {
-    OpenedProject opened{std::move(base), rebuildReportTable(context.engineNames), {}};
-    if (const auto fault = projectNameFault(name); !fault.empty()) {
-        opened.error = fault;
+    // The table is built once: from the file, or from the engine list when the project cannot be read.
+    OpenedProject opened{std::move(base), {}, {}};
+    const auto failed = [&](std::string error) {
+        opened.error = std::move(error);
+        opened.table = rebuildReportTable(context.engineNames);
         return opened;
-    }
+    };
+    if (const auto fault = projectNameFault(name); !fault.empty()) return failed(fault);
     const fs::path file = projectFilePath(home, name);
     try {
         const ProjectLock lock(home, name, ProjectLock::Kind::Read);
         auto read = readProjectLines(readLinesFile(file), opened.state, context, file.string());
         opened.state = std::move(read.state);
-        if (!read.error.empty()) {
-            opened.error = read.error;
-            return opened;
-        }
+        if (!read.error.empty()) return failed(read.error);
         opened.table = loadReportTable(projectDirectory(home, name) / "ReportsList.ini", context.engineNames);
     } catch (const Error& e) {
-        opened.error = e.what();
+        return failed(e.what());
     }
     return opened;
 }

@@ -8,6 +8,7 @@
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace lodestar {
 
@@ -63,12 +64,68 @@ void countUp(std::string& cell) {
     cell = std::to_string(n);
 }
 
-bool splitNumber(const std::string& text, size_t from, char stop, int& value, size_t& next) {
+bool splitNumber(std::string_view text, size_t from, char stop, int& value, size_t& next) {
     const size_t end = text.find(stop, from);
-    if (end == std::string::npos) return false;
+    if (end == std::string_view::npos) return false;
     next = end + 1;
-    return parseInt(std::string_view(text).substr(from, end - from), value);
+    return parseInt(text.substr(from, end - from), value);
 }
+
+// The lines of ReportsList.ini read one at a time over a table: the first gives the size, which the
+// number of lines in the whole file bounds.
+class ReportLineReader {
+public:
+    ReportLineReader(ReportTable& table, size_t lineCount, const std::string& path)
+        : table_(table), lineCount_(lineCount), path_(path) {}
+
+    void add(std::string_view line) {
+        if (std::exchange(first_, false)) {
+            readSize(line);
+            return;
+        }
+        int column = 0, row = 0, width = 0;
+        size_t next = 0;
+        if (line.starts_with("cw")) {
+            if (line.size() > 3 && splitNumber(line, 3, ',', column, next) && parseInt(line.substr(next), width) &&
+                column >= 0 && column < std::min(columns_, 5))
+                table_.widths[static_cast<size_t>(column)] = width;
+            return;
+        }
+        size_t textStart = 0;
+        if (!splitNumber(line, 0, ',', column, next) || !splitNumber(line, next, ',', row, textStart)) return;
+        // Row 0 is the fixed header; cells outside the table are ignored.
+        if (column < 0 || column >= std::min(columns_, 5) || row < 1 || row >= rows_) return;
+        table_.rows[static_cast<size_t>(row - 1)][static_cast<size_t>(column)] =
+            unescapeCell(std::string(line.substr(textStart)));
+    }
+
+    // A file without a single line holds no table.
+    void finish() const {
+        if (first_) throw corrupt();
+    }
+
+private:
+    Error corrupt() const { return Error("File contains no data or corrupt file " + path_); }
+
+    void readSize(std::string_view line) {
+        if (!line.empty()) {
+            const auto comma = line.find(',');
+            if (comma == std::string_view::npos || !parseInt(line.substr(0, comma), columns_) ||
+                !parseInt(line.substr(comma + 1), rows_))
+                columns_ = rows_ = 0;
+        }
+        // Every stored row has at least its engine's cell line, so a size beyond the file's lines is
+        // corrupt rather than a reason to allocate what it says.
+        if (columns_ <= 0 || rows_ <= 0 || static_cast<size_t>(rows_) > lineCount_) throw corrupt();
+        table_.rows.resize(static_cast<size_t>(rows_ - 1));
+    }
+
+    ReportTable& table_;
+    size_t lineCount_;
+    std::string path_;
+    bool first_ = true;
+    int columns_ = 0, rows_ = 0;
+};
 
 } // namespace
 
@@ -162,11 +219,6 @@ Lines writeReportLines(const ReportTable& table) {
 }
 
 void writeReportLines(const ReportTable& table, LineSink& out) {
-    size_t bytes = 256;
-    for (const auto& row : table.rows)
-        for (const auto& cell : row)
-            bytes += cell.empty() ? 0 : cell.size() + 16; // "c,row," and CR LF around the text
-    out.expect(bytes);
     out.add("5," + std::to_string(table.rows.size() + 1));
     for (int c = 0; c < 5; ++c)
         out.add("cw " + std::to_string(c) + "," + std::to_string(table.widths[static_cast<size_t>(c)]));
@@ -185,53 +237,31 @@ void writeReportLines(const ReportTable& table, LineSink& out) {
 }
 
 void readReportLines(const Lines& lines, ReportTable& table, const std::string& path) {
-    int columns = 0, rows = 0;
-    if (!lines.empty() && !lines[0].empty()) {
-        const auto comma = lines[0].find(',');
-        if (comma == std::string::npos || !parseInt(std::string_view(lines[0]).substr(0, comma), columns) ||
-            !parseInt(std::string_view(lines[0]).substr(comma + 1), rows))
-            columns = rows = 0;
-    }
-    // Every stored row has at least its engine's cell line, so a size beyond the file's lines is
-    // corrupt rather than a reason to allocate what it says.
-    if (columns <= 0 || rows <= 0 || static_cast<size_t>(rows) > lines.size())
-        throw Error("File contains no data or corrupt file " + path);
-    table.rows.resize(static_cast<size_t>(rows - 1));
-    for (size_t i = 1; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        int column = 0, row = 0, width = 0;
-        size_t next = 0;
-        if (line.rfind("cw", 0) == 0) {
-            if (line.size() > 3 && splitNumber(line, 3, ',', column, next) &&
-                parseInt(std::string_view(line).substr(next), width) && column >= 0 &&
-                column < std::min(columns, 5))
-                table.widths[static_cast<size_t>(column)] = width;
-            continue;
-        }
-        size_t textStart = 0;
-        if (!splitNumber(line, 0, ',', column, next) || !splitNumber(line, next, ',', row, textStart)) continue;
-        // Row 0 is the fixed header; cells outside the table are ignored.
-        if (column < 0 || column >= std::min(columns, 5) || row < 1 || row >= rows) continue;
-        table.rows[static_cast<size_t>(row - 1)][static_cast<size_t>(column)] =
-            unescapeCell(line.substr(textStart));
-    }
+    ReportLineReader reader(table, lines.size(), path);
+    for (const auto& line : lines)
+        reader.add(line);
+    reader.finish();
 }
 
 void saveReportTable(const std::filesystem::path& file, const ReportTable& table) {
-    LineText text;
-    writeReportLines(table, text);
-    writeFileAtomic(file, text.text);
+    writeFilesAtomic({{file, {}, [&](LineSink& sink) { writeReportLines(table, sink); }}});
 }
 
 ReportTable loadReportTable(const std::filesystem::path& file, const Lines& engineNames) {
-    ReportTable table = rebuildReportTable(engineNames);
-    Lines lines;
+    std::string text;
     try {
-        lines = readLinesFile(file);
+        text = readFile(file);
     } catch (const Error&) {
         throw Error("Cannot open file " + file.string());
     }
-    readReportLines(lines, table, file.string());
+    // Read line by line from the text, without a copy of every line of a large table.
+    size_t lineCount = 0;
+    forEachLine(text, [&](std::string_view) { ++lineCount; });
+    ReportTable table = rebuildReportTable(engineNames);
+    ReportLineReader reader(table, lineCount, file.string());
+    forEachLine(text, [&](std::string_view line) { reader.add(line); });
+    reader.finish();
+    text = {};
     reconcileReportTable(table, engineNames);
     return table;
 }
