@@ -1,6 +1,8 @@
 #include "core/error.h"
 #include "core/files.h"
 #include "core/makerini.h"
+#include "support/errortext.h"
+#include "support/failingwriter.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,38 @@ TEST(Files, FailedWriteKeepsThePreviousFile) {
     EXPECT_THROW(writeFileAtomic(file, std::string(4096, 'n')), Error);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(readFile(file), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    fs::remove_all(dir);
+}
+
+TEST(Files, LinesWrittenStraightIntoTheFileAreJoinedLinesOrNothing) {
+    const auto dir = freshDir("lines");
+    const auto file = dir / "ReportsList.ini";
+    Lines lines;
+    for (int i = 0; i < 20000; ++i) // several times the write buffer
+        lines.push_back(std::to_string(i) + ",1," + std::string(static_cast<size_t>(i % 7), 'x'));
+    lines.push_back(std::string(100000, 'y')); // one line longer than the buffer
+    lines.push_back("");
+    const std::string joined = joinLines(lines);
+    const auto writeLines = [&](LineSink& sink) {
+        for (const auto& line : lines)
+            sink.add(line);
+    };
+    writeFilesAtomic({{file, {}, writeLines}});
+    EXPECT_EQ(readFile(file), joined);
+
+    // A write that fails at any point, or a writer that throws, leaves the old file and no temporary.
+    writeFileAtomic(file, "old");
+    for (const size_t budget : {size_t{0}, size_t{10}, size_t{70000}, joined.size() - 1}) {
+        const ScopedFileWriter broken(test::failingAfter(budget));
+        EXPECT_EQ(test::errorText([&] { writeFilesAtomic({{file, {}, writeLines}}); }),
+                  "Cannot write file " + file.string() + ": No space left on device")
+            << budget;
+        EXPECT_EQ(readFile(file), "old") << budget;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << budget;
+    }
+    EXPECT_THROW(writeFilesAtomic({{file, {}, [](LineSink&) { throw Error("no lines"); }}}), Error);
     EXPECT_EQ(readFile(file), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     fs::remove_all(dir);
