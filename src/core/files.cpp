@@ -212,7 +212,10 @@ Lines readLinesFile(const std::filesystem::path& path, size_t limit) {
 }
 
 void writeLinesFile(const std::filesystem::path& path, const Lines& lines) {
-    writeFileAtomic(path, joinLines(lines));
+    writeFilesAtomic({{path, {}, [&](LineSink& sink) {
+                           for (const auto& line : lines)
+                               sink.add(line);
+                       }}});
 }
 
 } // namespace lodestar

@@ -4,6 +4,7 @@
 #include "cipherfile.h"
 #include "core/error.h"
 #include "core/files.h"
+#include "core/foldedindex.h"
 #include "core/markers.h"
 #include "core/text.h"
 
@@ -65,52 +66,28 @@ struct EngineDatabase::Content {
     std::unique_ptr<const CipherFileText> file;
     size_t textEnd = 0; // the text ends at its first NUL
     size_t lineCount = 0;
-    // The first line of each marker (ignoring case): its text in markerText, found by open addressing
-    // over slots (a marker's index + 1; 0 is free).
+    // The first line of each marker (ignoring case): its text in markerText, found through the index.
     std::string markerText;
     std::vector<Marker> markers;
-    std::vector<uint32_t> slots = std::vector<uint32_t>(1024);
+    FoldedIndex index;
 
     std::string_view textOf(const Marker& m) const { return std::string_view(markerText).substr(m.textAt, m.size); }
-
-    // The slot that holds `marker` or the free slot where it would go.
-    size_t slotOf(std::string_view marker) const {
-        const size_t mask = slots.size() - 1;
-        size_t slot = foldedHash(marker) & mask;
-        for (; slots[slot] != 0; slot = (slot + 1) & mask) {
-            const Marker& m = markers[slots[slot] - 1];
-            if (m.size == marker.size() && equalsIgnoreCase(textOf(m), marker)) break;
-        }
-        return slot;
+    auto markerAt() const {
+        return [this](uint32_t i) { return textOf(markers[i]); };
     }
 
     const Marker* find(std::string_view marker) const {
-        const uint32_t at = slots[slotOf(marker)];
-        return at != 0 ? &markers[at - 1] : nullptr;
+        const int64_t at = index.first(marker, markerAt());
+        return at >= 0 ? &markers[static_cast<size_t>(at)] : nullptr;
     }
 
     void add(std::string_view line, size_t offset) {
         const auto number = static_cast<uint32_t>(lineCount++);
-        if (!indexable(line)) return;
-        const size_t slot = slotOf(line);
-        if (slots[slot] != 0) return; // an earlier line already answers this marker
+        if (!indexable(line) || find(line)) return; // an earlier line already answers this marker
         markers.push_back({static_cast<uint32_t>(offset), static_cast<uint32_t>(line.size()), number,
                            static_cast<uint32_t>(markerText.size())});
         markerText.append(line);
-        slots[slot] = static_cast<uint32_t>(markers.size());
-        // Grown before it is half full, so probe chains stay short.
-        if (markers.size() * 2 > slots.size()) rehash(slots.size() * 2);
-    }
-
-    void rehash(size_t size) {
-        slots.assign(size, 0);
-        const size_t mask = size - 1;
-        for (size_t i = 0; i < markers.size(); ++i) {
-            size_t slot = foldedHash(textOf(markers[i])) & mask;
-            while (slots[slot] != 0)
-                slot = (slot + 1) & mask;
-            slots[slot] = static_cast<uint32_t>(i + 1);
-        }
+        index.add(line, static_cast<uint32_t>(markers.size() - 1), markerAt());
     }
 
     // The lines from `offset` (a line's start) on, with where each starts, until `take` returns false.

@@ -2,11 +2,11 @@
 
 #include "core/error.h"
 #include "core/files.h"
+#include "core/foldedindex.h"
 #include "core/text.h"
 
 #include <algorithm>
 #include <limits>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -35,26 +35,31 @@ std::string unescapeCell(std::string text) {
 // Rows by engine name: an exact match first, else the first row equal ignoring case. The keys are
 // views of the rows' own names, which stay in place while the index is used.
 class RowIndex {
+    auto engineAt() const {
+        return [this](uint32_t i) -> std::string_view { return table_.rows[i][kEngineColumn]; };
+    }
+
 public:
     explicit RowIndex(ReportTable& table)
         : table_(table) {
-        exact_.reserve(table.rows.size());
-        folded_.reserve(table.rows.size());
-        for (size_t i = 0; i < table.rows.size(); ++i) {
-            exact_.try_emplace(table.rows[i][kEngineColumn], i);
-            folded_.try_emplace(table.rows[i][kEngineColumn], i);
-        }
+        index_.reserve(table.rows.size());
+        for (size_t i = 0; i < table.rows.size(); ++i)
+            index_.add(table.rows[i][kEngineColumn], static_cast<uint32_t>(i), engineAt());
     }
+    // The first row of exactly this name, else the first of the name in other letter case.
     ReportRow* find(const std::string& name) {
-        auto it = exact_.find(name);
-        if (it == exact_.end() && (it = folded_.find(name)) == folded_.end()) return nullptr;
-        return &table_.rows[it->second];
+        int64_t exact = -1, folded = -1;
+        index_.forEachMatch(name, engineAt(), [&](uint32_t i) {
+            if (folded < 0 || i < folded) folded = i;
+            if ((exact < 0 || i < exact) && table_.rows[i][kEngineColumn] == name) exact = i;
+        });
+        const int64_t row = exact >= 0 ? exact : folded;
+        return row < 0 ? nullptr : &table_.rows[static_cast<size_t>(row)];
     }
 
 private:
     ReportTable& table_;
-    std::unordered_map<std::string_view, size_t> exact_;
-    std::unordered_map<std::string_view, size_t, FoldedHash, FoldedEqual> folded_;
+    FoldedIndex index_;
 };
 
 void countUp(std::string& cell) {
