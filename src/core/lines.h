@@ -87,6 +87,26 @@ std::string lineAt(const Lines& lines, int index);
 // CR LF after every line, the last one included.
 std::string joinLines(const Lines& lines);
 
+// Lines kept in one text, for long lists that only grow (a run's results): a line costs its bytes and
+// the place where it ends, where a string each costs at least 32 bytes.
+class PackedLines {
+public:
+    void push_back(std::string_view line) {
+        text_.append(line);
+        ends_.push_back(text_.size());
+    }
+    size_t size() const { return ends_.size(); }
+    bool empty() const { return ends_.empty(); }
+    std::string_view operator[](size_t i) const {
+        const size_t from = i == 0 ? 0 : ends_[i - 1];
+        return std::string_view(text_).substr(from, ends_[i] - from);
+    }
+
+private:
+    std::string text_;
+    std::vector<size_t> ends_;
+};
+
 // Where a writer of a file's lines puts them: a list of lines, or straight into the file being saved
 // (core/files.h), which spares a large file a copy in memory.
 class LineSink {

@@ -4,20 +4,20 @@
 
 namespace lodestar {
 
-PairList& PairIndex::index() {
-    if (!index_ || indexedSize_ != pairs_.size()) {
-        index_.emplace(pairs_);
-        indexedSize_ = pairs_.size();
-    }
-    return *index_;
+void PairIndex::build() {
+    index_.clear();
+    for (size_t i = 0; i + 1 < pairs_.size(); i += 2)
+        index_.try_emplace(pairs_[i], i);
+    indexedSize_ = pairs_.size();
+    built_ = true;
 }
 
 const std::string* PairIndex::find(std::string_view name) {
     for (bool fresh = false;; fresh = true) {
-        const std::string* value = index().find(name);
-        if (!value) return nullptr;
-        const auto line = static_cast<size_t>(value - pairs_.data());
-        if (equalsIgnoreCase(pairs_[line - 1], name)) return value;
+        if (!built_ || indexedSize_ != pairs_.size()) build();
+        const auto it = index_.find(name);
+        if (it == index_.end()) return nullptr;
+        if (equalsIgnoreCase(pairs_[it->second], name)) return &pairs_[it->second + 1];
         if (fresh) return nullptr;
         drop();
     }
@@ -28,7 +28,7 @@ void PairIndex::set(const std::string& name, const std::string& value) {
         pairs_[static_cast<size_t>(found - pairs_.data())] = value;
         return;
     }
-    index().set(name, value);
+    index_.emplace(name, appendPair(pairs_, name, value));
     indexedSize_ = pairs_.size();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 #include "pairs.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace lodestar {
 
@@ -20,14 +20,16 @@ public:
     const std::string* find(std::string_view name);
     // Replaces the value of the name's first pair, or appends the pair.
     void set(const std::string& name, const std::string& value);
-    void drop() { index_.reset(); }
+    void drop() { built_ = false; }
 
 private:
-    PairList& index();
+    void build();
 
     Lines& pairs_;
-    std::optional<PairList> index_;
+    // Names copied, so that a hit can be checked against the list as it is now.
+    std::unordered_map<std::string, size_t, FoldedHash, FoldedEqual> index_; // name → line of its first pair
     size_t indexedSize_ = 0;
+    bool built_ = false;
 };
 
 } // namespace lodestar

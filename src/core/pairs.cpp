@@ -19,27 +19,32 @@ bool removePair(Lines& pairs, std::string_view name) {
     return false;
 }
 
+size_t appendPair(Lines& pairs, const std::string& name, const std::string& value) {
+    if (pairs.size() % 2 != 0) pairs.pop_back();
+    pairs.insert(pairs.end(), {name, value});
+    return pairs.size() - 2;
+}
+
 PairList::PairList(Lines& pairs)
     : pairs_(pairs) {
+    const auto at = [this](uint32_t pair) { return nameAt(pair); };
+    index_.reserve(pairs_.size() / 2);
     for (size_t i = 0; i + 1 < pairs_.size(); i += 2)
-        index_.try_emplace(pairs_[i], i);
+        if (index_.first(pairs_[i], at) < 0) index_.add(pairs_[i], static_cast<uint32_t>(i / 2), at);
 }
 
 const std::string* PairList::find(std::string_view name) const {
-    const auto it = index_.find(name);
-    return it == index_.end() ? nullptr : &pairs_[it->second + 1];
+    const int64_t pair = index_.first(name, [this](uint32_t p) { return nameAt(p); });
+    return pair < 0 ? nullptr : &pairs_[static_cast<size_t>(pair) * 2 + 1];
 }
 
 void PairList::set(const std::string& name, const std::string& value) {
-    const auto it = index_.find(std::string_view(name));
-    if (it != index_.end()) {
-        pairs_[it->second + 1] = value;
+    const auto at = [this](uint32_t pair) { return nameAt(pair); };
+    if (const int64_t pair = index_.first(name, at); pair >= 0) {
+        pairs_[static_cast<size_t>(pair) * 2 + 1] = value;
         return;
     }
-    // A dangling last line (a list of odd length) would shift every later pair.
-    if (pairs_.size() % 2 != 0) pairs_.pop_back();
-    index_.emplace(name, pairs_.size());
-    pairs_.insert(pairs_.end(), {name, value});
+    index_.add(name, static_cast<uint32_t>(appendPair(pairs_, name, value) / 2), at);
 }
 
 } // namespace lodestar

@@ -1,10 +1,10 @@
 #pragma once
+#include "foldedindex.h"
 #include "lines.h"
 #include "text.h"
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace lodestar {
 
@@ -13,6 +13,9 @@ namespace lodestar {
 const std::string* pairValue(const Lines& pairs, std::string_view name);
 // Removes the name's first pair; false when the name has none.
 bool removePair(Lines& pairs, std::string_view name);
+// Appends the pair, dropping a dangling last line first (a list of odd length would shift every later
+// pair); the line of the pair's name.
+size_t appendPair(Lines& pairs, const std::string& name, const std::string& value);
 
 // The same lists with an index, for runs that look up and stamp thousands of engines.
 class PairList {
@@ -23,8 +26,11 @@ public:
     void set(const std::string& name, const std::string& value);
 
 private:
+    std::string_view nameAt(uint32_t pair) const { return pairs_[size_t{pair} * 2]; }
+
     Lines& pairs_;
-    std::unordered_map<std::string, size_t, FoldedHash, FoldedEqual> index_; // name → line of its first pair
+    // The first pair of each name by its number; the names are read from the list, not copied.
+    FoldedIndex index_;
 };
 
 } // namespace lodestar

@@ -1,5 +1,6 @@
 #include "projectfile.h"
 
+#include "core/foldedindex.h"
 #include "core/markers.h"
 #include "core/text.h"
 
@@ -233,9 +234,14 @@ ProjectReadResult readProjectLines(const Lines& lines, ProjectState base, const 
     // Ticks follow the engine list, so names come back in its spelling and order.
     s.checkedEngines.clear();
     if (take("$Checked$")) {
-        const auto ticked = foldedSet(section);
+        // Found through positions in the section rather than a set of copies of every name.
+        const auto tickedAt = [&](uint32_t i) -> std::string_view { return section[i]; };
+        FoldedIndex ticked;
+        ticked.reserve(section.size());
+        for (size_t i = 0; i < section.size(); ++i)
+            ticked.add(section[i], static_cast<uint32_t>(i), tickedAt);
         for (const auto& name : context.engineNames)
-            if (ticked.count(name)) s.checkedEngines.push_back(name);
+            if (ticked.first(name, tickedAt) >= 0) s.checkedEngines.push_back(name);
     }
     if (failed()) return result;
     s.siteChoices.clear();

@@ -47,7 +47,7 @@ public:
             index_.add(table.rows[i][kEngineColumn], static_cast<uint32_t>(i), engineAt());
     }
     // The first row of exactly this name, else the first of the name in other letter case.
-    ReportRow* find(const std::string& name) {
+    ReportRow* find(std::string_view name) {
         int64_t exact = -1, folded = -1;
         index_.forEachMatch(name, engineAt(), [&](uint32_t i) {
             if (folded < 0 || i < folded) folded = i;
@@ -197,17 +197,31 @@ void recordPass(ReportRow& row, const std::string& dateText) {
 
 } // namespace
 
-void recordRunResults(ReportTable& table, const Lines& passed, const Lines& failures,
-                      const std::string& dateText) {
+namespace {
+
+template <typename List>
+void recordResults(ReportTable& table, const List& passed, const List& failures, const std::string& dateText) {
     RowIndex rows(table);
-    for (const auto& name : passed)
-        if (ReportRow* row = rows.find(name)) recordPass(*row, dateText);
+    for (size_t i = 0; i < passed.size(); ++i)
+        if (ReportRow* row = rows.find(passed[i])) recordPass(*row, dateText);
     for (size_t i = 0; i + 1 < failures.size(); i += 2)
         if (ReportRow* row = rows.find(failures[i])) {
             countUp((*row)[kFailedColumn]);
             (*row)[kErrorColumn] = std::string(firstCharacters(failures[i + 1], kReasonLimit));
             (*row)[kDateColumn] = dateText;
         }
+}
+
+} // namespace
+
+void recordRunResults(ReportTable& table, const Lines& passed, const Lines& failures,
+                      const std::string& dateText) {
+    recordResults(table, passed, failures, dateText);
+}
+
+void recordRunResults(ReportTable& table, const PackedLines& passed, const PackedLines& failures,
+                      const std::string& dateText) {
+    recordResults(table, passed, failures, dateText);
 }
 
 bool recordPassedSite(ReportTable& table, const std::string& engine, const std::string& dateText) {

@@ -40,6 +40,8 @@ inline constexpr size_t kReasonLimit = 1024;
 // reason, cut to kReasonLimit characters) count up Failed and set Error; both stamp the date. Engines
 // without a row are skipped.
 void recordRunResults(ReportTable& table, const Lines& passed, const Lines& failures, const std::string& dateText);
+void recordRunResults(ReportTable& table, const PackedLines& passed, const PackedLines& failures,
+                      const std::string& dateText);
 
 // One pass as a run records it, for an engine tried on its own; false (nothing changed) when the
 // table has no row for it.

@@ -15,9 +15,20 @@ void applyRunResults(Lines& log, ReportTable& table, const RunLists& lists, cons
     log.insert(log.begin(), submissionLogLine(dateText, lists.passed.size(), lists.failureCount()));
 }
 
+namespace {
+
+void writeListFile(const std::filesystem::path& path, const PackedLines& list) {
+    writeFilesAtomic({{path, {}, [&](LineSink& sink) {
+                           for (size_t i = 0; i < list.size(); ++i)
+                               sink.add(list[i]);
+                       }}});
+}
+
+} // namespace
+
 void writeRunListFiles(const std::filesystem::path& dir, const RunLists& lists) {
-    writeLinesFile(dir / "PS.txt", lists.passed);
-    writeLinesFile(dir / "FA.txt", lists.failed);
+    writeListFile(dir / "PS.txt", lists.passed);
+    writeListFile(dir / "FA.txt", lists.failed);
 }
 
 std::string summaryLine(const RunSummary& summary) {
@@ -39,7 +50,8 @@ void RunResults::pass(const std::string& engine) {
 }
 
 void RunResults::fail(const std::string& engine, const std::string& failureText) {
-    lists_.failed.insert(lists_.failed.end(), {engine, failureText});
+    lists_.failed.push_back(engine);
+    lists_.failed.push_back(failureText);
     ++summary_.failed;
 }
 

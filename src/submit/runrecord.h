@@ -13,8 +13,8 @@ namespace lodestar {
 
 // What a run gathered: engines that passed, and failures as pairs of engine name and failure text.
 struct RunLists {
-    Lines passed;
-    Lines failed;
+    PackedLines passed;
+    PackedLines failed;
     Lines indexNowSent; // "IndexNow Bing: 25001 URLs" for each IndexNow engine that passed
     size_t failureCount() const { return failed.size() / 2; }
 };
