@@ -10,6 +10,7 @@
 #include <clocale>
 #include <cstdio>
 #include <iostream>
+#include <malloc.h>
 
 namespace lodestar::cli {
 
@@ -91,6 +92,10 @@ void onChosen(CLI::App& command, Action& action, std::function<int()> work) {
 
 int main(int argc, char** argv) {
     using namespace lodestar::cli;
+    // A fixed threshold for allocations that get pages of their own: freeing a large buffer (a part of
+    // the engine database, a file's text) would otherwise raise it, and the lists of a large run made
+    // after would leave holes in the heap that stay resident.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     std::setlocale(LC_ALL, "");
     std::error_code ec;
     startDir = std::filesystem::current_path(ec);
