@@ -38,6 +38,19 @@ void SubmissionRun::driveNetwork(std::vector<int> workers) {
     const int retries = sending_->retries;
     std::deque<int> idle(workers.begin(), workers.end());
     std::vector<std::unique_ptr<Slot>> busy;
+    // The results of one wake-up, handed to the main thread together before any worker takes again.
+    std::vector<std::function<void()>> results;
+    const auto handResults = [&] {
+        if (results.empty()) return;
+        if (results.size() == 1)
+            main_.hand(std::move(results.front()));
+        else
+            main_.hand([tasks = std::move(results)] {
+                for (const auto& task : tasks)
+                    task();
+            });
+        results.clear();
+    };
 
     // Sends the slot's next request; false when the engine's turn is over and its result handed on.
     const auto sendNext = [&](Slot& slot) {
@@ -51,7 +64,7 @@ void SubmissionRun::driveNetwork(std::vector<int> workers) {
             slot.retryAt = Clock::now() + std::chrono::seconds(result.retryAfter); // never sooner than asked
             return true;
         }
-        ended(slot.worker, slot.engine, result, millisecondsSince(slot.sent));
+        results.push_back(ended(slot.worker, slot.engine, result, millisecondsSince(slot.sent)));
         return false;
     };
     // A fresh set of requests for the slot's record (its first try or another), then its first request.
@@ -60,13 +73,14 @@ void SubmissionRun::driveNetwork(std::vector<int> workers) {
         try {
             slot.requests = std::make_unique<RecordRequests>(slot.record, timeout_);
         } catch (const std::exception& e) {
-            ended(slot.worker, slot.engine, {ExchangeResult::Kind::NotSent, 0, e.what()}, 0); // dropped
+            results.push_back(ended(slot.worker, slot.engine, {ExchangeResult::Kind::NotSent, 0, e.what()}, 0)); // dropped
             return false;
         }
         return sendNext(slot);
     };
 
     for (;;) {
+        handResults();
         // Every idle worker takes its next engine, in turn; one whose engine sends nothing goes to
         // the back, as a worker thread would wait for the main thread to report it.
         while (!idle.empty()) {
@@ -87,6 +101,7 @@ void SubmissionRun::driveNetwork(std::vector<int> workers) {
                 busy.push_back(std::move(slot));
             else
                 idle.push_back(worker);
+            handResults();
         }
         if (busy.empty()) break;
 

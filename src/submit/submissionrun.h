@@ -109,8 +109,9 @@ private:
     // Reports an engine that sends nothing (skipped or refused), waiting for the main thread; false
     // when its record is to be sent.
     bool endedUnsent(int worker, const Taken& taken);
-    // Hands the result of an engine's exchange to the main thread.
-    void ended(int worker, const std::string& engine, const ExchangeResult& result, long long milliseconds);
+    // What the main thread does with the result of an engine's exchange.
+    std::function<void()> ended(int worker, const std::string& engine, const ExchangeResult& result,
+                                long long milliseconds);
     void work(int worker);
     // A network loop serving `workers` (networkloop.cpp).
     void driveNetwork(std::vector<int> workers);
