@@ -81,6 +81,14 @@ struct EngineDatabase::Content {
         return at >= 0 ? &markers[static_cast<size_t>(at)] : nullptr;
     }
 
+    // The whole deciphered text, held.
+    void hold(std::string whole) {
+        text = std::move(whole);
+        const std::string_view all(text);
+        textEnd = std::min(all.find('\0'), all.size());
+        forEachLine(all, [&](std::string_view line) { add(line, static_cast<size_t>(line.data() - all.data())); });
+    }
+
     void add(std::string_view line, size_t offset) {
         const auto number = static_cast<uint32_t>(lineCount++);
         if (!indexable(line) || find(line)) return; // an earlier line already answers this marker
@@ -121,10 +129,7 @@ int EngineDatabase::lineCount() const {
 
 void EngineDatabase::setText(std::string text) {
     auto content = std::make_shared<Content>();
-    content->text = std::move(text);
-    const std::string_view whole(content->text);
-    content->textEnd = std::min(whole.find('\0'), whole.size());
-    forEachLine(whole, [&](std::string_view line) { content->add(line, static_cast<size_t>(line.data() - whole.data())); });
+    content->hold(std::move(text));
     content_ = std::move(content);
 }
 
@@ -137,20 +142,31 @@ Lines EngineDatabase::lines() const {
     return lines;
 }
 
-void EngineDatabase::load(const std::filesystem::path& home) {
+void EngineDatabase::load(const std::filesystem::path& home, size_t holdUpTo) {
     clear();
     const auto source = home / "DB.ini";
     auto content = std::make_shared<Content>();
-    // Read through the cipher where it lies: a scratch file in the home would be shared by every
-    // program using it, and the whole text in memory is most of a large run's memory.
+    // Read through the cipher where it lies, never through a scratch file in the home, which every
+    // program using the home would share. Only a large database is left in the file: its whole text
+    // would be most of a large run's memory, while a small one held saves every block a second pass
+    // of the cipher.
     content->file = std::make_unique<const CipherFileText>(source, kDatabaseKey, kDatabaseIV);
-    const auto end = fileLines(*content->file, 0, content->file->size(), kLoadPart,
-                               [&](std::string_view line, size_t offset) {
-                                   content->add(line, offset);
-                                   return true;
-                               });
-    if (!end) throw Error(content->file->changedMessage());
-    content->textEnd = *end;
+    if (content->file->size() <= holdUpTo) {
+        std::string buffer;
+        std::string_view text;
+        if (!content->file->read(0, content->file->size(), buffer, text)) throw Error(content->file->changedMessage());
+        buffer.resize(text.size()); // the text is the buffer's start: the read began at the file's start
+        content->file.reset();
+        content->hold(std::move(buffer));
+    } else {
+        const auto end = fileLines(*content->file, 0, content->file->size(), kLoadPart,
+                                   [&](std::string_view line, size_t offset) {
+                                       content->add(line, offset);
+                                       return true;
+                                   });
+        if (!end) throw Error(content->file->changedMessage());
+        content->textEnd = *end;
+    }
     content->markers.shrink_to_fit();
     content->markerText.shrink_to_fit();
     content_ = std::move(content);

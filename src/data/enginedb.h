@@ -13,10 +13,14 @@ namespace lodestar {
 inline constexpr std::string_view kDatabaseKey = "K7395";
 inline constexpr std::string_view kDatabaseIV = "Salt Marble";
 
+// A database file up to this size is held deciphered in memory once loaded, so its blocks cost no
+// second pass of the cipher; a larger one is read where it lies and costs little more than its index.
+inline constexpr size_t kHeldDatabaseSize = size_t{32} << 20;
+
 // The deciphered engine database with an index of the lines that can be markers (their place in the
 // text and their line number), so block lookups do not scan the database and no per-line table is
-// kept. A database loaded from DB.ini keeps the file open instead of its text and reads each block from
-// it when asked; one set from text keeps the text. Every lookup answers exactly what a linear search
+// kept. A database loaded from a DB.ini larger than `holdUpTo` keeps the file open instead of its text and
+// reads each block from it when asked; a smaller one, or one set from text, keeps the text. Every lookup answers exactly what a linear search
 // for the first line equal ignoring letter case would. Copies share the content, which never changes.
 class EngineDatabase {
 public:
@@ -24,10 +28,10 @@ public:
 
     // Reads home/DB.ini through the cipher (no file of the home but DB.ini is touched), checks the
     // layout and replaces the content. On any failure the database is left empty and Error is thrown
-    // with a message naming the file and the reason. The file stays open: replacing it by renaming
+    // with a message naming the file and the reason. A large file stays open: replacing it by renaming
     // does not change the loaded database; should it be written over in place, its blocks read as
     // missing rather than as other bytes.
-    void load(const std::filesystem::path& home);
+    void load(const std::filesystem::path& home, size_t holdUpTo = kHeldDatabaseSize);
 
     // Replaces the content with already deciphered text or lines (no layout check).
     void setText(std::string text);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 
 using namespace lodestar;
@@ -28,9 +29,14 @@ void installDatabase(const fs::path& home, const Lines& lines) {
     writeFileAtomic(home / "DB.ini", encipherDatabase(joinLines(lines)));
 }
 
-std::string loadError(EngineDatabase& db, const fs::path& home) {
-    return test::errorText([&] { db.load(home); });
+std::string loadError(EngineDatabase& db, const fs::path& home, size_t holdUpTo = kHeldDatabaseSize) {
+    return test::errorText([&] { db.load(home, holdUpTo); });
 }
+
+// Held in memory, whatever its size.
+constexpr size_t kHoldAll = SIZE_MAX;
+// Read where it lies, whatever its size.
+constexpr size_t kHoldNone = 0;
 
 } // namespace
 
@@ -182,9 +188,11 @@ TEST(EngineDatabase, ReadFromTheFileAnswersAsItsText) {
     test::TempDir home("db-large");
     const std::string text = largeDatabaseText();
     writeFileAtomic(home / "DB.ini", encipherDatabase(text));
-    EngineDatabase file, memory;
-    ASSERT_EQ(loadError(file, home.path()), "(no error)");
+    EngineDatabase file, memory, held;
+    ASSERT_EQ(loadError(file, home.path(), kHoldNone), "(no error)");
+    ASSERT_EQ(loadError(held, home.path(), kHoldAll), "(no error)");
     memory.setText(text);
+    EXPECT_EQ(held.lines(), memory.lines());
     const Lines lines = memory.lines();
     EXPECT_EQ(file.lines(), lines);
     EXPECT_EQ(file.lineCount(), memory.lineCount());
@@ -208,7 +216,7 @@ TEST(EngineDatabase, KeepsWhatItLoadedWhenTheFileIsReplacedOrWrittenOver) {
     test::TempDir home("db-replaced");
     installDatabase(home.path(), kSample);
     EngineDatabase db;
-    ASSERT_EQ(loadError(db, home.path()), "(no error)");
+    ASSERT_EQ(loadError(db, home.path(), kHoldNone), "(no error)");
     const Lines alpha = db.engineBlock("Alpha");
     ASSERT_FALSE(alpha.empty());
 
@@ -221,8 +229,11 @@ TEST(EngineDatabase, KeepsWhatItLoadedWhenTheFileIsReplacedOrWrittenOver) {
 
     // Written over in place (a copy onto the loaded file): its bytes no longer fit the index, so blocks
     // read as missing rather than as parts of other lines.
-    EngineDatabase over;
-    ASSERT_EQ(loadError(over, home.path()), "(no error)");
+    EngineDatabase over, held;
+    ASSERT_EQ(loadError(over, home.path(), kHoldNone), "(no error)");
+    ASSERT_EQ(loadError(held, home.path(), kHoldAll), "(no error)");
+    const Lines gamma = held.engineBlock("Gamma");
+    ASSERT_FALSE(gamma.empty());
     const std::string shifted = encipherDatabase(joinLines(Lines{"x", "$END$"}) + joinLines(kSample));
     {
         std::ofstream write(home / "DB.ini", std::ios::binary | std::ios::in | std::ios::out);
@@ -230,4 +241,6 @@ TEST(EngineDatabase, KeepsWhatItLoadedWhenTheFileIsReplacedOrWrittenOver) {
     }
     EXPECT_TRUE(over.engineBlock("Alpha").empty());
     EXPECT_TRUE(over.engineBlock("Gamma").empty());
+    // A database held in memory has nothing more to read from the file.
+    EXPECT_EQ(held.engineBlock("Gamma"), gamma);
 }
