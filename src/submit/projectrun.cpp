@@ -25,6 +25,10 @@ ProjectRun::ProjectRun(std::filesystem::path home, std::string name, const Engin
     categories_ = selectedGeneralCategories(state_.treeTicks);
     pages_ = readSitePages(projectDirectory(home_, name_));
     dates_ = std::make_unique<PairList>(state_.dateList);
+    ticked_.reserve(state_.checkedEngines.size());
+    for (size_t i = 0; i < state_.checkedEngines.size(); ++i)
+        ticked_.add(state_.checkedEngines[i], static_cast<uint32_t>(i), tickedAt());
+    unticked_.assign(state_.checkedEngines.size(), false);
     choices_ = std::make_unique<PairList>(state_.siteChoices);
 }
 
@@ -97,13 +101,13 @@ void ProjectRun::stampDate(const std::string& engine, const std::string& dateTex
 }
 
 void ProjectRun::untick(const std::string& engine) {
-    unticked_.insert(engine);
+    ticked_.forEachMatch(engine, tickedAt(), [&](uint32_t position) { unticked_[position] = true; });
 }
 
 void ProjectRun::runDone() {
     done_ = true;
-    std::erase_if(state_.checkedEngines,
-                  [&](const std::string& name) { return unticked_.count(name); });
+    size_t position = 0; // the list is walked once, in order
+    std::erase_if(state_.checkedEngines, [&](const std::string&) { return unticked_[position++]; });
     endFailure_ = finishRun(home_, results_, state_.log, table_, [&] {
         Lines projects = readCatalogue(home_);
         saveProject(home_, name_, state_, table_, SaveVariant::Save, results_.dateText(), projects);

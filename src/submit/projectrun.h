@@ -1,5 +1,6 @@
 #pragma once
 // A whole run of a saved project without windows, for the command line and batches.
+#include "core/foldedindex.h"
 #include "core/pairs.h"
 #include "core/text.h"
 #include "data/enginedb.h"
@@ -15,7 +16,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace lodestar {
@@ -62,6 +62,9 @@ private:
     void runDone() override;
     void stampDate(const std::string& engine, const std::string& dateText) override;
     void untick(const std::string& engine) override;
+    auto tickedAt() const {
+        return [this](uint32_t i) -> std::string_view { return state_.checkedEngines[i]; };
+    }
 
     std::filesystem::path home_;
     std::string name_;
@@ -75,7 +78,10 @@ private:
     SitePages pages_; // Pages.txt, for the IndexNow engines
     std::unique_ptr<PairList> dates_;          // state_.dateList, indexed for the run
     std::unique_ptr<PairList> choices_;        // state_.siteChoices
-    std::unordered_set<std::string, FoldedHash, FoldedEqual> unticked_; // applied when the run is done
+    // The ticked engines by name, as positions in state_.checkedEngines, and those to untick when the
+    // run is done: no copy of any name, for runs of many thousand engines.
+    FoldedIndex ticked_;
+    std::vector<bool> unticked_;
     Date today_;
     RunResults results_;
     std::vector<EngineReport> reports_;
