@@ -37,11 +37,10 @@ Section readSection(const Lines& lines, const char* marker, Lines& section, int*
     return Section::Read;
 }
 
-Lines nonEmpty(const Lines& lines) {
-    Lines out;
-    for (const auto& line : lines)
-        if (!line.empty()) out.push_back(line);
-    return out;
+// Taken over rather than copied: a large project's date list is most of its file.
+Lines nonEmpty(Lines&& lines) {
+    std::erase_if(lines, [](const std::string& line) { return line.empty(); });
+    return std::move(lines);
 }
 
 // A list position: out-of-range positions select nothing.
@@ -226,7 +225,7 @@ ProjectReadResult readProjectLines(const Lines& lines, ProjectState base, const 
 
     const auto failed = [&] { return !result.error.empty(); };
     p.description.clear();
-    if (take("$Desc$")) p.description = nonEmpty(section);
+    if (take("$Desc$")) p.description = nonEmpty(std::move(section));
     if (failed()) return result;
     s.treeTicks.assign(generalCategoryNodes().size(), false);
     if (take("$Tree$")) readTree(section, s.treeTicks);
@@ -248,13 +247,13 @@ ProjectReadResult readProjectLines(const Lines& lines, ProjectState base, const 
     if (take("$CAT2LIST$")) s.siteChoices = section;
     if (failed()) return result;
     addMissingSiteChoices(s.siteChoices, context.siteNames);
-    if (take("$DATELIST$")) s.dateList = nonEmpty(section);
+    if (take("$DATELIST$")) s.dateList = nonEmpty(std::move(section));
     if (failed()) return result;
-    if (take("$NOTES$")) s.notes = nonEmpty(section);
+    if (take("$NOTES$")) s.notes = nonEmpty(std::move(section));
     if (failed()) return result;
     int logEnd = -1;
     if (take("$LOG$", &logEnd)) {
-        s.log = nonEmpty(section);
+        s.log = nonEmpty(std::move(section));
         s.lastModified = lineAt(lines, logEnd + 1);
     }
     if (failed()) return result;
