@@ -6,6 +6,8 @@
 #include "core/text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <numeric>
 #include <limits>
 #include <unordered_set>
 #include <utility>
@@ -139,11 +141,16 @@ std::vector<ReportRow> rebuildReportRows(const Lines& engineNames) {
 }
 
 ReportTable rebuildReportTable(const Lines& engineNames) {
+    // The rows are made in their sorted order: sorting the names' positions moves 4 bytes a name where
+    // sorting the rows would move five strings, through a buffer half the table's size. Stable, so
+    // equal names keep the list's order, as sortReportRows keeps it.
+    std::vector<uint32_t> order(engineNames.size());
+    std::iota(order.begin(), order.end(), 0U);
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return engineNames[a] < engineNames[b]; });
     ReportTable table;
     table.rows.reserve(engineNames.size());
-    for (const auto& name : engineNames)
-        table.rows.push_back({name, "", "0", "0", ""});
-    sortReportRows(table.rows);
+    for (const uint32_t at : order)
+        table.rows.push_back({engineNames[at], "", "0", "0", ""});
     return table;
 }
 
