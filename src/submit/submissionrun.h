@@ -91,6 +91,9 @@ public:
     // Starts the workers; call on the main thread. `connections` is clamped to 1..20. The owner
     // keeps the run alive until runDone(): workers wait on the main thread while they build.
     void start(const Lines& engines, int connections, int timeoutSeconds);
+    // The same over the caller's list, which must stay as it is until runDone(): a run of many
+    // engines then holds no second copy of their names.
+    void startOver(const Lines& engines, int connections, int timeoutSeconds);
     // Asks every worker to stop after the engine it holds; untaken engines stay in the queue.
     void cancel();
     bool running() const { return live_ > 0; }
@@ -124,7 +127,9 @@ private:
     std::optional<HttpSending> sending_;
     const size_t buildAhead_;
     mutable std::mutex runLock_;
-    std::deque<std::string> queue_;
+    Lines ownList_;               // the engines, when the run keeps a copy
+    const Lines* list_ = nullptr; // the engines of the run, in order
+    size_t next_ = 0;             // the first not yet taken
     std::deque<RequestOutcome> built_; // the records of the queue's first engines, built ahead
     int total_ = 0;
     int timeout_ = 0;
