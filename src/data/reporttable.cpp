@@ -167,13 +167,21 @@ namespace {
 // True when the rows hold exactly the listed names, letter case included: nothing to add or remove.
 bool rowsMatchNames(const std::vector<ReportRow>& rows, const Lines& engineNames) {
     if (rows.size() != engineNames.size()) return false;
-    std::vector<std::string_view> names(engineNames.begin(), engineNames.end()), engines;
-    engines.reserve(rows.size());
-    for (const auto& row : rows)
-        engines.emplace_back(row[kEngineColumn]);
-    std::sort(names.begin(), names.end());
-    std::sort(engines.begin(), engines.end());
-    return names == engines;
+    // Positions sorted by name, 4 bytes a name rather than a view of each: this runs while a large
+    // project is being opened, at its most memory.
+    const auto sortedPositions = [](size_t count, const auto& nameAt) {
+        std::vector<uint32_t> order(count);
+        std::iota(order.begin(), order.end(), 0U);
+        std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return nameAt(a) < nameAt(b); });
+        return order;
+    };
+    const auto listed = [&](uint32_t i) -> const std::string& { return engineNames[i]; };
+    const auto inRow = [&](uint32_t i) -> const std::string& { return rows[i][kEngineColumn]; };
+    const auto names = sortedPositions(engineNames.size(), listed);
+    const auto engines = sortedPositions(rows.size(), inRow);
+    for (size_t i = 0; i < names.size(); ++i)
+        if (listed(names[i]) != inRow(engines[i])) return false;
+    return true;
 }
 
 } // namespace
