@@ -95,6 +95,12 @@ public:
         text_.append(line);
         ends_.push_back(text_.size());
     }
+    // Room for `lines` lines of `bytes` in all, so that a list known in advance never holds its old
+    // and new copies together while it grows.
+    void reserve(size_t lines, size_t bytes) {
+        ends_.reserve(lines);
+        text_.reserve(bytes);
+    }
     size_t size() const { return ends_.size(); }
     bool empty() const { return ends_.empty(); }
     std::string_view operator[](size_t i) const {

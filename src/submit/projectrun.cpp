@@ -29,6 +29,10 @@ ProjectRun::ProjectRun(std::filesystem::path home, std::string name, const Engin
     for (size_t i = 0; i < state_.checkedEngines.size(); ++i)
         ticked_.add(state_.checkedEngines[i], static_cast<uint32_t>(i), tickedAt());
     unticked_.assign(state_.checkedEngines.size(), false);
+    size_t nameBytes = 0;
+    for (const auto& name : state_.checkedEngines)
+        nameBytes += name.size();
+    results_.expectPasses(state_.checkedEngines.size(), nameBytes);
     choices_ = std::make_unique<PairList>(state_.siteChoices);
 }
 
@@ -57,7 +61,8 @@ ProjectRun::Summary ProjectRun::runWith(int connections, int timeoutSeconds, Sen
     SubmissionRun run(*this, loop, std::move(sending), kBuildAhead);
     done_ = false;
     reports_.clear();
-    run.start(state_.checkedEngines, connections, timeoutSeconds);
+    // The ticked list stays as it is until the run is done: only then are passed engines unticked.
+    run.startOver(state_.checkedEngines, connections, timeoutSeconds);
     loop.runUntil([&] { return done_; });
     if (!endFailure_.empty()) throw Error(endFailure_);
     return results_.summary();

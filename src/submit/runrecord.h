@@ -53,6 +53,8 @@ class RunResults {
 public:
     RunResults(RunTarget& target, std::string dateText);
 
+    // Room for every engine of a run to pass, their names `nameBytes` long in all.
+    void expectPasses(size_t engines, size_t nameBytes) { lists_.passed.reserve(engines, nameBytes); }
     void pass(const std::string& engine);
     void fail(const std::string& engine, const std::string& failureText);
     void refuse(const std::string& engine);
