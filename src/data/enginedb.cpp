@@ -92,9 +92,18 @@ struct EngineDatabase::Content {
     void add(std::string_view line, size_t offset) {
         const auto number = static_cast<uint32_t>(lineCount++);
         if (!indexable(line) || find(line)) return; // an earlier line already answers this marker
-        markers.push_back({static_cast<uint32_t>(offset), static_cast<uint32_t>(line.size()), number,
-                           static_cast<uint32_t>(markerText.size())});
-        markerText.append(line);
+        // An engine's "$X$END$" mostly follows its "$X$" as the next new marker: it then shares that
+        // text and adds only its "END$". Texts are only ever compared ignoring case.
+        auto textAt = static_cast<uint32_t>(markerText.size());
+        const Marker* last = markers.empty() ? nullptr : &markers.back();
+        if (last && last->textAt + last->size == markerText.size() && line.size() == last->size + 4 &&
+            equalsIgnoreCase(line.substr(last->size), "END$") && equalsIgnoreCase(line.substr(0, last->size), textOf(*last))) {
+            textAt = last->textAt;
+            markerText.append(line.substr(last->size));
+        } else {
+            markerText.append(line);
+        }
+        markers.push_back({static_cast<uint32_t>(offset), static_cast<uint32_t>(line.size()), number, textAt});
         index.add(line, static_cast<uint32_t>(markers.size() - 1), markerAt());
     }
 
