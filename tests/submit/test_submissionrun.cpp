@@ -188,3 +188,21 @@ TEST(SubmissionRun, CancelLetsEveryWorkerRecordAtMostOneMoreResult) {
     EXPECT_EQ(run.remaining().size(), 50u - host.built.size());
     EXPECT_EQ(host.doneCount, 1);
 }
+
+TEST(SubmissionRun, StartOverTakesTheCallersListInOrderAndLeavesTheRestAfterACancel) {
+    RecordingHost host;
+    TaskLoop loop;
+    const Lines list = engines(5);
+    Lines sent;
+    SubmissionRun* self = nullptr;
+    SubmissionRun run(host, loop, [&](const Lines& record, int) {
+        sent.push_back(record[0]);
+        if (record[0] == "E101") self->cancel(); // the run's own list, read as it goes
+        return ExchangeResult{ExchangeResult::Kind::Passed, 200, "OK"};
+    });
+    self = &run;
+    run.startOver(list, 1, 0);
+    loop.runUntil([&] { return host.doneCount > 0; });
+    EXPECT_EQ(sent, (Lines{"E100", "E101"}));
+    EXPECT_EQ(run.remaining(), (Lines{"E102", "E103", "E104"}));
+}
