@@ -26,12 +26,12 @@ ProjectRun::ProjectRun(std::filesystem::path home, std::string name, const Engin
     pages_ = readSitePages(projectDirectory(home_, name_));
     dates_ = std::make_unique<PairList>(state_.dateList);
     ticked_.reserve(state_.checkedEngines.size());
-    for (size_t i = 0; i < state_.checkedEngines.size(); ++i)
-        ticked_.add(state_.checkedEngines[i], static_cast<uint32_t>(i), tickedAt());
-    unticked_.assign(state_.checkedEngines.size(), false);
     size_t nameBytes = 0;
-    for (const auto& name : state_.checkedEngines)
-        nameBytes += name.size();
+    for (size_t i = 0; i < state_.checkedEngines.size(); ++i) {
+        ticked_.add(state_.checkedEngines[i], static_cast<uint32_t>(i), tickedAt());
+        nameBytes += state_.checkedEngines[i].size();
+    }
+    unticked_.assign(state_.checkedEngines.size(), false);
     results_.expectPasses(state_.checkedEngines.size(), nameBytes);
     choices_ = std::make_unique<PairList>(state_.siteChoices);
 }

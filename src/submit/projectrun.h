@@ -2,7 +2,6 @@
 // A whole run of a saved project without windows, for the command line and batches.
 #include "core/foldedindex.h"
 #include "core/pairs.h"
-#include "core/text.h"
 #include "data/enginedb.h"
 #include "data/options.h"
 #include "data/projectfile.h"
