@@ -211,11 +211,23 @@ Lines readLinesFile(const std::filesystem::path& path, size_t limit) {
     return splitLines(readFile(path, limit));
 }
 
-void writeLinesFile(const std::filesystem::path& path, const Lines& lines) {
+namespace {
+
+template <typename List> void writeEachLine(const std::filesystem::path& path, const List& lines) {
     writeFilesAtomic({{path, {}, [&](LineSink& sink) {
-                           for (const auto& line : lines)
-                               sink.add(line);
+                           for (size_t i = 0; i < lines.size(); ++i)
+                               sink.add(lines[i]);
                        }}});
+}
+
+} // namespace
+
+void writeLinesFile(const std::filesystem::path& path, const Lines& lines) {
+    writeEachLine(path, lines);
+}
+
+void writeLinesFile(const std::filesystem::path& path, const PackedLines& lines) {
+    writeEachLine(path, lines);
 }
 
 } // namespace lodestar

@@ -77,6 +77,7 @@ private:
 
 Lines readLinesFile(const std::filesystem::path& path, size_t limit = kReadLimit);
 void writeLinesFile(const std::filesystem::path& path, const Lines& lines);
+void writeLinesFile(const std::filesystem::path& path, const PackedLines& lines);
 
 // The text of errno for messages ("No such file or directory").
 std::string systemErrorText(int error);

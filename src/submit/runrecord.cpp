@@ -15,20 +15,9 @@ void applyRunResults(Lines& log, ReportTable& table, const RunLists& lists, cons
     log.insert(log.begin(), submissionLogLine(dateText, lists.passed.size(), lists.failureCount()));
 }
 
-namespace {
-
-void writeListFile(const std::filesystem::path& path, const PackedLines& list) {
-    writeFilesAtomic({{path, {}, [&](LineSink& sink) {
-                           for (size_t i = 0; i < list.size(); ++i)
-                               sink.add(list[i]);
-                       }}});
-}
-
-} // namespace
-
 void writeRunListFiles(const std::filesystem::path& dir, const RunLists& lists) {
-    writeListFile(dir / "PS.txt", lists.passed);
-    writeListFile(dir / "FA.txt", lists.failed);
+    writeLinesFile(dir / "PS.txt", lists.passed);
+    writeLinesFile(dir / "FA.txt", lists.failed);
 }
 
 std::string summaryLine(const RunSummary& summary) {
