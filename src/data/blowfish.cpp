@@ -101,11 +101,7 @@ void Blowfish::decryptBlocks(unsigned char* data, size_t size) const {
     // Every block stands alone, so a large database is deciphered in parts on all cores: loading is
     // most of the wait before a large run starts.
     constexpr size_t kPart = size_t{1} << 20;
-    if (size < 2 * kPart) {
-        // Small ranges (a block read when asked) do not even ask for the number of cores: it reads a file.
-        transformBlocks<BF_decrypt>(data, size, schedule_);
-        return;
-    }
+    // Read once: asking for the number of cores reads a file, and a block read when asked is small.
     static const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
     const size_t parts = std::min(cores, size / kPart);
     if (parts < 2) {
