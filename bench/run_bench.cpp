@@ -87,8 +87,8 @@ template <typename Sending> RunSummary timedRuns(benchmark::State& state, const 
 
 void BM_RunWithInstantAnswers(benchmark::State& state) {
     const RunSummary summary = timedRuns(state, Exchange([](const Lines&, int) {
-        return ExchangeResult{ExchangeResult::Kind::Passed, 200, "OK"};
-    }));
+                                             return ExchangeResult{ExchangeResult::Kind::Passed, 200, "OK"};
+                                         }));
     if (summary.passed != static_cast<size_t>(state.range(0)))
         state.SkipWithError("not every engine passed: the generated profile no longer meets the rules");
 }
@@ -99,7 +99,12 @@ BENCHMARK(BM_RunWithInstantAnswers)->Arg(10000)->Arg(20000)->Unit(benchmark::kMi
 // same refused connections with bare libcurl, so the difference is what the run adds to the network.
 // The run and its peer are measured alike: once per repetition (a run is long), their medians compared.
 void refusingServerRuns(benchmark::internal::Benchmark* b) {
-    b->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+    b->Arg(5000)
+        ->Arg(50000)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
 }
 
 void BM_RunAgainstRefusingServers(benchmark::State& state) {
@@ -109,7 +114,8 @@ void BM_RunAgainstRefusingServers(benchmark::State& state) {
 }
 BENCHMARK(BM_RunAgainstRefusingServers)->Apply(refusingServerRuns);
 
-// The peer: as many threads as the run's workers sending the same GETs with one kept libcurl handle each, libcurl's cheapest way.
+// The peer: as many threads as the run's workers sending the same GETs with one kept libcurl handle each,
+// libcurl's cheapest way.
 void BM_BareLibcurlAgainstRefusingServers(benchmark::State& state) {
     const int engines = static_cast<int>(state.range(0));
     std::vector<std::string> urls;

@@ -52,8 +52,7 @@ public:
             });
             if (args.json) run.keepReports();
             const auto summary =
-                run.run(options_.connection.connections, options_.connection.timeout,
-                        HttpSending{args.retries});
+                run.run(options_.connection.connections, options_.connection.timeout, HttpSending{args.retries});
             if (terminal_) std::fputs("\r\033[K", stderr);
             if (args.json) runs_.push_back(runJson(name, run.reports()));
             if (!args.json) {

@@ -107,7 +107,10 @@ bool writeBytes(int fd, std::string_view bytes) {
 // Lines into an open file through a buffer; after a failed write the rest is dropped and the error kept.
 class FileLineSink final : public LineSink {
 public:
-    explicit FileLineSink(int fd) : fd_(fd) { buffer_.reserve(kBuffer); }
+    explicit FileLineSink(int fd)
+        : fd_(fd) {
+        buffer_.reserve(kBuffer);
+    }
     void add(std::string_view line) override {
         if (buffer_.size() + line.size() + 2 > kBuffer) flush();
         buffer_.append(line).append("\r\n");

@@ -17,7 +17,8 @@ class FoldedIndex {
 public:
     // Room for `count` names without growing.
     void reserve(size_t count) {
-        if (count_ == 0 && slots_.size() < count * 2) slots_.assign(std::bit_ceil(std::max<size_t>(count * 2, 16)), 0);
+        if (count_ == 0 && slots_.size() < count * 2)
+            slots_.assign(std::bit_ceil(std::max<size_t>(count * 2, 16)), 0);
     }
 
     template <typename NameAt> void add(std::string_view name, uint32_t position, NameAt&& nameAt) {
@@ -33,7 +34,8 @@ public:
 
     // Calls `take(position)` for every position whose name equals `name` ignoring letter case, in no
     // particular order.
-    template <typename NameAt, typename Take> void forEachMatch(std::string_view name, NameAt&& nameAt, Take&& take) const {
+    template <typename NameAt, typename Take>
+    void forEachMatch(std::string_view name, NameAt&& nameAt, Take&& take) const {
         if (slots_.empty()) return;
         const size_t mask = slots_.size() - 1;
         for (size_t slot = foldedHash(name) & mask; slots_[slot] != 0; slot = (slot + 1) & mask)

@@ -5,7 +5,8 @@
 namespace lodestar {
 
 CipherFileText::CipherFileText(const std::filesystem::path& path, std::string_view key, std::string_view iv)
-    : path_(path), file_(path) {
+    : path_(path)
+    , file_(path) {
     const std::string name = path.string();
     checkCipherLength(file_.size(), name);
     cipher_.LoadIVString(iv);

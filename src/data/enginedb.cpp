@@ -38,8 +38,8 @@ template <typename Take>
 std::optional<size_t> fileLines(const CipherFileText& file, size_t from, size_t end, size_t part, Take&& take) {
     std::string buffer;
     return forEachLineInParts(
-        from, end, part, [&](size_t at, size_t to, std::string_view& text) { return file.read(at, to, buffer, text); },
-        take);
+        from, end, part,
+        [&](size_t at, size_t to, std::string_view& text) { return file.read(at, to, buffer, text); }, take);
 }
 
 } // namespace
@@ -71,7 +71,9 @@ struct EngineDatabase::Content {
     std::vector<Marker> markers;
     FoldedIndex index;
 
-    std::string_view textOf(const Marker& m) const { return std::string_view(markerText).substr(m.textAt, m.size); }
+    std::string_view textOf(const Marker& m) const {
+        return std::string_view(markerText).substr(m.textAt, m.size);
+    }
     auto markerAt() const {
         return [this](uint32_t i) { return textOf(markers[i]); };
     }
@@ -97,7 +99,8 @@ struct EngineDatabase::Content {
         auto textAt = static_cast<uint32_t>(markerText.size());
         const Marker* last = markers.empty() ? nullptr : &markers.back();
         if (last && last->textAt + last->size == markerText.size() && line.size() == last->size + 4 &&
-            equalsIgnoreCase(line.substr(last->size), "END$") && equalsIgnoreCase(line.substr(0, last->size), textOf(*last))) {
+            equalsIgnoreCase(line.substr(last->size), "END$") &&
+            equalsIgnoreCase(line.substr(0, last->size), textOf(*last))) {
             textAt = last->textAt;
             markerText.append(line.substr(last->size));
         } else {
@@ -130,7 +133,8 @@ struct EngineDatabase::Content {
     }
 };
 
-EngineDatabase::EngineDatabase() : content_(std::make_shared<const Content>()) {}
+EngineDatabase::EngineDatabase()
+    : content_(std::make_shared<const Content>()) {}
 
 int EngineDatabase::lineCount() const {
     return static_cast<int>(content_->lineCount);
@@ -163,7 +167,8 @@ void EngineDatabase::load(const std::filesystem::path& home, size_t holdUpTo) {
     if (content->file->size() <= holdUpTo) {
         std::string buffer;
         std::string_view text;
-        if (!content->file->read(0, content->file->size(), buffer, text)) throw Error(content->file->changedMessage());
+        if (!content->file->read(0, content->file->size(), buffer, text))
+            throw Error(content->file->changedMessage());
         buffer.resize(text.size()); // the text is the buffer's start: the read began at the file's start
         content->file.reset();
         content->hold(std::move(buffer));

@@ -20,8 +20,9 @@ inline constexpr size_t kHeldDatabaseSize = size_t{32} << 20;
 // The deciphered engine database with an index of the lines that can be markers (their place in the
 // text and their line number), so block lookups do not scan the database and no per-line table is
 // kept. A database loaded from a DB.ini larger than `holdUpTo` keeps the file open instead of its text and
-// reads each block from it when asked; a smaller one, or one set from text, keeps the text. Every lookup answers exactly what a linear search
-// for the first line equal ignoring letter case would. Copies share the content, which never changes.
+// reads each block from it when asked; a smaller one, or one set from text, keeps the text. Every lookup answers
+// exactly what a linear search for the first line equal ignoring letter case would. Copies share the content,
+// which never changes.
 class EngineDatabase {
 public:
     EngineDatabase();

@@ -168,10 +168,11 @@ void writeProjectLines(const ProjectState& state, SaveVariant variant, const std
     out.add(savedOn);
 
     const ReportSettings& r = state.report;
-    for (const auto& line : {std::string("$REPORT$"), "RName=" + r.name, "RPTitle=" + r.pageTitle,
-                             "RHTitle=" + r.headerTitle, "RSTitle=" + r.subTitle, "EURLCheck=" + flag(r.noEngineURL),
-                             "SURLCheck=" + flag(r.noSubmitURL), "ReasonCheck=" + flag(r.noReason),
-                             "FailedCheck=" + flag(r.noFailed), "PerPage=" + std::to_string(r.perPage)})
+    for (const auto& line :
+         {std::string("$REPORT$"), "RName=" + r.name, "RPTitle=" + r.pageTitle, "RHTitle=" + r.headerTitle,
+          "RSTitle=" + r.subTitle, "EURLCheck=" + flag(r.noEngineURL), "SURLCheck=" + flag(r.noSubmitURL),
+          "ReasonCheck=" + flag(r.noReason), "FailedCheck=" + flag(r.noFailed),
+          "PerPage=" + std::to_string(r.perPage)})
         out.add(line);
     if (r.onlyThisDate) {
         out.add("RDateCheck=1");
@@ -182,8 +183,9 @@ void writeProjectLines(const ProjectState& state, SaveVariant variant, const std
 
     if (variant == SaveVariant::Save) {
         const ConnectionSettings& c = state.connection;
-        for (const auto& line : {"ProxyCheck=" + flag(c.useProxy), "PServer=" + c.server, "PPort=" + c.port,
-                                 "Time=" + std::to_string(c.timeout), "Connections=" + std::to_string(c.connections)})
+        for (const auto& line :
+             {"ProxyCheck=" + flag(c.useProxy), "PServer=" + c.server, "PPort=" + c.port,
+              "Time=" + std::to_string(c.timeout), "Connections=" + std::to_string(c.connections)})
             out.add(line);
     }
 }

@@ -22,10 +22,11 @@ void saveProject(const fs::path& home, const std::string& name, const ProjectSta
     const ProjectLock lock(home, name, ProjectLock::Kind::Save);
     // Written straight into each file: a project of many engines is not held twice over.
     const std::string catalogue = joinLines(catalogueLines(listed));
-    writeFilesAtomic(
-        {{projectFilePath(home, name), {}, [&](LineSink& sink) { writeProjectLines(state, variant, savedOn, sink); }},
-         {dir / "ReportsList.ini", {}, [&](LineSink& sink) { writeReportLines(table, sink); }},
-         {home / "General.ini", catalogue}});
+    writeFilesAtomic({{projectFilePath(home, name),
+                       {},
+                       [&](LineSink& sink) { writeProjectLines(state, variant, savedOn, sink); }},
+                      {dir / "ReportsList.ini", {}, [&](LineSink& sink) { writeReportLines(table, sink); }},
+                      {home / "General.ini", catalogue}});
     projectList = std::move(listed);
 }
 

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <numeric>
 #include <limits>
+#include <numeric>
 #include <unordered_set>
 #include <utility>
 
@@ -83,7 +83,9 @@ bool splitNumber(std::string_view text, size_t from, char stop, int& value, size
 class ReportLineReader {
 public:
     ReportLineReader(ReportTable& table, size_t lineCount, const std::string& path)
-        : table_(table), lineCount_(lineCount), path_(path) {}
+        : table_(table)
+        , lineCount_(lineCount)
+        , path_(path) {}
 
     void add(std::string_view line) {
         if (std::exchange(first_, false)) {
@@ -146,7 +148,8 @@ ReportTable rebuildReportTable(const Lines& engineNames) {
     // equal names keep the list's order, as sortReportRows keeps it.
     std::vector<uint32_t> order(engineNames.size());
     std::iota(order.begin(), order.end(), 0U);
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return engineNames[a] < engineNames[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return engineNames[a] < engineNames[b]; });
     ReportTable table;
     table.rows.reserve(engineNames.size());
     for (const uint32_t at : order)

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 #include <ctime>
-#include <optional>
 #include <exception>
 #include <functional>
 #include <iosfwd>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>

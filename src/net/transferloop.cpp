@@ -88,8 +88,8 @@ std::vector<std::pair<HttpClient*, bool>> TransferLoop::wait(std::chrono::millis
         // libcurl shortens the wait to its own next deadline; an abort shuts the sockets down,
         // which ends the wait at once.
         const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
-        if (curl_multi_poll(curl_->multi, nullptr, 0, static_cast<int>(std::min<long long>(wait, 1000)), nullptr) !=
-            CURLM_OK)
+        if (curl_multi_poll(curl_->multi, nullptr, 0, static_cast<int>(std::min<long long>(wait, 1000)),
+                            nullptr) != CURLM_OK)
             break;
     }
     running_ -= static_cast<int>(ended.size());

@@ -73,7 +73,8 @@ void SubmissionRun::driveNetwork(std::vector<int> workers) {
         try {
             slot.requests = std::make_unique<RecordRequests>(slot.record, timeout_);
         } catch (const std::exception& e) {
-            results.push_back(ended(slot.worker, slot.engine, {ExchangeResult::Kind::NotSent, 0, e.what()}, 0)); // dropped
+            results.push_back(
+                ended(slot.worker, slot.engine, {ExchangeResult::Kind::NotSent, 0, e.what()}, 0)); // dropped
             return false;
         }
         return sendNext(slot);
@@ -122,8 +123,9 @@ void SubmissionRun::driveNetwork(std::vector<int> workers) {
                     ++slot.attempt;
                     goesOn = begin(slot);
                 }
-            } else if (const auto found = std::find_if(answered.begin(), answered.end(),
-                                                       [&](const auto& a) { return a.first == &slot.requests->client(); });
+            } else if (const auto found =
+                           std::find_if(answered.begin(), answered.end(),
+                                        [&](const auto& a) { return a.first == &slot.requests->client(); });
                        found != answered.end()) {
                 slot.requests->ended(found->second);
                 goesOn = sendNext(slot);

@@ -127,9 +127,9 @@ private:
     std::optional<HttpSending> sending_;
     const size_t buildAhead_;
     mutable std::mutex runLock_;
-    Lines ownList_;               // the engines, when the run keeps a copy
-    const Lines* list_ = nullptr; // the engines of the run, in order
-    size_t next_ = 0;             // the first not yet taken
+    Lines ownList_;                    // the engines, when the run keeps a copy
+    const Lines* list_ = nullptr;      // the engines of the run, in order
+    size_t next_ = 0;                  // the first not yet taken
     std::deque<RequestOutcome> built_; // the records of the queue's first engines, built ahead
     int total_ = 0;
     int timeout_ = 0;

@@ -75,7 +75,9 @@ TEST(Files, LinesWrittenStraightIntoTheFileAreJoinedLinesOrNothing) {
     writeFileAtomic(file, "old");
     for (const size_t budget : {size_t{0}, size_t{10}, size_t{70000}, joined.size() - 1}) {
         const ScopedFileWriter broken(test::failingAfter(budget));
-        EXPECT_EQ(test::errorText([&] { writeFilesAtomic({{file, {}, writeLines}}); }),
+        EXPECT_EQ(test::errorText([&] {
+                      writeFilesAtomic({{file, {}, writeLines}});
+                  }),
                   "Cannot write file " + file.string() + ": No space left on device")
             << budget;
         EXPECT_EQ(readFile(file), "old") << budget;

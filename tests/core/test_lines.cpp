@@ -58,9 +58,18 @@ TEST(Lines, ReadInPartsSplitsAsTheWholeTextDoes) {
     // Every break kind, a CR LF and a CR CR LF falling across any part boundary, empty lines, a text
     // without a last break, a NUL ending the text early, and lines longer than a part.
     const std::string texts[] = {
-        "a\r\nb\r\n",      "a\rb\nc",        "a\n\nb",           "a\r\n\r\n",         "\n",
-        "a\n\r",           "x\r\r\ny",      "\r\r\r",          "longer line\r\nz", std::string("ab\0cd\r\nef", 9),
-        std::string("ab\r\n\0\n", 6), "no break at all",
+        "a\r\nb\r\n",
+        "a\rb\nc",
+        "a\n\nb",
+        "a\r\n\r\n",
+        "\n",
+        "a\n\r",
+        "x\r\r\ny",
+        "\r\r\r",
+        "longer line\r\nz",
+        std::string("ab\0cd\r\nef", 9),
+        std::string("ab\r\n\0\n", 6),
+        "no break at all",
     };
     for (const auto& text : texts) {
         Placed whole;

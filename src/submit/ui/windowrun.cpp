@@ -80,7 +80,8 @@ void WindowRun::buildingRecords() {
 
 RequestOutcome WindowRun::buildRecord(const std::string& engine) {
     return buildRunRecord(requestInputs(main_.engineDatabase(), engine, profile_, categories_,
-                                        main_.siteChoice(engine), main_.lastSubmitDate(engine), connection_, today_),
+                                        main_.siteChoice(engine), main_.lastSubmitDate(engine), connection_,
+                                        today_),
                           pages_, *results_, engine);
 }
 
