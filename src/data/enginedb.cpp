@@ -240,17 +240,60 @@ int EngineDatabase::findMarker(std::string_view marker) const {
     return number;
 }
 
-Lines EngineDatabase::engineBlock(std::string_view name) const {
-    const auto* s = content_->find(blockStartLine(name));
-    const auto* e = content_->find(blockEndLine(name));
-    if (!s || !e || e->number <= s->number) return {};
-    std::string buffer;
-    std::string_view text;
-    if (!content_->range(s->offset, e->offset, buffer, text)) return {};
+namespace {
+
+// Blocks this close together are deciphered in one read, the bytes between them with them: fewer
+// reads of the file for a run's engines, which mostly follow one another.
+constexpr size_t kBlockGap = 4096;
+
+Lines blockLines(std::string_view text, size_t count) {
     Lines block;
-    block.reserve(e->number - s->number);
+    block.reserve(count);
     forEachLine(text, [&](std::string_view line) { block.emplace_back(line); });
     return block;
+}
+
+} // namespace
+
+std::optional<EngineDatabase::BlockSpan> EngineDatabase::blockSpan(std::string_view name) const {
+    const auto* s = content_->find(blockStartLine(name));
+    const auto* e = content_->find(blockEndLine(name));
+    if (!s || !e || e->number <= s->number) return std::nullopt;
+    return BlockSpan{s->offset, e->offset, e->number - s->number};
+}
+
+Lines EngineDatabase::engineBlock(std::string_view name) const {
+    const auto span = blockSpan(name);
+    std::string buffer;
+    std::string_view text;
+    if (!span || !content_->range(span->from, span->to, buffer, text)) return {};
+    return blockLines(text, span->lines);
+}
+
+std::vector<Lines> EngineDatabase::engineBlocks(std::span<const std::string> names) const {
+    std::vector<std::optional<BlockSpan>> spans;
+    spans.reserve(names.size());
+    for (const auto& name : names)
+        spans.push_back(blockSpan(name));
+    std::vector<Lines> blocks(names.size());
+    std::string buffer;
+    std::string_view text;
+    for (size_t i = 0; i < spans.size();) {
+        if (!spans[i]) {
+            ++i;
+            continue;
+        }
+        // Blocks i..j-1 follow one another closely enough to be read together.
+        size_t j = i + 1, to = spans[i]->to;
+        for (; j < spans.size() && spans[j] && spans[j]->from >= to && spans[j]->from - to <= kBlockGap; ++j)
+            to = spans[j]->to;
+        if (content_->range(spans[i]->from, to, buffer, text))
+            for (size_t k = i; k < j; ++k)
+                blocks[k] = blockLines(text.substr(spans[k]->from - spans[i]->from, spans[k]->to - spans[k]->from),
+                                       spans[k]->lines);
+        i = j;
+    }
+    return blocks;
 }
 
 std::string EngineDatabase::layoutFault() const {

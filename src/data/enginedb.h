@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,12 +54,20 @@ public:
     // Lines from "$" + name + "$" up to, not including, "$" + name + "$END$"; empty when either is
     // missing or out of order.
     Lines engineBlock(std::string_view name) const;
+    // The blocks of `names`, as engineBlock gives each. Blocks that lie close together in the file are
+    // read and deciphered in one go. Safe to call from several threads at once.
+    std::vector<Lines> engineBlocks(std::span<const std::string> names) const;
 
     // Why the content is not a usable engine database, or empty when it is.
     std::string layoutFault() const;
 
 private:
     struct Content;
+    // Where an engine's block lies: [from, to) of the text, and how many lines it has.
+    struct BlockSpan {
+        size_t from = 0, to = 0, lines = 0;
+    };
+    std::optional<BlockSpan> blockSpan(std::string_view name) const;
     // The lines after the line at `offset` (the marker line is skipped when `skipFirst`) up to the first
     // exact "$END$".
     Lines namesAfter(size_t offset, bool skipFirst) const;

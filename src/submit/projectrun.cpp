@@ -69,7 +69,15 @@ ProjectRun::Summary ProjectRun::runWith(int connections, int timeoutSeconds, Sen
 }
 
 RequestOutcome ProjectRun::buildRecord(const std::string& engine) {
-    return buildRunRecord(requestInputs(db_, engine, state_.profile, categories_, choices_->find(engine),
+    return buildRecordWith(engine, db_.engineBlock(engine));
+}
+
+std::vector<Lines> ProjectRun::readAhead(std::span<const std::string> engines) const {
+    return db_.engineBlocks(engines); // the database is the caller's, and no one changes it during a run
+}
+
+RequestOutcome ProjectRun::buildRecordWith(const std::string& engine, Lines block) {
+    return buildRunRecord(requestInputs(std::move(block), state_.profile, categories_, choices_->find(engine),
                                         dates_->find(engine), options_.connection, today_),
                           pages_, results_, engine);
 }

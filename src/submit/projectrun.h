@@ -45,6 +45,8 @@ public:
     void keepReports() { keepReports_ = true; }
     const std::vector<EngineReport>& reports() const { return reports_; }
     RequestOutcome buildRecord(const std::string& engine) override;
+    std::vector<Lines> readAhead(std::span<const std::string> engines) const override;
+    RequestOutcome buildRecordWith(const std::string& engine, Lines block) override;
 
 private:
     template <typename Sending> Summary runWith(int connections, int timeoutSeconds, Sending sending);

@@ -12,11 +12,11 @@ std::optional<std::string> valueOf(const std::string* value) {
 
 } // namespace
 
-RequestInputs requestInputs(const EngineDatabase& db, const std::string& engine, const Profile& profile,
-                            const Lines& categories, const std::string* siteChoice, const std::string* lastDate,
+RequestInputs requestInputs(Lines block, const Profile& profile, const Lines& categories,
+                            const std::string* siteChoice, const std::string* lastDate,
                             const ConnectionSettings& proxy, const Date& today) {
     RequestInputs in;
-    in.block = db.engineBlock(engine);
+    in.block = std::move(block);
     in.profile = &profile;
     in.selectedCategories = &categories;
     in.siteChoice = valueOf(siteChoice);
@@ -24,6 +24,12 @@ RequestInputs requestInputs(const EngineDatabase& db, const std::string& engine,
     in.proxy = proxy;
     in.today = today;
     return in;
+}
+
+RequestInputs requestInputs(const EngineDatabase& db, const std::string& engine, const Profile& profile,
+                            const Lines& categories, const std::string* siteChoice, const std::string* lastDate,
+                            const ConnectionSettings& proxy, const Date& today) {
+    return requestInputs(db.engineBlock(engine), profile, categories, siteChoice, lastDate, proxy, today);
 }
 
 RequestInputs requestInputs(const EngineDatabase& db, const ProjectState& state, const Lines& categories,

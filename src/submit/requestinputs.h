@@ -17,6 +17,10 @@ namespace lodestar {
 // The inputs for one engine: its block, the profile, the run's selected categories, and the engine's
 // category choice and last date (null when it has none). `profile` and `categories` must outlive the
 // inputs.
+RequestInputs requestInputs(Lines block, const Profile& profile, const Lines& categories,
+                            const std::string* siteChoice, const std::string* lastDate,
+                            const ConnectionSettings& proxy, const Date& today);
+// The same with the engine's block read from the database.
 RequestInputs requestInputs(const EngineDatabase& db, const std::string& engine, const Profile& profile,
                             const Lines& categories, const std::string* siteChoice, const std::string* lastDate,
                             const ConnectionSettings& proxy, const Date& today);

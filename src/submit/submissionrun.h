@@ -4,11 +4,13 @@
 #include "requestbuilder.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,14 +43,23 @@ struct EngineReport {
     long long milliseconds = 0; // the exchange's time; 0 when nothing was sent
 };
 
-// What a run asks of the program that owns the project. Every call is made on the main thread.
+// What a run asks of the program that owns the project. Every call but readAhead is made on the main
+// thread.
 class RunHost {
 public:
     virtual ~RunHost() = default;
+    // What the records of `engines` take from outside the project (their blocks of the engine
+    // database), one per engine, or none when buildRecord reads for itself. Called on the workers'
+    // threads outside the run lock, several at once, so a large database is read and deciphered in
+    // parallel rather than by one thread while the others wait: it may only read what stays as it is
+    // for the whole run.
+    virtual std::vector<Lines> readAhead(std::span<const std::string> /*engines*/) const { return {}; }
     // Before each set of buildRecord calls, made together in one call on the main thread: what the
     // records share (the profile as it is now) is read once here.
     virtual void buildingRecords() {}
     virtual RequestOutcome buildRecord(const std::string& engine) = 0;
+    // The same with what readAhead gave for the engine.
+    virtual RequestOutcome buildRecordWith(const std::string& engine, Lines /*readAhead*/) { return buildRecord(engine); }
     virtual void showProgress(int position, int maximum) = 0;
     // False when progress and status go nowhere (a command line without a terminal): the workers then
     // do not call on the main thread just to report taking an engine.
@@ -77,8 +88,11 @@ struct HttpSending {
 // One submission run: a queue of engines served by 1 to 20 workers that take engines one at a
 // time under the run lock, have the main thread build each record, and send it on their own thread.
 // The main thread builds `buildAhead` records at a time: the engine at the queue's front and those
-// behind it, which later workers take without waiting for the main thread again. What a worker
-// reports back (its status, each result) is handed to the main thread in order.
+// behind it, which later workers take without waiting for the main thread again. The worker that
+// finds none built claims the next batch, reads ahead for it outside the run lock (while another
+// worker may claim and read the batch after), and has it built once the batches before it are: the
+// records are built in the queue's order. What a worker reports back (its status, each result) is
+// handed to the main thread in order.
 class SubmissionRun {
 public:
     SubmissionRun(RunHost& host, MainThread& mainThread, Exchange exchange, int buildAhead = 1);
@@ -109,6 +123,9 @@ private:
     // The queue's next engine for `worker` with its record (built ahead on the main thread); none
     // once the queue is empty or the worker is stopped.
     std::optional<Taken> take(int worker);
+    // Claims the next batch of engines, reads ahead for it without the run lock and builds it after
+    // the batches claimed before it; `lock` holds the run lock on entry and on return.
+    void buildBatch(std::unique_lock<std::mutex>& lock);
     // Reports an engine that sends nothing (skipped or refused), waiting for the main thread; false
     // when its record is to be sent.
     bool endedUnsent(int worker, const Taken& taken);
@@ -131,6 +148,8 @@ private:
     const Lines* list_ = nullptr;      // the engines of the run, in order
     size_t next_ = 0;                  // the first not yet taken
     std::deque<RequestOutcome> built_; // the records of the queue's first engines, built ahead
+    size_t claimed_ = 0;               // the first not yet claimed for building
+    std::condition_variable batchBuilt_;
     int total_ = 0;
     int timeout_ = 0;
     int live_ = 0; // main thread only

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <thread>
 
 using namespace lodestar;
 namespace fs = std::filesystem;
@@ -210,6 +211,52 @@ TEST(EngineDatabase, ReadFromTheFileAnswersAsItsText) {
     for (const auto& name : memory.engineNames())
         ASSERT_EQ(file.engineBlock(name), memory.engineBlock(name)) << name;
     EXPECT_EQ(file.engineBlock("Engine number 2500")[2].size(), 150000u);
+}
+
+TEST(EngineDatabase, BlocksReadTogetherAnswerAsEachReadAlone) {
+    test::TempDir home("db-blocks");
+    const std::string text = largeDatabaseText();
+    writeFileAtomic(home / "DB.ini", encipherDatabase(text));
+    EngineDatabase file, memory;
+    ASSERT_EQ(loadError(file, home.path(), kHoldNone), "(no error)");
+    memory.setText(text);
+    const Lines names = memory.engineNames();
+    const Lines reversed(names.rbegin(), names.rend());
+    const Lines sparse = [&] {
+        Lines every97th;
+        for (size_t i = 0; i < names.size(); i += 97)
+            every97th.push_back(names[i]);
+        return every97th;
+    }();
+    const Lines mixed{"Engine number 5", "nobody", "ENGINE NUMBER 6", "Engine number 5", "", "Engine number 4"};
+    // Neighbours read together, the long line of engine 2500 among them; out of order, far apart,
+    // missing, repeated and in other letter case.
+    const Lines around2500(names.begin() + 2490, names.begin() + 2510);
+    for (const Lines* wanted : {&names, &reversed, &sparse, &mixed, &around2500}) {
+        std::vector<Lines> expected;
+        for (const auto& name : *wanted)
+            expected.push_back(memory.engineBlock(name));
+        EXPECT_EQ(memory.engineBlocks(*wanted), expected);
+        EXPECT_EQ(file.engineBlocks(*wanted), expected);
+    }
+
+    // Several threads at once, as a run's loops read ahead.
+    std::vector<std::vector<Lines>> got(4);
+    std::vector<std::thread> readers;
+    for (size_t t = 0; t < got.size(); ++t)
+        readers.emplace_back([&, t] {
+            for (size_t from = t * 32; from + 32 <= names.size(); from += 32 * got.size()) {
+                auto part = file.engineBlocks(std::span(names).subspan(from, 32));
+                got[t].insert(got[t].end(), part.begin(), part.end());
+            }
+        });
+    for (auto& reader : readers)
+        reader.join();
+    for (size_t t = 0; t < got.size(); ++t)
+        for (size_t i = 0; i < got[t].size(); ++i) {
+            const size_t at = (i / 32 * got.size() + t) * 32 + i % 32;
+            ASSERT_EQ(got[t][i], memory.engineBlock(names[at])) << names[at];
+        }
 }
 
 TEST(EngineDatabase, KeepsWhatItLoadedWhenTheFileIsReplacedOrWrittenOver) {

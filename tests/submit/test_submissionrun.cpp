@@ -206,3 +206,72 @@ TEST(SubmissionRun, StartOverTakesTheCallersListInOrderAndLeavesTheRestAfterACan
     EXPECT_EQ(sent, (Lines{"E100", "E101"}));
     EXPECT_EQ(run.remaining(), (Lines{"E102", "E103", "E104"}));
 }
+
+namespace {
+
+// Reads a block ahead for each engine, the first reader holding on until a second one reads at the
+// same time: batches must be read outside the run lock, by several workers at once.
+class ReadingAheadHost : public RecordingHost {
+public:
+    mutable std::mutex m;
+    mutable std::condition_variable cv;
+    mutable int reading = 0, peakReading = 0;
+    mutable bool gaveUp = false;
+    bool throwOnRead = false;
+    Lines builtFromBlocks; // engines built from a block read ahead for them
+    std::string failsToBuild;
+
+    std::vector<Lines> readAhead(std::span<const std::string> engines) const override {
+        {
+            std::unique_lock lock(m);
+            peakReading = std::max(peakReading, ++reading);
+            cv.notify_all();
+            // Bounded, so a run that reads under its lock fails here instead of hanging.
+            if (!cv.wait_for(lock, std::chrono::seconds(10), [&] { return peakReading >= 2 || gaveUp; }))
+                gaveUp = true;
+            --reading;
+        }
+        if (throwOnRead) throw std::runtime_error("cannot read");
+        std::vector<Lines> blocks;
+        for (const auto& engine : engines)
+            blocks.push_back({"block of " + engine});
+        return blocks;
+    }
+    RequestOutcome buildRecordWith(const std::string& engine, Lines block) override {
+        if (engine == failsToBuild) throw std::runtime_error("no record");
+        if (block == Lines{"block of " + engine}) builtFromBlocks.push_back(engine);
+        return buildRecord(engine);
+    }
+};
+
+} // namespace
+
+TEST(SubmissionRun, BatchesAreReadAheadInParallelAndBuiltInQueueOrder) {
+    for (const bool throwOnRead : {false, true}) {
+        ReadingAheadHost host;
+        host.throwOnRead = throwOnRead;
+        host.failsToBuild = "E117";
+        TaskLoop loop(TaskLoop::Calls::InPlace);
+        SubmissionRun run(host, loop, [](const Lines&, int) {
+            return ExchangeResult{ExchangeResult::Kind::Passed, 200, "OK"};
+        }, 4);
+        const Lines queue = engines(60);
+        runToEnd(run, loop, host, queue, 20);
+        EXPECT_GE(host.peakReading, 2) << throwOnRead;
+        if (throwOnRead) {
+            // A failed read ahead leaves each record to read for itself.
+            EXPECT_TRUE(host.builtFromBlocks.empty());
+            EXPECT_EQ(host.built, queue);
+            EXPECT_EQ(host.passed.size(), 60u);
+            continue;
+        }
+        Lines expected = queue;
+        expected.erase(expected.begin() + 17);
+        EXPECT_EQ(host.builtFromBlocks, expected);
+        EXPECT_EQ(host.built, expected);
+        // A record that cannot be built skips its engine and the run goes on.
+        EXPECT_EQ(host.passed.size(), 59u);
+        EXPECT_EQ(host.skipped, (Lines{"E117"}));
+        EXPECT_EQ(host.doneCount, 1);
+    }
+}

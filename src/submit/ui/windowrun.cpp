@@ -57,6 +57,7 @@ void WindowRun::start() {
     main_.setRunStartEnabled(false);
     const ProjectState state = main_.currentProjectState();
     categories_ = selectedGeneralCategories(state.treeTicks);
+    database_ = main_.engineDatabase();
     pages_ = main_.sitePages();
     const Options options = options_();
     connection_ = options.connection;
@@ -79,9 +80,16 @@ void WindowRun::buildingRecords() {
 }
 
 RequestOutcome WindowRun::buildRecord(const std::string& engine) {
-    return buildRunRecord(requestInputs(main_.engineDatabase(), engine, profile_, categories_,
-                                        main_.siteChoice(engine), main_.lastSubmitDate(engine), connection_,
-                                        today_),
+    return buildRecordWith(engine, database_.engineBlock(engine));
+}
+
+std::vector<Lines> WindowRun::readAhead(std::span<const std::string> engines) const {
+    return database_.engineBlocks(engines);
+}
+
+RequestOutcome WindowRun::buildRecordWith(const std::string& engine, Lines block) {
+    return buildRunRecord(requestInputs(std::move(block), profile_, categories_, main_.siteChoice(engine),
+                                        main_.lastSubmitDate(engine), connection_, today_),
                           pages_, *results_, engine);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "qtmainthread.h"
+#include "data/enginedb.h"
 #include "submit/runrecord.h"
 #include "submit/submissionrun.h"
 
@@ -39,6 +40,8 @@ signals:
 private:
     void buildingRecords() override;
     RequestOutcome buildRecord(const std::string& engine) override;
+    std::vector<Lines> readAhead(std::span<const std::string> engines) const override;
+    RequestOutcome buildRecordWith(const std::string& engine, Lines block) override;
     void showProgress(int position, int maximum) override;
     void workerStatus(int worker, const std::string& text) override;
     void recordPass(const std::string& engine) override;
@@ -56,6 +59,7 @@ private:
     QtMainThread mainThread_;
     SubmissionRun run_;
     Lines categories_;
+    EngineDatabase database_; // the window's, taken at the start: the loops read blocks from it
     Profile profile_; // the fields as they were when the records being built were asked for
     SitePages pages_;
     ConnectionSettings connection_;
