@@ -45,6 +45,14 @@ void walkDatabase(const EngineDatabase& db) {
             sectionLines(block, marker);
         }
     }
+    // Read together, as a run reads a batch ahead, the blocks must be the ones read alone, also for
+    // names repeated or out of order.
+    Lines some(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(std::min(names.size(), kChecked)));
+    std::reverse(some.begin() + static_cast<std::ptrdiff_t>(some.size() / 2), some.end());
+    if (!some.empty()) some.push_back(some.front());
+    const std::vector<Lines> blocks = db.engineBlocks(some);
+    for (size_t n = 0; n < some.size(); ++n)
+        require(blocks[n] == db.engineBlock(some[n]), "a block read with others differs from it read alone");
     db.categorySiteNames();
     db.version();
     projectContext(db);
