@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -108,6 +109,7 @@ private slots:
     void indexNowKeyRowWarnsWithoutBlocking();
     void retryLaterSendsWhatAskedToWaitOnceTheWaitIsOver();
     void progressWindowShowsTheRunAndEndsAsItWasRecorded();
+    void progressListsGiveEveryEntryRoomForAllOfItsText();
 };
 
 void TestRun::startNeedsASavedProject() {
@@ -362,6 +364,30 @@ void TestRun::progressWindowShowsTheRunAndEndsAsItWasRecorded() {
         if (connections == 1)
             for (int i = 1; i < 20; ++i)
                 QCOMPARE(lines[i], QStringLiteral("%1.").arg(i + 1));
+    }
+}
+
+void TestRun::progressListsGiveEveryEntryRoomForAllOfItsText() {
+    // Every row has one size, so the widest entry, wherever it comes, sets it; also after the list
+    // grew and after a reset.
+    SubmittingWindow progress;
+    progress.show();
+    const std::string reason(300, 'r');
+    for (int round = 0; round < 2; ++round) {
+        progress.reset(4);
+        progress.addFailed("A", "404::Not Found");
+        progress.flush();
+        QCoreApplication::processEvents();
+        progress.addFailed("B", "404::" + reason);
+        progress.addFailed("C", "404::Gone");
+        progress.flush();
+        QCoreApplication::processEvents();
+        QListWidget* list = progress.FailedList;
+        QCOMPARE(list->count(), 6);
+        const int wide = list->fontMetrics().horizontalAdvance(toQ("404::" + reason));
+        for (int row = 0; row < list->count(); ++row)
+            QVERIFY2(list->visualRect(list->model()->index(row, 0)).width() >= wide, qPrintable(QString::number(row)));
+        QVERIFY(list->horizontalScrollBar()->maximum() > 0);
     }
 }
 

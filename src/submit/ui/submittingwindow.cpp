@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -25,34 +24,44 @@ QGroupBox* listBox(const QString& caption, QListWidget* list) {
     return box;
 }
 
-// Sizes of plain text entries, each measured once. The list lays out every entry again after each
-// insertion; measuring thousands of texts every time cost more than the whole run.
-class MeasuredOnceDelegate : public QStyledItemDelegate {
+// Every entry is one line of plain text, so all rows are given one size: the widest entry's width
+// and the line's height, each entry measured once when it first comes. The list then lays out its
+// rows without asking the size of each again after every insertion, which for a run of many
+// thousand engines cost more than the whole run; and no entry is cut, however long.
+class UniformRowsDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         if (option.font != font_) {
-            sizes_.clear();
+            forget();
             font_ = option.font;
         }
-        const QString text = index.data(Qt::DisplayRole).toString();
-        if (const auto known = sizes_.constFind(text); known != sizes_.cend()) return *known;
-        return *sizes_.insert(text, QStyledItemDelegate::sizeHint(option, index));
+        const QAbstractItemModel* model = index.model();
+        const int rows = model ? model->rowCount(index.parent()) : 0;
+        for (; measured_ < rows; ++measured_)
+            size_ = size_.expandedTo(
+                QStyledItemDelegate::sizeHint(option, model->index(measured_, index.column(), index.parent())));
+        return size_;
     }
-    void forget() { sizes_.clear(); }
+    void forget() const {
+        measured_ = 0;
+        size_ = {};
+    }
 
 private:
-    mutable QHash<QString, QSize> sizes_;
+    mutable int measured_ = 0; // rows [0, measured_) are in size_
+    mutable QSize size_;
     mutable QFont font_;
 };
 
 void measureOnce(QListWidget* list) {
-    list->setItemDelegate(new MeasuredOnceDelegate(list));
+    list->setItemDelegate(new UniformRowsDelegate(list));
+    list->setUniformItemSizes(true);
 }
 
 void forgetSizes(QListWidget* list) {
-    static_cast<MeasuredOnceDelegate*>(list->itemDelegate())->forget();
+    static_cast<UniformRowsDelegate*>(list->itemDelegate())->forget();
 }
 
 } // namespace
