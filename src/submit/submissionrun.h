@@ -59,7 +59,9 @@ public:
     virtual void buildingRecords() {}
     virtual RequestOutcome buildRecord(const std::string& engine) = 0;
     // The same with what readAhead gave for the engine.
-    virtual RequestOutcome buildRecordWith(const std::string& engine, Lines /*readAhead*/) { return buildRecord(engine); }
+    virtual RequestOutcome buildRecordWith(const std::string& engine, Lines /*readAhead*/) {
+        return buildRecord(engine);
+    }
     virtual void showProgress(int position, int maximum) = 0;
     // False when progress and status go nowhere (a command line without a terminal): the workers then
     // do not call on the main thread just to report taking an engine.

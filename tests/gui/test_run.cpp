@@ -19,8 +19,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -386,7 +386,8 @@ void TestRun::progressListsGiveEveryEntryRoomForAllOfItsText() {
         QCOMPARE(list->count(), 6);
         const int wide = list->fontMetrics().horizontalAdvance(toQ("404::" + reason));
         for (int row = 0; row < list->count(); ++row)
-            QVERIFY2(list->visualRect(list->model()->index(row, 0)).width() >= wide, qPrintable(QString::number(row)));
+            QVERIFY2(list->visualRect(list->model()->index(row, 0)).width() >= wide,
+                     qPrintable(QString::number(row)));
         QVERIFY(list->horizontalScrollBar()->maximum() > 0);
     }
 }

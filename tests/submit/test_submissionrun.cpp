@@ -252,9 +252,12 @@ TEST(SubmissionRun, BatchesAreReadAheadInParallelAndBuiltInQueueOrder) {
         host.throwOnRead = throwOnRead;
         host.failsToBuild = "E117";
         TaskLoop loop(TaskLoop::Calls::InPlace);
-        SubmissionRun run(host, loop, [](const Lines&, int) {
-            return ExchangeResult{ExchangeResult::Kind::Passed, 200, "OK"};
-        }, 4);
+        SubmissionRun run(
+            host, loop,
+            [](const Lines&, int) {
+                return ExchangeResult{ExchangeResult::Kind::Passed, 200, "OK"};
+            },
+            4);
         const Lines queue = engines(60);
         runToEnd(run, loop, host, queue, 20);
         EXPECT_GE(host.peakReading, 2) << throwOnRead;

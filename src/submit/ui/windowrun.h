@@ -1,6 +1,6 @@
 #pragma once
-#include "qtmainthread.h"
 #include "data/enginedb.h"
+#include "qtmainthread.h"
 #include "submit/runrecord.h"
 #include "submit/submissionrun.h"
 
