@@ -54,6 +54,9 @@ double timedRun(AppWindows& windows) {
     main.findChild<QAction*>(QStringLiteral("StartM"))->trigger();
     QPushButton* submit = windows.runCheck().ActionButton;
     if (!windows.runCheck().isVisible() || !submit->isEnabled()) throw std::runtime_error("Verify Details refused the run");
+    // What opening the project and Start left for the event loop (laying out the lists they filled)
+    // is done before a user can click Submit: Verify Details is on screen only after it.
+    QCoreApplication::processEvents();
     QEventLoop loop;
     QObject::connect(&windows.run(), &WindowRun::finished, &loop, &QEventLoop::quit);
     const auto start = std::chrono::steady_clock::now();

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -89,12 +90,11 @@ struct HttpSending {
 
 // One submission run: a queue of engines served by 1 to 20 workers that take engines one at a
 // time under the run lock, have the main thread build each record, and send it on their own thread.
-// The main thread builds `buildAhead` records at a time: the engine at the queue's front and those
-// behind it, which later workers take without waiting for the main thread again. The worker that
-// finds none built claims the next batch, reads ahead for it outside the run lock (while another
-// worker may claim and read the batch after), and has it built once the batches before it are: the
-// records are built in the queue's order. What a worker reports back (its status, each result) is
-// handed to the main thread in order.
+// Records are built `buildAhead` at a time, in the queue's order: a worker that takes the engine
+// halfway through a batch claims the next one, reads ahead for it outside every lock (several
+// workers read at once) and hands its building to the main thread, so the workers seldom wait for
+// the main thread and a record is built at most one and a half batches before its engine is taken.
+// What a worker reports back (its status, each result) is handed to the main thread in order.
 class SubmissionRun {
 public:
     SubmissionRun(RunHost& host, MainThread& mainThread, Exchange exchange, int buildAhead = 1);
@@ -125,9 +125,13 @@ private:
     // The queue's next engine for `worker` with its record (built ahead on the main thread); none
     // once the queue is empty or the worker is stopped.
     std::optional<Taken> take(int worker);
-    // Claims the next batch of engines, reads ahead for it without the run lock and builds it after
-    // the batches claimed before it; `lock` holds the run lock on entry and on return.
-    void buildBatch(std::unique_lock<std::mutex>& lock);
+    // Reads ahead for the engines [from, from + count), claimed by the calling worker, and hands
+    // their building to the main thread.
+    void readAndBuild(size_t from, size_t count);
+    // On the main thread: builds the batches read so far, in the queue's order.
+    void buildReadBatches();
+    // The record of the engine at `position`, once the main thread has built it.
+    RequestOutcome builtRecord(size_t position);
     // Reports an engine that sends nothing (skipped or refused), waiting for the main thread; false
     // when its record is to be sent.
     bool endedUnsent(int worker, const Taken& taken);
@@ -148,10 +152,18 @@ private:
     mutable std::mutex runLock_;
     Lines ownList_;                    // the engines, when the run keeps a copy
     const Lines* list_ = nullptr;      // the engines of the run, in order
-    size_t next_ = 0;                  // the first not yet taken
-    std::deque<RequestOutcome> built_; // the records of the queue's first engines, built ahead
-    size_t claimed_ = 0;               // the first not yet claimed for building
-    std::condition_variable batchBuilt_;
+    size_t next_ = 0;              // the first not yet taken
+    size_t claimed_ = 0;           // the first not yet claimed for building
+    struct ReadBatch {
+        size_t count = 0;
+        std::vector<Lines> readAhead;
+    };
+    std::mutex recordsLock_; // taken alone or last: the main thread builds holding nothing else
+    std::condition_variable recordBuilt_;
+    std::map<size_t, ReadBatch> read_; // claimed batches read ahead, by their first position
+    size_t builtTo_ = 0;               // the records of [0, builtTo_) are built
+    // The records of the positions [builtTo_ - records_.size(), builtTo_); a taken one is empty.
+    std::deque<std::optional<RequestOutcome>> records_;
     int total_ = 0;
     int timeout_ = 0;
     int live_ = 0; // main thread only

@@ -278,3 +278,35 @@ TEST(SubmissionRun, BatchesAreReadAheadInParallelAndBuiltInQueueOrder) {
         EXPECT_EQ(host.doneCount, 1);
     }
 }
+
+TEST(SubmissionRun, TheNextBatchIsBuiltBeforeItIsNeededButNotFarAhead) {
+    // For each record, how many engines had been taken when it was built.
+    struct AheadHost : RecordingHost {
+        int taken = 0;
+        std::vector<int> takenWhenBuilt;
+        RequestOutcome buildRecord(const std::string& engine) override {
+            takenWhenBuilt.push_back(taken);
+            return RecordingHost::buildRecord(engine);
+        }
+        void showProgress(int position, int maximum) override {
+            taken = position + 1;
+            RecordingHost::showProgress(position, maximum);
+        }
+    };
+    constexpr int kBatch = 8;
+    for (const int connections : {1, 5}) {
+        AheadHost host;
+        TaskLoop loop;
+        SubmissionRun run(host, loop, [](const Lines&, int) {
+            return ExchangeResult{ExchangeResult::Kind::Passed, 200, "OK"};
+        }, kBatch);
+        runToEnd(run, loop, host, engines(64), connections);
+        ASSERT_EQ(host.built, engines(64));
+        for (size_t i = kBatch; i < host.takenWhenBuilt.size(); ++i) {
+            // Built before its engine was taken (a batch while engines of the one before are left),
+            // and at most one and a half batches before.
+            EXPECT_LT(host.takenWhenBuilt[i], static_cast<int>(i - i % kBatch)) << i;
+            EXPECT_LE(static_cast<int>(i) - host.takenWhenBuilt[i], kBatch * 3 / 2) << i;
+        }
+    }
+}
