@@ -297,9 +297,12 @@ TEST(SubmissionRun, TheNextBatchIsBuiltBeforeItIsNeededButNotFarAhead) {
     for (const int connections : {1, 5}) {
         AheadHost host;
         TaskLoop loop;
-        SubmissionRun run(host, loop, [](const Lines&, int) {
-            return ExchangeResult{ExchangeResult::Kind::Passed, 200, "OK"};
-        }, kBatch);
+        SubmissionRun run(
+            host, loop,
+            [](const Lines&, int) {
+                return ExchangeResult{ExchangeResult::Kind::Passed, 200, "OK"};
+            },
+            kBatch);
         runToEnd(run, loop, host, engines(64), connections);
         ASSERT_EQ(host.built, engines(64));
         for (size_t i = kBatch; i < host.takenWhenBuilt.size(); ++i) {
