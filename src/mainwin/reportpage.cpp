@@ -10,6 +10,22 @@
 
 namespace lodestar {
 
+namespace {
+
+// A cell of the report table. A server's reason is often wider than its column, so every cell's
+// tool tip is the whole of its text: kept once, as the text.
+class ReportCell : public QTableWidgetItem {
+public:
+    explicit ReportCell(QString text)
+        : QTableWidgetItem(std::move(text)) {}
+    QVariant data(int role) const override {
+        return QTableWidgetItem::data(role == Qt::ToolTipRole ? Qt::DisplayRole : role);
+    }
+    QTableWidgetItem* clone() const override { return new ReportCell(*this); }
+};
+
+} // namespace
+
 ReportPage::ReportPage(QWidget* parent)
     : QWidget(parent)
     , Grid1(named(new QTableWidget(0, static_cast<int>(kReportHeader.size()), this), "Grid1")) {
@@ -49,15 +65,19 @@ void ReportPage::showTable(const ReportTable& table) {
 }
 
 void ReportPage::setRows(const std::vector<ReportRow>& rows) {
+    // The cells already there are kept and only changed texts set again: after a run of many
+    // thousand engines most cells stay as they were, and making every cell anew cost more than
+    // the rest of recording the run.
     Grid1->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const auto& row = rows[static_cast<size_t>(r)];
         for (int c = 0; c < static_cast<int>(row.size()); ++c) {
-            const QString text = toQ(row[static_cast<size_t>(c)]);
-            auto* item = new QTableWidgetItem(text);
-            // A server's reason is often wider than its column: the whole of it on hovering.
-            item->setToolTip(text);
-            Grid1->setItem(r, c, item);
+            QString text = toQ(row[static_cast<size_t>(c)]);
+            if (QTableWidgetItem* cell = Grid1->item(r, c)) {
+                if (cell->text() != text) cell->setText(text);
+            } else {
+                Grid1->setItem(r, c, new ReportCell(std::move(text)));
+            }
         }
     }
 }

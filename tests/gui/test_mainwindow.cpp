@@ -72,6 +72,7 @@ private slots:
     void arrowKeysInTheNavigationBarChangeThePage();
     void enterOnAProjectOpensIt();
     void cancelKeepsTheWindowAndTheEdits();
+    void reportTableShowsEachTableWholeAfterTheOneBefore();
 
 private:
     void clickNavigation(const QString& caption) { test::clickNavigation(main(), caption); }
@@ -417,6 +418,29 @@ void TestMainWindow::splashClosesItselfAfterTwoSeconds() {
     // Nobody touches it: it must close and be discarded on its own, and not before two seconds.
     QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 6000);
     QVERIFY2(goneAfter >= SplashWindow::kShowMilliseconds, qPrintable(QString::number(goneAfter)));
+}
+
+void TestMainWindow::reportTableShowsEachTableWholeAfterTheOneBefore() {
+    // Cells are kept from one table to the next: what shows must still be exactly the new table,
+    // whether it has more rows, fewer or the same, and each cell's tool tip its whole text.
+    ReportPage page;
+    const auto table = [](int count, const std::string& date) {
+        std::vector<ReportRow> rows;
+        for (int i = 0; i < count; ++i)
+            rows.push_back({"E" + std::to_string(i), date, std::to_string(i % 3), "0", i % 2 ? "404::Not Found" : ""});
+        return rows;
+    };
+    for (const auto& rows : {table(3, ""), table(5, "12/13/2026"), table(5, "12/14/2026"), table(2, "")}) {
+        page.setRows(rows);
+        QCOMPARE(page.Grid1->rowCount(), static_cast<int>(rows.size()));
+        for (int r = 0; r < page.Grid1->rowCount(); ++r)
+            for (int c = 0; c < page.Grid1->columnCount(); ++c) {
+                const QTableWidgetItem* cell = page.Grid1->item(r, c);
+                QVERIFY(cell);
+                QCOMPARE(cell->text(), toQ(rows[static_cast<size_t>(r)][static_cast<size_t>(c)]));
+                QCOMPARE(cell->toolTip(), cell->text());
+            }
+    }
 }
 
 QTEST_MAIN(TestMainWindow)
