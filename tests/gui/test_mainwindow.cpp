@@ -427,7 +427,8 @@ void TestMainWindow::reportTableShowsEachTableWholeAfterTheOneBefore() {
     const auto table = [](int count, const std::string& date) {
         std::vector<ReportRow> rows;
         for (int i = 0; i < count; ++i)
-            rows.push_back({"E" + std::to_string(i), date, std::to_string(i % 3), "0", i % 2 ? "404::Not Found" : ""});
+            rows.push_back(
+                {"E" + std::to_string(i), date, std::to_string(i % 3), "0", i % 2 ? "404::Not Found" : ""});
         return rows;
     };
     for (const auto& rows : {table(3, ""), table(5, "12/13/2026"), table(5, "12/14/2026"), table(2, "")}) {
