@@ -3,6 +3,7 @@
 #include "core/datetext.h"
 #include "core/files.h"
 #include "data/catalogue.h"
+#include "data/enginedb.h"
 #include "guitestsupport.h"
 #include "mainwin/mainwindow.h"
 #include "mainwin/reportpage.h"
@@ -110,6 +111,7 @@ private slots:
     void retryLaterSendsWhatAskedToWaitOnceTheWaitIsOver();
     void progressWindowShowsTheRunAndEndsAsItWasRecorded();
     void progressListsGiveEveryEntryRoomForAllOfItsText();
+    void aDatabaseInstalledDuringARunServesTheNextRun();
 };
 
 void TestRun::startNeedsASavedProject() {
@@ -390,6 +392,56 @@ void TestRun::progressListsGiveEveryEntryRoomForAllOfItsText() {
                      qPrintable(QString::number(row)));
         QVERIFY(list->horizontalScrollBar()->maximum() > 0);
     }
+}
+
+void TestRun::aDatabaseInstalledDuringARunServesTheNextRun() {
+    // The first request waits while an update installs a database whose engines send elsewhere:
+    // the run's later batches are built from the database it started with, and the next run sends
+    // where the new one says.
+    test::LoopbackServer server([](test::Exchange& ex) {
+        ex.waitForGate();
+        ex.request().target.rfind("/missing", 0) == 0 ? ex.respond("404 Not Found") : ex.respond("200 OK");
+    });
+    const int count = 80; // more than two batches of records
+    Lines names;
+    test::TestHome home;
+    home.writeDatabase(manyEngines(server, count, names));
+    std::filesystem::create_directories(home.path() / "Projects");
+    test::ScriptedMessages messages{MessageAnswer::Yes};
+    AppWindows windows(home.path());
+    MainWindow& main = windows.mainWindow();
+    main.applyProjectState(test::completeProject("http://www.site.com/", names));
+    QVERIFY(main.saveProjectAs("Site"));
+    windows.options().ConnEdit->setValue(1);
+    action(main, "StartM")->trigger();
+    windows.runCheck().ActionButton->click();
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), size_t{1}, 10000);
+
+    Lines sameNames;
+    Lines moved = manyEngines(server, count, sameNames);
+    for (auto& line : moved)
+        if (line.find("/ok") != std::string::npos || line.find("/missing") != std::string::npos)
+            line = server.url("/moved");
+    EngineDatabase update;
+    update.setLines(moved);
+    main.reloadEngineDatabase(update);
+    server.openGate();
+    QTRY_VERIFY_WITH_TIMEOUT(action(main, "StartM")->isEnabled(), 20000);
+    const auto sent = server.requests();
+    QCOMPARE(sent.size(), size_t(count));
+    for (const auto& request : sent)
+        QVERIFY2(request.target.rfind("/moved", 0) != 0, request.target.c_str());
+
+    // The next run reads the new database. Installing it cleared the ticks; all are ticked again.
+    const size_t before = server.requests().size();
+    action(main, "CheckAllM")->trigger();
+    action(main, "StartM")->trigger();
+    windows.runCheck().ActionButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(action(main, "StartM")->isEnabled(), 20000);
+    const auto again = server.requests();
+    QCOMPARE(again.size(), before + count);
+    for (size_t i = before; i < again.size(); ++i)
+        QVERIFY2(again[i].target.rfind("/moved", 0) == 0, again[i].target.c_str());
 }
 
 QTEST_MAIN(TestRun)

@@ -130,6 +130,9 @@ void WindowRun::untick(const std::string& engine) {
 }
 
 void WindowRun::runDone() {
+    // The database the run read its blocks from is let go: one installed by an update meanwhile is
+    // then the only one held, and the next run reads from it.
+    database_ = EngineDatabase();
     progress_.flush(); // the window as every report had it, also when it was closed by Cancel
     main_.setRunStartEnabled(true);
     progress_.hide();

@@ -59,7 +59,9 @@ private:
     QtMainThread mainThread_;
     SubmissionRun run_;
     Lines categories_;
-    EngineDatabase database_; // the window's, taken at the start: the loops read blocks from it
+    // The window's database as the run started, read by the loops: a whole run reads one database,
+    // even when an update installs another while it goes on.
+    EngineDatabase database_;
     Profile profile_; // the fields as they were when the records being built were asked for
     SitePages pages_;
     ConnectionSettings connection_;
