@@ -97,6 +97,34 @@ struct SavedSite {
     bool saved = false;
 };
 
+// Holds each request until the gate opens; a path the server does not have is a 404.
+void gatedAnswer(test::Exchange& ex) {
+    ex.waitForGate();
+    ex.request().target.rfind("/missing", 0) == 0 ? ex.respond("404 Not Found") : ex.respond("200 OK");
+}
+
+// The program on a throwaway home with `count` engines (see manyEngines), all ticked in a saved
+// project "Site", and a run of them started with `connections` at a time.
+struct ManyEnginesRun {
+    test::TestHome home;
+    test::ScriptedMessages messages{MessageAnswer::Yes};
+    Lines names;
+    std::unique_ptr<AppWindows> windows;
+
+    ManyEnginesRun(const test::LoopbackServer& server, int count, int connections) {
+        home.writeDatabase(manyEngines(server, count, names));
+        std::filesystem::create_directories(home.path() / "Projects");
+        windows = std::make_unique<AppWindows>(home.path());
+        main().applyProjectState(test::completeProject("http://www.site.com/", names));
+        saved = main().saveProjectAs("Site");
+        windows->options().ConnEdit->setValue(connections);
+        action(main(), "StartM")->trigger();
+        windows->runCheck().ActionButton->click();
+    }
+    MainWindow& main() { return windows->mainWindow(); }
+    bool saved = false;
+};
+
 } // namespace
 
 class TestRun : public QObject {
@@ -324,24 +352,13 @@ void TestRun::retryLaterSendsWhatAskedToWaitOnceTheWaitIsOver() {
 // and on its worker's line the last engine.
 void TestRun::progressWindowShowsTheRunAndEndsAsItWasRecorded() {
     for (const int connections : {1, 20}) {
-        test::LoopbackServer server([](test::Exchange& ex) {
-            ex.waitForGate();
-            ex.request().target.rfind("/missing", 0) == 0 ? ex.respond("404 Not Found") : ex.respond("200 OK");
-        });
+        test::LoopbackServer server(gatedAnswer);
         const int count = 120;
-        Lines names;
-        test::TestHome home;
-        home.writeDatabase(manyEngines(server, count, names));
-        std::filesystem::create_directories(home.path() / "Projects");
-        test::ScriptedMessages messages{MessageAnswer::Yes};
-        AppWindows windows(home.path());
-        MainWindow& main = windows.mainWindow();
-        main.applyProjectState(test::completeProject("http://www.site.com/", names));
-        QVERIFY(main.saveProjectAs("Site"));
-        windows.options().ConnEdit->setValue(connections);
-        action(main, "StartM")->trigger();
-        windows.runCheck().ActionButton->click();
-        SubmittingWindow& progress = windows.submitting();
+        ManyEnginesRun run(server, count, connections);
+        QVERIFY(run.saved);
+        const test::TestHome& home = run.home;
+        MainWindow& main = run.main();
+        SubmittingWindow& progress = run.windows->submitting();
 
         // While the first requests wait, every worker's line says which engine it holds.
         QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), size_t(connections), 10000);
@@ -398,23 +415,12 @@ void TestRun::aDatabaseInstalledDuringARunServesTheNextRun() {
     // The first request waits while an update installs a database whose engines send elsewhere:
     // the run's later batches are built from the database it started with, and the next run sends
     // where the new one says.
-    test::LoopbackServer server([](test::Exchange& ex) {
-        ex.waitForGate();
-        ex.request().target.rfind("/missing", 0) == 0 ? ex.respond("404 Not Found") : ex.respond("200 OK");
-    });
+    test::LoopbackServer server(gatedAnswer);
     const int count = 80; // more than two batches of records
-    Lines names;
-    test::TestHome home;
-    home.writeDatabase(manyEngines(server, count, names));
-    std::filesystem::create_directories(home.path() / "Projects");
-    test::ScriptedMessages messages{MessageAnswer::Yes};
-    AppWindows windows(home.path());
-    MainWindow& main = windows.mainWindow();
-    main.applyProjectState(test::completeProject("http://www.site.com/", names));
-    QVERIFY(main.saveProjectAs("Site"));
-    windows.options().ConnEdit->setValue(1);
-    action(main, "StartM")->trigger();
-    windows.runCheck().ActionButton->click();
+    ManyEnginesRun run(server, count, 1);
+    QVERIFY(run.saved);
+    AppWindows& windows = *run.windows;
+    MainWindow& main = run.main();
     QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), size_t{1}, 10000);
 
     Lines sameNames;
