@@ -26,15 +26,9 @@ RequestInputs requestInputs(Lines block, const Profile& profile, const Lines& ca
     return in;
 }
 
-RequestInputs requestInputs(const EngineDatabase& db, const std::string& engine, const Profile& profile,
-                            const Lines& categories, const std::string* siteChoice, const std::string* lastDate,
-                            const ConnectionSettings& proxy, const Date& today) {
-    return requestInputs(db.engineBlock(engine), profile, categories, siteChoice, lastDate, proxy, today);
-}
-
 RequestInputs requestInputs(const EngineDatabase& db, const ProjectState& state, const Lines& categories,
                             const std::string& engine, const ConnectionSettings& proxy, const Date& today) {
-    return requestInputs(db, engine, state.profile, categories, pairValue(state.siteChoices, engine),
+    return requestInputs(db.engineBlock(engine), state.profile, categories, pairValue(state.siteChoices, engine),
                          pairValue(state.dateList, engine), proxy, today);
 }
 

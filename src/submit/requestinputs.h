@@ -20,11 +20,8 @@ namespace lodestar {
 RequestInputs requestInputs(Lines block, const Profile& profile, const Lines& categories,
                             const std::string* siteChoice, const std::string* lastDate,
                             const ConnectionSettings& proxy, const Date& today);
-// The same with the engine's block read from the database.
-RequestInputs requestInputs(const EngineDatabase& db, const std::string& engine, const Profile& profile,
-                            const Lines& categories, const std::string* siteChoice, const std::string* lastDate,
-                            const ConnectionSettings& proxy, const Date& today);
-// The same for one engine of a saved project, its choice and date looked up in the project's lists.
+// The same for one engine of a saved project: its block read from the database, its choice and date
+// looked up in the project's lists.
 RequestInputs requestInputs(const EngineDatabase& db, const ProjectState& state, const Lines& categories,
                             const std::string& engine, const ConnectionSettings& proxy, const Date& today);
 
