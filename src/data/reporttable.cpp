@@ -142,17 +142,26 @@ std::vector<ReportRow> rebuildReportRows(const Lines& engineNames) {
     return rebuildReportTable(engineNames).rows;
 }
 
-ReportTable rebuildReportTable(const Lines& engineNames) {
-    // The rows are made in their sorted order: sorting the names' positions moves 4 bytes a name where
-    // sorting the rows would move five strings, through a buffer half the table's size. Stable, so
-    // equal names keep the list's order, as sortReportRows keeps it.
-    std::vector<uint32_t> order(engineNames.size());
+namespace {
+
+// The positions 0 .. count - 1 in the order of the names `nameAt` gives for them, equal names in the
+// order of their positions: sorting 4 bytes a name rather than the names, or the rows that hold them.
+template <typename NameAt> std::vector<uint32_t> sortedPositions(size_t count, const NameAt& nameAt) {
+    std::vector<uint32_t> order(count);
     std::iota(order.begin(), order.end(), 0U);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](uint32_t a, uint32_t b) { return engineNames[a] < engineNames[b]; });
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return nameAt(a) < nameAt(b); });
+    return order;
+}
+
+} // namespace
+
+ReportTable rebuildReportTable(const Lines& engineNames) {
+    // The rows are made in their sorted order, equal names in the list's order as sortReportRows keeps
+    // them: sorting the rows would move five strings a row, through a buffer half the table's size.
+    const auto listed = [&](uint32_t i) -> const std::string& { return engineNames[i]; };
     ReportTable table;
     table.rows.reserve(engineNames.size());
-    for (const uint32_t at : order)
+    for (const uint32_t at : sortedPositions(engineNames.size(), listed))
         table.rows.push_back({engineNames[at], "", "0", "0", ""});
     return table;
 }
@@ -161,8 +170,7 @@ void sortReportRows(std::vector<ReportRow>& rows) {
     const auto byEngine = [](const ReportRow& a, const ReportRow& b) { return a[kEngineColumn] < b[kEngineColumn]; };
     // A table read back from its file is in order already; checking is far cheaper than sorting.
     if (std::is_sorted(rows.begin(), rows.end(), byEngine)) return;
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const ReportRow& a, const ReportRow& b) { return a[kEngineColumn] < b[kEngineColumn]; });
+    std::stable_sort(rows.begin(), rows.end(), byEngine);
 }
 
 namespace {
@@ -170,14 +178,8 @@ namespace {
 // True when the rows hold exactly the listed names, letter case included: nothing to add or remove.
 bool rowsMatchNames(const std::vector<ReportRow>& rows, const Lines& engineNames) {
     if (rows.size() != engineNames.size()) return false;
-    // Positions sorted by name, 4 bytes a name rather than a view of each: this runs while a large
-    // project is being opened, at its most memory.
-    const auto sortedPositions = [](size_t count, const auto& nameAt) {
-        std::vector<uint32_t> order(count);
-        std::iota(order.begin(), order.end(), 0U);
-        std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return nameAt(a) < nameAt(b); });
-        return order;
-    };
+    // Positions sorted by name rather than a view of each name: this runs while a large project is
+    // being opened, at its most memory.
     const auto listed = [&](uint32_t i) -> const std::string& { return engineNames[i]; };
     const auto inRow = [&](uint32_t i) -> const std::string& { return rows[i][kEngineColumn]; };
     const auto names = sortedPositions(engineNames.size(), listed);
