@@ -76,6 +76,8 @@ std::string BuilderDatabase::editorFault(const EngineEditor& e) {
     for (const auto& row : e.rows)
         if (broken(row.serverValue) || broken(row.programValue))
             return "A field of the grid cannot hold a line break; nothing was stored.";
+    for (const auto& line : e.sessionLines)
+        if (broken(line)) return "A line of the engine's session cannot hold a line break; nothing was stored.";
     const std::pair<const char*, const Lines*> lists[] = {
         {"Category Values", &e.categoryValues},
         {"Change Country Name", &e.countryNames},

@@ -1,6 +1,7 @@
 #include "engineeditor.h"
 
 #include "blockmapping.h"
+#include "submit/engineblock.h"
 
 #include <algorithm>
 
@@ -48,6 +49,17 @@ Lines describeEditor(const EngineEditor& e) {
     out.push_back("Language: " + e.language);
     out.push_back("Referer: " + e.referer);
     out.push_back(std::string("IndexNow endpoint: ") + yesNo(e.indexNow));
+    // The session's lines only when the engine has them, read as the run reads them.
+    const Lines& session = e.sessionLines;
+    addEach(out, "Passed when", sectionLines(session, kPassedMarker));
+    addEach(out, "Failed when", sectionLines(session, kFailedMarker));
+    if (hasMarker(session, kFreshMarker)) out.emplace_back("Fresh form: Yes");
+    if (hasMarker(session, kLoginMarker)) {
+        const Lines login = sectionLines(session, kLoginMarker);
+        out.push_back("Login page: " + blockLine(login, 0));
+        out.push_back("Login data: " + blockLine(login, 1));
+    }
+    if (hasMarker(session, kCharsetMarker)) out.push_back("Charset: " + valueAfterMarker(session, kCharsetMarker));
     return out;
 }
 

@@ -51,6 +51,10 @@ struct EngineEditor {
     std::string language = kAnyLanguage;
     std::string referer;
     bool indexNow = false; // "IndexNow endpoint"
+    // How the run holds the engine's session and judges its answer: the "$PASSED$", "$FAILED$" and
+    // "$LOGIN$" sections and the "$FRESH$" and "$CHARSET$" lines, kept as the block holds them, in its
+    // order, so loading and storing an engine never drops them.
+    Lines sessionLines;
 
     bool operator==(const EngineEditor&) const = default;
 };

@@ -230,6 +230,70 @@ TEST(BuilderDatabase, LoadThenStoreReproducesBlocksLineForLine) {
     }
 }
 
+TEST(BuilderDatabase, SessionLinesSurviveLoadAndStoreLineForLine) {
+    // A block with the given session lines right before its method line, where the writer puts them.
+    const auto block = [](const Lines& session, const char* method = "$POST$") {
+        Lines b{"$S$", "h", "s", "q", "u=$URL$&t=tok", "$DAY$", "7", "$ADULT$", "$REF$", "http://r/"};
+        b.insert(b.end(), session.begin(), session.end());
+        b.insert(b.end(), {method, "$S$END$"});
+        return b;
+    };
+    const Lines passed{"$PASSED$", "Thank you", "Your site was added", "$END$"};
+    const Lines failed{"$FAILED$", "already listed", "$END$"};
+    const Lines login{"$LOGIN$", "https://e.example/login", "user=$USER$&pw=$PASS$&go=Log+in", "$END$"};
+    const Lines charset{"$CHARSET$", "windows-1252"};
+    struct Case {
+        const char* what;
+        Lines session;
+    };
+    const Case cases[] = {
+        {"none", {}},
+        {"passed", passed},
+        {"failed", failed},
+        {"fresh", {"$FRESH$"}},
+        {"login", login},
+        {"charset", charset},
+        {"all, in the writer's order",
+         {"$PASSED$", "OK", "$END$", "$FAILED$", "Error", "$END$", "$FRESH$", "$LOGIN$", "https://e.example/in",
+          "u=$USER$&p=$PASS$", "$END$", "$CHARSET$", "Shift_JIS"}},
+        // Kept as written: another order, other letter case, texts that look like markers.
+        {"all, as a person wrote them",
+         {"$charset$", "ISO-8859-1", "$Failed$", "$FRESH$", "$GET$", "$END$", "$fresh$", "$Login$", "", "",
+          "$END$", "$PASSED$", "", "$END$"}},
+        {"an empty text list", {"$PASSED$", "$END$"}},
+    };
+    for (const auto& c : cases)
+        for (const char* method : {"$POST$", "$GET$"}) {
+            const Lines original = block(c.session, method);
+            const EngineEditor e = editorFromBlock("S", original);
+            EXPECT_EQ(e.sessionLines, c.session) << c.what;
+            EXPECT_EQ(blockFromEditor(e), original) << c.what << " " << method;
+        }
+    // Beside the lines of the other kinds: an IndexNow marker and a category section.
+    const Lines beside[] = {
+        {"$I$", "h", "s", "q", "url=$URL$", "$DAY$", "1", "$INDEXNOW$", "$FRESH$", "$GET$", "$I$END$"},
+        {"$C$", "h", "s", "q", "c=$CATF2$", "$CATF2$", "102", "Business", "$END$", "$DAY$", "", "$CHARSET$",
+         "windows-1252", "$POST$", "$C$END$"},
+    };
+    for (const auto& b : beside)
+        EXPECT_EQ(blockFromEditor(editorFromBlock(b[0].substr(1, 1), b)), b) << b[0];
+}
+
+TEST(BuilderDatabase, SessionLinesWrittenElsewhereByHandMoveBeforeTheMethodLine) {
+    // Every other line is still read; the session lines keep their own order.
+    const Lines stored{"$S$",   "h",       "s",         "q",          "u=$URL$", "$DAY$",
+                       "7",     "$ADULT$", "$LAN$",     "German",     "$FRESH$", "$PASSED$",
+                       "Added", "$END$",   "$CHARSET$", "ISO-8859-1", "$GET$",   "$S$END$"};
+    const Lines written[] = {
+        {"$S$", "h", "s", "q", "u=$URL$", "$FRESH$", "$DAY$", "7", "$PASSED$", "Added", "$END$", "$ADULT$",
+         "$LAN$", "German", "$CHARSET$", "ISO-8859-1", "$GET$", "$S$END$"},
+        {"$S$", "h", "s", "q", "u=$URL$", "$DAY$", "7", "$ADULT$", "$LAN$", "German", "$GET$", "$FRESH$",
+         "$PASSED$", "Added", "$END$", "$CHARSET$", "ISO-8859-1", "$S$END$"},
+    };
+    for (const auto& block : written)
+        EXPECT_EQ(blockFromEditor(editorFromBlock("S", block)), stored);
+}
+
 TEST(BuilderDatabase, DataLineFillsTheGridByPieces) {
     struct Case {
         const char* line;
@@ -336,6 +400,10 @@ TEST(BuilderDatabase, ContentThatWouldBreakTheDatabaseIsRefused) {
          "Limit to State Code cannot hold the entry \"$END$\": it ends the list; nothing was stored."},
         {[](EngineEditor& e) { e.rows[1].programValue = "$CATF1$", e.categoryValues = {"$END$"}; },
          "Category Values cannot hold the entry \"$END$\": it ends the list; nothing was stored."},
+        {[](EngineEditor& e) {
+             e.sessionLines = {"$PASSED$", "Thank\nyou", "$END$"};
+         },
+         "A line of the engine's session cannot hold a line break; nothing was stored."},
     };
     for (const auto& c : cases) {
         EngineEditor e = exampleEngine();
@@ -365,6 +433,8 @@ TEST(BuilderDatabase, LoadSaysWhyABlockCannotBeRead) {
         {{"$X$", "h", "s", "$X$END$"}, "The block of X is cut short."},
         {{"$X$", "h", "s", "q", "d", "$CATF1$", "a", "$X$END$"}, "The block of X is cut short."},
         {{"$X$", "h", "s", "q", "d", "$DAY$", "$X$END$"}, "The block of X is cut short."},
+        {{"$X$", "h", "s", "q", "d", "$PASSED$", "Thanks", "$POST$", "$X$END$"}, "The block of X is cut short."},
+        {{"$X$", "h", "s", "q", "d", "$POST$", "$CHARSET$", "$X$END$"}, "The block of X is cut short."},
     };
     for (const auto& c : cases) {
         Lines lines{"X"};

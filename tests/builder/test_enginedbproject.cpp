@@ -81,3 +81,21 @@ TEST(EngineDbProject, ListsFilesOnlyAndDeletesThem) {
     EXPECT_EQ(engineDbProjects(home.path()), std::vector<std::string>{"Zeta.ini"});
     EXPECT_FALSE(deleteEngineDbProject(home.path(), "../Zeta.ini"));
 }
+
+TEST(EngineDbProject, AnEngineWithSessionLinesIsSavedAsItWasOpened) {
+    // The file holds whole blocks, so the session lines need no format of their own: opening, loading
+    // the engine into the editor, storing it and saving gives the file back byte for byte.
+    TempDir home("enginedb");
+    const std::string text =
+        "Shop\r\n$END$\r\n$MANUAL$\r\n$END$\r\n$CAT SITES$\r\n$END$\r\n$VERSION$\r\n3\r\n1.1\r\n"
+        "$Shop$\r\nh\r\ns\r\nq\r\nu=$URL$&t=1\r\n$DAY$\r\n7\r\n$PASSED$\r\nThank you\r\n$END$\r\n"
+        "$FAILED$\r\nalready listed\r\n$END$\r\n$FRESH$\r\n$LOGIN$\r\nhttps://e.example/in\r\n"
+        "u=$USER$&p=$PASS$\r\n$END$\r\n$CHARSET$\r\nShift_JIS\r\n$POST$\r\n$Shop$END$\r\n";
+    const auto path = engineDbFolder(home.path()) / "Shop.ini";
+    writeEngineDbProject(path, splitLines(text));
+    BuilderDatabase db;
+    db.replace(readEngineDbProject(path));
+    db.store(db.load("Shop"));
+    writeEngineDbProject(path, db.lines());
+    EXPECT_EQ(readFile(path), text);
+}

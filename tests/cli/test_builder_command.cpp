@@ -58,6 +58,28 @@ TEST(CliBuilder, ShowPrintsTheEditorsContent) {
         EXPECT_NE(zeta.out.find(line), std::string::npos) << line;
 }
 
+TEST(CliBuilder, ShowPrintsTheSessionLinesAfterTheOthers) {
+    // Alpha above has none and prints none of these lines.
+    test::TempDir dir("cli-builder");
+    writeFileAtomic(dir / "shop.ini", "Shop\n$END$\n$MANUAL$\n$END$\n$CAT SITES$\n$END$\n$VERSION$\n\n\n"
+                                      "$Shop$\nh\ns\nq\nu=$URL$\n$DAY$\n\n$PASSED$\nThank you\nadded\n$END$\n"
+                                      "$FAILED$\nalready listed\n$END$\n$FRESH$\n$LOGIN$\n"
+                                      "https://shop.example/login\nuser=$USER$&pw=$PASS$\n$END$\n"
+                                      "$CHARSET$\nwindows-1252\n$POST$\n$Shop$END$\n");
+    const auto r = test::runCli({"builder", "show", "shop.ini", "Shop"}, dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string tail = "IndexNow endpoint: No\n"
+                             "Passed when: Thank you\n"
+                             "Passed when: added\n"
+                             "Failed when: already listed\n"
+                             "Fresh form: Yes\n"
+                             "Login page: https://shop.example/login\n"
+                             "Login data: user=$USER$&pw=$PASS$\n"
+                             "Charset: windows-1252\n";
+    ASSERT_GE(r.out.size(), tail.size()) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+}
+
 TEST(CliBuilder, FailuresAndBadUsage) {
     test::TempDir dir("cli-builder");
     writeFileAtomic(dir / "open.ini", "Alpha\r\n");
