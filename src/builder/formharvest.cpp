@@ -2,7 +2,7 @@
 
 #include "core/error.h"
 #include "core/text.h"
-#include "tagscanner.h"
+#include "html/tagscanner.h"
 
 #include <algorithm>
 

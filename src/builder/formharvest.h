@@ -1,15 +1,13 @@
 #pragma once
 #include "core/lines.h"
 #include "engineeditor.h"
+#include "html/pageforms.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace lodestar {
-
-// The most of a submit page the harvest reads, and of one the Engine Builder downloads.
-inline constexpr size_t kPageLimit = size_t{5} << 20;
 
 // Which section the harvested categories are for: one line per category ("$CATF1$"), value and text
 // pairs ("$CATF2$"), or none, when nothing is copied.

@@ -13,17 +13,18 @@ inline constexpr size_t kPageLimit = size_t{5} << 20;
 
 // One control of a form, as the page holds it now.
 struct FormField {
-    std::string name;  // as the page writes it, character references decoded
-    std::string type;  // lower case: "text" (also for an input without a type), "hidden", "password",
-                       // "checkbox", "radio", "submit", "image", "button", "file", "select", "textarea", …
-    std::string value; // the value a browser would send: an input's value attribute, a textarea's text,
-                       // a select's selected (else first) option's value (else its text)
+    std::string name;     // as the page writes it, character references decoded
+    std::string type;     // lower case: "text" (also for an input without a type), "hidden", "password",
+                          // "checkbox", "radio", "submit", "image", "button", "file", "select", "textarea", …
+    std::string value;    // the value a browser would send: an input's value attribute ("on" for a check
+                          // box or radio button without one), a textarea's text, a select's selected
+                          // (else first) option's value (else its text); texts with white space collapsed
     bool checked = false; // a check box or radio button that is ticked
 };
 
 struct PageForm {
-    std::string action; // as the page writes it, character references decoded; empty when it has none
-    std::string method; // lower case, "get" when the page names none
+    std::string action;            // as the page writes it, character references decoded; empty when it has none
+    std::string method;            // lower case, "get" when the page names none
     std::vector<FormField> fields; // in page order
     bool hasPassword() const;
     // The first field of that name (exact), or null.
@@ -39,7 +40,8 @@ struct PageForms {
 
 // Values come back in the page's own bytes; a character reference becomes that character in the
 // page's character set (UTF-8 when the page is UTF-8 or names none, else Latin-1 for code points below
-// 256). Throws Error for a page larger than kPageLimit.
+// 256). A page whose bytes are not UTF-8 is taken for a Latin-1 one, whatever it names. Throws Error for
+// a page larger than kPageLimit.
 PageForms readForms(std::string_view page);
 
 // Whether the page shows a password field (an input of type password, in a form or not): the mark

@@ -22,19 +22,19 @@ ReportRecords collectRecords(const ReportTable& table, const EngineDatabase& eng
 
 std::string fillRow(std::string block, const ReportRecord& r, const ReportSettings& settings) {
     replaceFirst(block, "$PASSED$", r.passed ? "Yes" : "No");
-    replaceFirst(block, "$ENGINE$", pageText(r.engine));
-    replaceFirst(block, "$DATE$", pageText(r.date));
-    if (!settings.noEngineURL) replaceFirst(block, "$HOMEURL$", pageText(r.homeURL));
-    if (!settings.noSubmitURL) replaceFirst(block, "$SUBMISSION$", pageText(r.submitURL));
-    replaceFirst(block, "$XPASSED$", pageText(r.submitted));
-    replaceFirst(block, "$XFAILED$", pageText(r.failed));
-    if (!r.passed && !settings.noReason) replaceFirst(block, "$REASON$", pageText(r.reason));
+    replaceFirst(block, "$ENGINE$", escapedForPage(r.engine));
+    replaceFirst(block, "$DATE$", escapedForPage(r.date));
+    if (!settings.noEngineURL) replaceFirst(block, "$HOMEURL$", escapedForPage(r.homeURL));
+    if (!settings.noSubmitURL) replaceFirst(block, "$SUBMISSION$", escapedForPage(r.submitURL));
+    replaceFirst(block, "$XPASSED$", escapedForPage(r.submitted));
+    replaceFirst(block, "$XFAILED$", escapedForPage(r.failed));
+    if (!r.passed && !settings.noReason) replaceFirst(block, "$REASON$", escapedForPage(r.reason));
     for (const char* left : {"$REASON$", "$HOMEURL$", "$SUBMISSION$"})
         replaceAll(block, left, "");
     return block;
 }
 
-std::string pageText(std::string_view text) {
+std::string escapedForPage(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {

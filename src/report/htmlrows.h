@@ -29,6 +29,6 @@ std::string fillRow(std::string block, const ReportRecord& record, const ReportS
 
 // Text that comes from engines and servers, made safe to put into a page: HTML-escaped, and "$"
 // written as "&#36;" so that a reason such as "$PASS$" is never filled in by the page.
-std::string pageText(std::string_view text);
+std::string escapedForPage(std::string_view text);
 
 } // namespace lodestar

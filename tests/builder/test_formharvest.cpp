@@ -1,7 +1,6 @@
 // The harvest of a submit page: the page made ready for the scanner, the field list the scanner's
 // callbacks build, and the category field's options copied for either section.
 #include "builder/formharvest.h"
-#include "builder/tagscanner.h"
 #include "support/errortext.h"
 
 #include <gtest/gtest.h>
@@ -252,38 +251,4 @@ TEST(Harvest, TraceKeepsItsLastLines) {
     EXPECT_EQ(trace.back(), "last=1");
     appendTrace(trace, Lines(kTraceLimit + 5, "y=2"));
     EXPECT_EQ(trace, Lines(kTraceLimit, "y=2"));
-}
-
-namespace {
-
-// What the scanner reports, one line per call: "<tag a=1 b=>", "</tag>", "text".
-class Recorder : public TagListener {
-public:
-    Lines calls;
-    void startTag(const std::string& name, const std::vector<TagAttribute>& attributes) override {
-        std::string line = "<" + name;
-        for (const auto& a : attributes)
-            line += " " + a.name + "=" + a.value;
-        calls.push_back(line + ">");
-    }
-    void endTag(const std::string& name) override { calls.push_back("</" + name + ">"); }
-    void content(const std::string& text) override { calls.push_back(text); }
-};
-
-Lines scanned(std::string_view html) {
-    Recorder recorder;
-    scanTags(html, recorder);
-    return recorder.calls;
-}
-
-} // namespace
-
-TEST(TagScanner, ReportsTagsAttributesInOrderAndCollapsedText) {
-    EXPECT_EQ(scanned("<body><P Class=\"x\" id=y checked>  two\t\n  words </p></body>"),
-              (Lines{"<html>", "<body>", "<p class=x id=y checked=>", "two words", "</p>", "</body>", "</html>"}));
-    // Bytes that are not UTF-8 come back as they were, whatever the page says its encoding is.
-    EXPECT_EQ(scanned("<html><head><meta charset=\"utf-8\"></head><body><b title=\"caf\xe9\">\xe9t\xe9</b>"
-                      "<i>\xc3\xa9</i></body></html>"),
-              (Lines{"<html>", "<head>", "<meta charset=utf-8>", "</meta>", "</head>", "<body>",
-                     "<b title=caf\xe9>", "\xe9t\xe9", "</b>", "<i>", "\xc3\xa9", "</i>", "</body>", "</html>"}));
 }

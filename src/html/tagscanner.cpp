@@ -17,9 +17,10 @@ namespace lodestar {
 
 namespace {
 
-// The parser reads the page as Latin-1 and hands out UTF-8; code points below 256 go back to the byte
-// they came from, others (from character references) stay UTF-8.
-std::string pageBytes(const xmlChar* utf8, size_t length) {
+// The parser hands out UTF-8. Read as Latin-1, code points below 256 go back to the byte they came
+// from, others (from character references) stay UTF-8; read as UTF-8, the page's bytes are already its own.
+std::string pageBytes(const xmlChar* utf8, size_t length, bool latin1) {
+    if (!latin1) return std::string(reinterpret_cast<const char*>(utf8), length);
     std::string out;
     out.reserve(length);
     for (size_t i = 0; i < length; ++i) {
@@ -33,32 +34,67 @@ std::string pageBytes(const xmlChar* utf8, size_t length) {
     return out;
 }
 
-std::string pageBytes(const xmlChar* utf8) {
-    return utf8 ? pageBytes(utf8, static_cast<size_t>(xmlStrlen(utf8))) : std::string();
+std::string pageBytes(const xmlChar* utf8, bool latin1) {
+    return utf8 ? pageBytes(utf8, static_cast<size_t>(xmlStrlen(utf8)), latin1) : std::string();
+}
+
+// Well-formed UTF-8: no stray or missing continuation bytes, no overlong forms, no surrogates, nothing
+// beyond U+10FFFF.
+bool isUtf8(std::string_view text) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = byte(i);
+        size_t length = 1;
+        unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + length > text.size() || byte(i + 1) < low || byte(i + 1) > high) return false;
+        for (size_t k = 2; k < length; ++k)
+            if ((byte(i + k) & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
 }
 
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
-std::string collapsedSpace(std::string_view text) {
+std::string collapsedSpace(std::string_view text, bool spaceAtEdges) {
     std::string out;
     bool gap = false;
     for (char c : text) {
         if (isSpace(c)) {
-            gap = !out.empty();
+            gap = spaceAtEdges || !out.empty();
             continue;
         }
         if (gap) out += ' ';
         gap = false;
         out += c;
     }
+    if (gap && spaceAtEdges) out += ' ';
     return out;
 }
 
 struct Scan {
     TagListener& listener;
     htmlParserCtxtPtr context = nullptr;
+    bool latin1 = true;
+    bool spaceAtEdges = false;
     std::string text; // the run of text since the last tag, as the parser hands it out in pieces
     std::exception_ptr failure;
 
@@ -73,7 +109,7 @@ struct Scan {
         }
     }
     void flushText() {
-        const std::string run = collapsedSpace(text);
+        const std::string run = collapsedSpace(text, spaceAtEdges);
         text.clear();
         if (!run.empty()) listener.content(run);
     }
@@ -89,8 +125,8 @@ void onStartTag(void* context, const xmlChar* name, const xmlChar** attributes) 
         scan.flushText();
         std::vector<TagAttribute> list;
         for (const xmlChar** a = attributes; a && a[0]; a += 2)
-            list.push_back({pageBytes(a[0]), pageBytes(a[1])});
-        scan.listener.startTag(pageBytes(name), list);
+            list.push_back({pageBytes(a[0], scan.latin1), pageBytes(a[1], scan.latin1)});
+        scan.listener.startTag(pageBytes(name, scan.latin1), list);
     });
 }
 
@@ -98,13 +134,13 @@ void onEndTag(void* context, const xmlChar* name) {
     Scan& scan = scanOf(context);
     scan.guarded([&] {
         scan.flushText();
-        scan.listener.endTag(pageBytes(name));
+        scan.listener.endTag(pageBytes(name, scan.latin1));
     });
 }
 
 void onText(void* context, const xmlChar* text, int length) {
     Scan& scan = scanOf(context);
-    scan.guarded([&] { scan.text += pageBytes(text, static_cast<size_t>(length)); });
+    scan.guarded([&] { scan.text += pageBytes(text, static_cast<size_t>(length), scan.latin1); });
 }
 
 // What the parser finds wrong with a page is no concern of the scan.
@@ -116,10 +152,12 @@ struct ContextFree {
 
 } // namespace
 
-void scanTags(std::string_view html, TagListener& listener) {
+ScanBytes scanTags(std::string_view html, TagListener& listener, ScanOptions options) {
     static std::once_flag once;
     std::call_once(once, [] { xmlInitParser(); });
-    if (html.empty()) return;
+    ScanBytes bytes = options.bytes;
+    if (bytes == ScanBytes::Utf8 && !isUtf8(html)) bytes = ScanBytes::Latin1;
+    if (html.empty()) return bytes;
     if (html.size() > static_cast<size_t>(INT_MAX)) throw Error("The page is too large to be read.");
     std::unique_ptr<htmlParserCtxt, ContextFree> context(
         htmlCreateMemoryParserCtxt(html.data(), static_cast<int>(html.size())));
@@ -127,9 +165,10 @@ void scanTags(std::string_view html, TagListener& listener) {
     htmlCtxtUseOptions(context.get(), HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
                                           HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC);
     // Latin-1 maps every byte to a character; a meta tag naming another encoding is ignored.
-    xmlSwitchEncoding(context.get(), XML_CHAR_ENCODING_8859_1);
+    const bool latin1 = bytes == ScanBytes::Latin1;
+    xmlSwitchEncoding(context.get(), latin1 ? XML_CHAR_ENCODING_8859_1 : XML_CHAR_ENCODING_UTF8);
 
-    Scan scan{listener, context.get(), {}, nullptr};
+    Scan scan{listener, context.get(), latin1, options.spaceAtEdges, {}, nullptr};
     htmlSAXHandler* sax = context->sax;
     std::memset(sax, 0, sizeof(*sax));
     sax->startElement = onStartTag;
@@ -146,6 +185,7 @@ void scanTags(std::string_view html, TagListener& listener) {
     if (scan.failure) std::rethrow_exception(scan.failure);
     scan.guarded([&] { scan.flushText(); });
     if (scan.failure) std::rethrow_exception(scan.failure);
+    return bytes;
 }
 
 } // namespace lodestar

@@ -1,0 +1,79 @@
+#include "pagescan.h"
+
+#include "core/error.h"
+#include "core/text.h"
+#include "pageforms.h"
+
+#include <algorithm>
+
+namespace lodestar {
+
+namespace {
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+const std::string* attributeValue(const std::vector<TagAttribute>& attributes, std::string_view name) {
+    for (const auto& attribute : attributes)
+        if (attribute.name == name) return &attribute.value;
+    return nullptr;
+}
+
+// The charset= of a Content-Type ("text/html; charset=ISO-8859-1"), its value quoted or not.
+std::string_view contentCharset(std::string_view content) {
+    for (size_t at = findIgnoringCase(content, "charset"); at != std::string_view::npos;
+         at = findIgnoringCase(content, "charset", at + 1)) {
+        std::string_view rest = trimmed(content.substr(at + 7));
+        if (rest.empty() || rest.front() != '=') continue;
+        rest = trimmed(rest.substr(1));
+        if (!rest.empty() && (rest.front() == '"' || rest.front() == '\'')) {
+            const char quote = rest.front();
+            rest.remove_prefix(1);
+            return rest.substr(0, rest.find(quote));
+        }
+        return rest.substr(0, std::min(rest.find(';'), rest.find_first_of(" \t\n\r\f")));
+    }
+    return {};
+}
+
+} // namespace
+
+void checkPageSize(std::string_view page) {
+    if (page.size() > kPageLimit)
+        throw Error("The page is " + std::to_string(page.size()) + " bytes long, more than the " +
+                    std::to_string(kPageLimit) + " bytes a page may have.");
+}
+
+size_t findIgnoringCase(std::string_view text, std::string_view word, size_t from) {
+    if (from > text.size()) return std::string_view::npos;
+    const auto found = std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), word.begin(),
+                                   word.end(), [](char a, char b) { return toLowerAscii(a) == b; });
+    return found == text.end() ? std::string_view::npos : static_cast<size_t>(found - text.begin());
+}
+
+void noteCharset(std::string& charset, const std::string& tag, const std::vector<TagAttribute>& attributes) {
+    if (!charset.empty() || tag != "meta") return;
+    if (const std::string* named = attributeValue(attributes, "charset")) {
+        charset = toLowerAscii(trimmed(*named));
+        return;
+    }
+    const std::string* equiv = attributeValue(attributes, "http-equiv");
+    const std::string* content = attributeValue(attributes, "content");
+    if (equiv && content && equalsIgnoreCase(trimmed(*equiv), "content-type"))
+        charset = toLowerAscii(trimmed(contentCharset(*content)));
+}
+
+bool referencesAsUtf8(std::string_view charset) {
+    return charset.empty() || charset == "utf-8" || charset == "utf8";
+}
+
+} // namespace lodestar
