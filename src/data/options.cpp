@@ -60,7 +60,11 @@ std::string defaultTemplatePath(const std::filesystem::path& home) {
 
 Options readOptionsLines(const Lines* lines, const std::filesystem::path& home, const Date& today) {
     Options options;
-    if (lines) readGuarded(*lines, options, today);
+    if (lines) {
+        readGuarded(*lines, options, today);
+        // Read on its own: a number that does not parse ends the reading above, and should not cost it.
+        if (std::string agent = keyValue(*lines, "Agent"); !agent.empty()) options.connection.userAgent = agent;
+    }
     if (options.report.templatePath.empty()) options.report.templatePath = defaultTemplatePath(home);
     return options;
 }
@@ -87,9 +91,9 @@ Lines writeOptionsLines(const Options& o) {
               "Failed=" + flag(r.noFailed),
               "PerPage=" + std::to_string(r.perPage)};
     if (r.onlyThisDate) out.insert(out.end(), {"RDateCheck=1", "RDate=" + formatDate(r.date)});
-    out.insert(out.end(),
-               {"RTemplate=" + r.templatePath, "Proxy=" + flag(c.useProxy), "Server=" + c.server, "Port=" + c.port,
-                "Time=" + std::to_string(c.timeout), "Conn=" + std::to_string(c.connections), "DBList"});
+    out.insert(out.end(), {"RTemplate=" + r.templatePath, "Proxy=" + flag(c.useProxy), "Server=" + c.server,
+                           "Port=" + c.port, "Time=" + std::to_string(c.timeout),
+                           "Conn=" + std::to_string(c.connections), "Agent=" + c.userAgent, "DBList"});
     out.insert(out.end(), o.installedDatabases.begin(), o.installedDatabases.end());
     out.emplace_back();
     out.emplace_back("END");

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/datetext.h"
+#include "core/programversion.h"
 
 #include <string>
 
@@ -21,13 +22,14 @@ struct ReportSettings {
     std::string templatePath;
 };
 
-// Proxy, time-out and parallel connections for all HTTP work.
+// Proxy, time-out, parallel connections and the User-Agent for all HTTP work.
 struct ConnectionSettings {
     bool useProxy = false;
     std::string server;
     std::string port;
-    int timeout = 40;     // seconds, 0 = never abort for time
-    int connections = 20; // worker threads of a run
+    int timeout = 40;                           // seconds, 0 = never abort for time
+    int connections = 20;                       // worker threads of a run
+    std::string userAgent = defaultUserAgent(); // program-wide: kept in Options.ini, never in a project
 };
 
 // Limits of the number boxes; values set by the program are clamped to them.

@@ -1,4 +1,5 @@
 #include "core/files.h"
+#include "core/programversion.h"
 #include "data/options.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +17,29 @@ Options read(const Lines& lines) {
     return readOptionsLines(&lines, kHome, kToday);
 }
 
-const Lines kFull{"RName=Me",    "RPTitle=Page", "RHTitle=Head",   "RSTitle=Sub",
-                  "EngineURL=1", "SubmitURL=0",  "Reason=1",       "Failed=1",
-                  "PerPage=30",  "RDateCheck=1", "RDate=2/3/2026", "RTemplate=/t/Mine.html",
-                  "Proxy=1",     "Server=proxy", "Port=8080",      "Time=45",
-                  "Conn=7",      "DBList",       "Main",           "",
-                  "Extra",       "END"};
+const Lines kFull{"RName=Me",
+                  "RPTitle=Page",
+                  "RHTitle=Head",
+                  "RSTitle=Sub",
+                  "EngineURL=1",
+                  "SubmitURL=0",
+                  "Reason=1",
+                  "Failed=1",
+                  "PerPage=30",
+                  "RDateCheck=1",
+                  "RDate=2/3/2026",
+                  "RTemplate=/t/Mine.html",
+                  "Proxy=1",
+                  "Server=proxy",
+                  "Port=8080",
+                  "Time=45",
+                  "Conn=7",
+                  "Agent=Mine/2.0 (X; y=z)",
+                  "DBList",
+                  "Main",
+                  "",
+                  "Extra",
+                  "END"};
 
 } // namespace
 
@@ -36,9 +54,10 @@ TEST(Options, FullFileRoundTripsByteForByte) {
     EXPECT_EQ(o.connection.server, "proxy");
     EXPECT_EQ(o.connection.timeout, 45);
     EXPECT_EQ(o.connection.connections, 7);
+    EXPECT_EQ(o.connection.userAgent, "Mine/2.0 (X; y=z)");
     EXPECT_EQ(o.installedDatabases, (Lines{"Main", "Extra"}));
     Lines expected = kFull;
-    expected.erase(expected.begin() + 19); // the empty line inside the list is not kept
+    expected.erase(expected.begin() + 20); // the empty line inside the list is not kept
     expected.insert(expected.end() - 1, "");
     EXPECT_EQ(writeOptionsLines(o), expected);
 }
@@ -51,6 +70,7 @@ TEST(Options, ReadingStopsSilentlyAtTheFirstValueThatDoesNotParse) {
     EXPECT_EQ(defaults.report.perPage, 50);
     EXPECT_EQ(defaults.connection.timeout, 40);
     EXPECT_EQ(defaults.connection.connections, 20);
+    EXPECT_EQ(defaults.connection.userAgent, defaultUserAgent());
 
     for (const char* perPage : {"PerPage=abc", "NoPerPage=1"}) {
         Lines lines = kFull;
@@ -66,11 +86,28 @@ TEST(Options, ReadingStopsSilentlyAtTheFirstValueThatDoesNotParse) {
         EXPECT_FALSE(o.connection.useProxy);
         EXPECT_EQ(o.connection.timeout, 40);
         EXPECT_TRUE(o.installedDatabases.empty());
+        EXPECT_EQ(o.connection.userAgent, "Mine/2.0 (X; y=z)") << perPage; // read on its own
     }
     Lines badDate = kFull;
     badDate[10] = "RDate=tomorrow";
     EXPECT_EQ(read(badDate).report.templatePath, defaults.report.templatePath);
     EXPECT_EQ(read(badDate).report.perPage, 30);
+}
+
+TEST(Options, AMissingOrEmptyUserAgentIsTheProgramsOwn) {
+    ::setenv("LC_ALL", "C", 1);
+    const std::string agent = defaultUserAgent();
+    EXPECT_EQ(agent.rfind("Mozilla/5.0 (", 0), 0u);
+    const std::string ours = " Lodestar/" + std::string(kProgramVersion);
+    ASSERT_GT(agent.size(), ours.size());
+    EXPECT_EQ(agent.substr(agent.size() - ours.size()), ours);
+    for (const char* line : {"Agent=", "NoAgent=1"}) {
+        Lines lines = kFull;
+        lines[17] = line;
+        const Options o = read(lines);
+        EXPECT_EQ(o.connection.userAgent, agent) << line;
+        EXPECT_EQ(writeOptionsLines(o)[17], "Agent=" + agent) << line;
+    }
 }
 
 TEST(Options, ValuesAreClampedAndKeysFoundInAnyCase) {

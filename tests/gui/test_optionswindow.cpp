@@ -1,6 +1,7 @@
 // The Options window: its controls, what it shows of Options.ini, its number boxes, the template
 // chooser, and the file it writes when the program ends.
 #include "core/datetext.h"
+#include "core/programversion.h"
 #include "mainwin/mainwindow.h"
 #include "programfixture.h"
 #include "tools/ui/optionswindow.h"
@@ -12,12 +13,15 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace lodestar;
 using test::RunningProgram;
@@ -30,7 +34,7 @@ std::string fullFile() {
            "Reason=1\r\nFailed=0\r\nPerPage=25\r\nRDateCheck=1\r\nRDate=" +
            formatDate(Date{2026, 2, 3}) +
            "\r\nRTemplate=/t/Blue.html\r\nProxy=1\r\nServer=proxy.local\r\nPort=3128\r\nTime=60\r\nConn=5\r\n"
-           "DBList\r\nOne\r\n\r\nTwo\r\nEND\r\n";
+           "Agent=Mine/2.0 (test)\r\nDBList\r\nOne\r\n\r\nTwo\r\nEND\r\n";
 }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -53,6 +57,7 @@ private slots:
     void numberBoxesSettleTypedText_data();
     void numberBoxesSettleTypedText();
     void valuesSetByTheProgramAreClamped();
+    void userAgentDefaultButton();
     void templateOpenUsesTheChooser();
     void optionsCommandShowsItAndOkOnlyCloses();
     void writtenAtExit();
@@ -70,6 +75,7 @@ void TestOptionsWindow::defaultsWithoutAnOptionsFile() {
     QCOMPARE(w.TimeEdit->value(), 40);
     QCOMPARE(w.TimeEdit->singleStep(), 5);
     QCOMPARE(w.ConnEdit->value(), 20);
+    QCOMPARE(w.userAgentEdit->text(), toQ(defaultUserAgent()));
     QCOMPARE(w.PerPageEdit->value(), 50);
     QCOMPARE(w.DTP->date(), QDate(2002, 9, 1)); // the built-in date: no file to read today from
     QVERIFY(!w.RDateCheck->isChecked());
@@ -108,6 +114,14 @@ void TestOptionsWindow::showsWhatOptionsIniHolds_data() {
     QTest::newRow("an empty template gives the default")
         << toQ(replaced(fullFile(), "RTemplate=/t/Blue.html", "RTemplate=")) << "ServerEdit"
         << "proxy.local";
+    QTest::newRow("the user agent") << toQ(fullFile()) << "userAgentEdit"
+                                    << "Mine/2.0 (test)";
+    QTest::newRow("PerPage=abc keeps the user agent")
+        << toQ(replaced(fullFile(), "PerPage=25", "PerPage=abc")) << "userAgentEdit"
+        << "Mine/2.0 (test)";
+    QTest::newRow("an empty user agent gives the default")
+        << toQ(replaced(fullFile(), "Agent=Mine/2.0 (test)", "Agent=")) << "userAgentEdit"
+        << toQ(defaultUserAgent());
     QTest::newRow("date option off: today") << toQ(replaced(fullFile(), "RDateCheck=1", "RDateCheck=0")) << "DTP"
                                             << toQ(formatDate(Date{2026, 3, 12}));
 }
@@ -180,6 +194,31 @@ void TestOptionsWindow::valuesSetByTheProgramAreClamped() {
     QCOMPARE(w.PerPageEdit->value(), 10000);
 }
 
+void TestOptionsWindow::userAgentDefaultButton() {
+    RunningProgram program(test::sampleDatabase(), {{"Options.ini", fullFile()}});
+    OptionsWindow& w = program.windows->options();
+    // Labelled, and in the Internet group with the proxy and the time-out, its button beside it.
+    const auto labels = w.findChildren<QLabel*>();
+    QVERIFY(std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) {
+        return label->buddy() == w.userAgentEdit && label->text() == QStringLiteral("User Agent:");
+    }));
+    QCOMPARE(w.userAgentEdit->parentWidget(), w.TimeEdit->parentWidget());
+    QCOMPARE(w.userAgentDefault->parentWidget(), w.TimeEdit->parentWidget());
+    QCOMPARE(w.userAgentDefault->text(), QStringLiteral("Default"));
+
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.userAgentDefault->click();
+    QCOMPARE(w.userAgentEdit->text(), toQ(defaultUserAgent()));
+    QVERIFY(w.userAgentEdit->width() >
+            w.userAgentEdit->fontMetrics().horizontalAdvance(w.userAgentEdit->text())); // all of it in view
+    QVERIFY(w.userAgentDefault->geometry().left() >= w.userAgentEdit->geometry().right());
+    QCOMPARE(w.connectionSettings().userAgent, defaultUserAgent());
+    w.userAgentEdit->clear(); // nothing typed is the program's own agent, as an empty line in Options.ini is
+    QCOMPARE(w.connectionSettings().userAgent, defaultUserAgent());
+    w.close();
+}
+
 void TestOptionsWindow::templateOpenUsesTheChooser() {
     RunningProgram program;
     OptionsWindow& w = program.windows->options();
@@ -218,12 +257,13 @@ void TestOptionsWindow::writtenAtExit() {
     w.RNameEdit->setText(QStringLiteral("Other"));
     w.RDateCheck->setChecked(false);
     w.TimeEdit->setValue(0);
+    w.userAgentEdit->setText(QStringLiteral("Other/1.0"));
     QCOMPARE(program->fileText("Options.ini"), fullFile()); // nothing is written before the end
     program->windows.reset();
     QCOMPARE(program->fileText("Options.ini"),
              "RName=Other\r\nRPTitle=Page\r\nRHTitle=Head\r\nRSTitle=Sub\r\nEngineURL=1\r\nSubmitURL=0\r\n"
              "Reason=1\r\nFailed=0\r\nPerPage=25\r\nRTemplate=/t/Blue.html\r\nProxy=1\r\nServer=proxy.local\r\n"
-             "Port=3128\r\nTime=0\r\nConn=5\r\nDBList\r\nOne\r\nTwo\r\n\r\nEND\r\n");
+             "Port=3128\r\nTime=0\r\nConn=5\r\nAgent=Other/1.0\r\nDBList\r\nOne\r\nTwo\r\n\r\nEND\r\n");
 }
 
 QTEST_MAIN(TestOptionsWindow)

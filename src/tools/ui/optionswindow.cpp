@@ -1,6 +1,7 @@
 #include "optionswindow.h"
 
 #include "core/messages.h"
+#include "core/programversion.h"
 #include "core/text.h"
 #include "widgets/filechooser.h"
 #include "widgets/pagewidgets.h"
@@ -65,6 +66,8 @@ OptionsWindow::OptionsWindow(const std::filesystem::path& home, QWidget* parent)
     , PortEdit(named(new QLineEdit(this), "PortEdit"))
     , TimeEdit(named(new NumberBox(kTimeoutMin, kTimeoutMax, 5, this), "TimeEdit"))
     , ConnEdit(named(new NumberBox(kConnectionsMin, kConnectionsMax, 1, this), "ConnEdit"))
+    , userAgentEdit(named(new QLineEdit(this), "userAgentEdit"))
+    , userAgentDefault(named(new QPushButton(QStringLiteral("Default"), this), "userAgentDefault"))
     , DBList(named(new QListWidget(this), "DBList"))
     , AddButton(named(new QPushButton(QStringLiteral("Add"), this), "AddButton"))
     , RNameEdit(named(new QLineEdit(this), "RNameEdit"))
@@ -89,6 +92,8 @@ OptionsWindow::OptionsWindow(const std::filesystem::path& home, QWidget* parent)
     RTemplateCombo->setMinimumContentsLength(28);
     connect(OpenButton, &QPushButton::clicked, this, &OptionsWindow::OpenButtonClick);
     connect(OKButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(userAgentDefault, &QPushButton::clicked, this,
+            [this] { userAgentEdit->setText(toQ(defaultUserAgent())); });
 
     Pages->addTab(submittingPage(), QStringLiteral("Submitting"));
     Pages->addTab(reportPage(), QStringLiteral("Report"));
@@ -120,6 +125,16 @@ QWidget* OptionsWindow::submittingPage() {
     form->addRow(QStringLiteral("Port:"), PortEdit);
     form->addRow(QStringLiteral("Timeout:"), TimeEdit);
     form->addRow(QStringLiteral("Max Connections:"), ConnEdit);
+    // Wide enough for the default agent whole; a longer one scrolls.
+    const QString agent = toQ(defaultUserAgent());
+    userAgentEdit->setMinimumWidth(userAgentEdit->fontMetrics().horizontalAdvance(agent) + 12);
+    userAgentDefault->setToolTip(agent);
+    auto* userAgent = new QHBoxLayout;
+    userAgent->addWidget(userAgentEdit, 1);
+    userAgent->addWidget(userAgentDefault);
+    auto* userAgentLabel = new QLabel(QStringLiteral("User Agent:"), internet);
+    userAgentLabel->setBuddy(userAgentEdit);
+    form->addRow(userAgentLabel, userAgent);
 
     // The program keeps the list it was given but offers no way to change it.
     auto* databases = new QGroupBox(QStringLiteral("Installed Databases"), page);
@@ -184,6 +199,8 @@ void OptionsWindow::setOptions(const Options& options) {
     PortEdit->setText(toQ(c.port));
     TimeEdit->setValue(c.timeout);
     ConnEdit->setValue(c.connections);
+    userAgentEdit->setText(toQ(c.userAgent));
+    userAgentEdit->setCursorPosition(0);
     DBList->clear();
     DBList->addItems(toQ(options.installedDatabases));
 }
@@ -229,7 +246,9 @@ void OptionsWindow::showTemplatePath(const QString& path) {
 
 ConnectionSettings OptionsWindow::connectionSettings() const {
     return {ProxyCheck->isChecked(), fromQ(ServerEdit->text()), fromQ(PortEdit->text()), TimeEdit->value(),
-            ConnEdit->value()};
+            ConnEdit->value(),
+            // As in Options.ini, no agent is the program's own.
+            userAgentEdit->text().isEmpty() ? defaultUserAgent() : fromQ(userAgentEdit->text())};
 }
 
 void OptionsWindow::OpenButtonClick() {

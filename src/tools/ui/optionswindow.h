@@ -32,6 +32,8 @@ public:
     QLineEdit* PortEdit;
     QSpinBox* TimeEdit;
     QSpinBox* ConnEdit;
+    QLineEdit* userAgentEdit;
+    QPushButton* userAgentDefault; // puts the program's own User-Agent back
     // Submitting: Installed Databases, shown but not in use
     QListWidget* DBList;
     QPushButton* AddButton;
