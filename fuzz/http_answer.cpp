@@ -2,10 +2,12 @@
 // Builder's test submission (which keeps the head of a long body in a capture file): the input is sent
 // as the whole answer (status line, header lines, body) by a server on 127.0.0.1, which is also the
 // proxy of every request, so a redirect named in the input comes back to it and never leaves the machine.
+// It is also every answer of an engine's turn that logs in and fetches its form afresh.
 #include "builder/testsubmission.h"
 #include "fuzzsupport.h"
 #include "fuzztarget.h"
 #include "net/httpclient.h"
+#include "submit/engineturn.h"
 #include "tools/dbupdatecore.h"
 
 #include <arpa/inet.h>
@@ -112,5 +114,19 @@ LODESTAR_FUZZ_TARGET(http_answer) {
     }
     fuzz::require(client.reasonPhrase().size() <= kReasonPhraseLimit * 4, "a reason phrase is kept whole");
     fuzz::require(body.str().size() <= kMaxBody, "a body is kept beyond its limit");
+
+    // The same answer to every step of an engine's turn that logs in and fetches its form: each step
+    // reads it as a page (its forms, its password field, its texts) and the turn ends with a result.
+    const std::string proxy = std::to_string(server.port());
+    const Lines record{"E", "http://engine.test/", "http://engine.test/add", "http://engine.test/submit",
+                       "url=u&tok=1", "$LOGIN$", "http://engine.test/login", "u=me&p=pw&c=0", "$END$", "$FRESH$",
+                       "$PASSED$", "Thank you", "$END$", "$POST$", "$LITERAL$", "tok", "c", "$END$", "127.0.0.1",
+                       proxy};
+    EngineTurn turn(record, 10);
+    int requests = 0;
+    for (bool post = false; turn.next(post); ++requests)
+        turn.ended(post ? turn.client().tryPost() : turn.client().tryGet());
+    fuzz::require(requests <= kTurnRequestLimit, "a turn sends more requests than its limit");
+    fuzz::require(turn.result().kind != ExchangeResult::Kind::NotSent, "a turn ends without a result");
     return 0;
 }

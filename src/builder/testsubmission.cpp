@@ -6,6 +6,7 @@
 #include "core/pairs.h"
 #include "core/text.h"
 #include "net/httpclient.h"
+#include "submit/engineturn.h"
 
 #include <sstream>
 
@@ -116,6 +117,8 @@ Lines sendTestRecord(HttpClient& client, const Lines& record, int timeoutSeconds
     client.timeout = timeoutSeconds;
     client.maxBody = kCaptureBodyLimit;
     client.cutBody = true;
+    // Sent as the run sends it, so a server that checks these answers the test as it will answer the run.
+    useEngineHeaders(client, record, {});
     Lines capture;
     if (findMarker(record, "$POST$") >= 0 && !stopped) {
         client.url = record[3];

@@ -51,7 +51,8 @@ nlohmann::json notRunJson(const std::string& project, const std::string& error) 
     return {{"project", project}, {"error", error}};
 }
 
-nlohmann::json requestJson(const std::string& project, const std::string& engine, const RequestOutcome& outcome) {
+nlohmann::json requestJson(const std::string& project, const std::string& engine, const RequestOutcome& outcome,
+                           const Lines& steps) {
     const char* kind = outcome.kind == RequestOutcome::Kind::Built     ? "built"
                        : outcome.kind == RequestOutcome::Kind::Refused ? "refused"
                                                                        : "skipped";
@@ -59,7 +60,8 @@ nlohmann::json requestJson(const std::string& project, const std::string& engine
             {"engine", engine},
             {"outcome", kind},
             {"reason", outcome.reason},
-            {"record", outcome.record}};
+            {"record", outcome.record},
+            {"steps", steps}};
 }
 
 bool printJson(const nlohmann::json& document) {

@@ -18,7 +18,8 @@ nlohmann::json runJson(const std::string& project, const std::vector<EngineRepor
 nlohmann::json notRunJson(const std::string& project, const std::string& error);
 
 // {"project", "engine", "outcome": built|refused|skipped, "reason", "record": [lines]}.
-nlohmann::json requestJson(const std::string& project, const std::string& engine, const RequestOutcome& outcome);
+nlohmann::json requestJson(const std::string& project, const std::string& engine, const RequestOutcome& outcome,
+                           const Lines& steps);
 
 // The document and a line end on stdout. Bytes that are not UTF-8 become U+FFFD, as JSON must be UTF-8.
 bool printJson(const nlohmann::json& document);

@@ -11,6 +11,7 @@
 #include "data/projectstore.h"
 #include "report/htmlreport.h"
 #include "report/textreport.h"
+#include "submit/engineturn.h"
 #include "submit/exchange.h"
 #include "submit/projectrun.h"
 #include "submit/requestinputs.h"
@@ -60,11 +61,17 @@ int request() {
     const RequestOutcome outcome =
         buildRequest(requestInputs(db, project.state, categories, engine, options.connection, today()));
     const bool skipped = outcome.kind == RequestOutcome::Kind::Skipped;
-    if (args.json && !printJson(requestJson(args.project, engine, outcome))) return kFailed;
+    const bool built = outcome.kind == RequestOutcome::Kind::Built;
+    const Lines steps = built ? describeTurn(outcome.record) : Lines();
+    if (args.json && !printJson(requestJson(args.project, engine, outcome, steps))) return kFailed;
     if (skipped) throw Error("Cannot build a request for " + engine + ": " + outcome.reason + ".");
     if (args.json) return kOk;
     std::string out;
     for (const auto& line : outcome.record)
+        out.append(line).append("\n");
+    // The turn's steps after the record, a blank line between, so a script reading the record stops there.
+    if (!steps.empty()) out.append("\n");
+    for (const auto& line : steps)
         out.append(line).append("\n");
     std::fwrite(out.data(), 1, out.size(), stdout);
     return kOk;
@@ -125,7 +132,7 @@ void addJsonFlag(CLI::App& command, const char* what) {
 
 void addProjectCommands(CLI::App& app, Action& action) {
     auto* requestCommand =
-        app.add_subcommand("request", "Print the request ENGINE would be sent for PROJECT; nothing is sent");
+        app.add_subcommand("request", "Print the request ENGINE would be sent for PROJECT and the steps of its turn; nothing is sent");
     requestCommand->add_option("PROJECT", args.project, "A saved project's name")->required();
     requestCommand->add_option("ENGINE", args.engine, "An engine's name, in any letter case")->required();
     addJsonFlag(*requestCommand, "the outcome and the request's lines");

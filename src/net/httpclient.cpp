@@ -1,6 +1,8 @@
 #include "httpclient.h"
 
+#include "cookiesession.h"
 #include "core/text.h"
+#include "curlinit.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,11 +23,6 @@ constexpr const char* kFormContentType = "Content-Type: application/x-www-form-u
 constexpr const char* kNoExpect = "Expect:";
 constexpr long kMaxRedirects = 10;
 constexpr std::chrono::milliseconds kClockSlack{500};
-
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct EasyCleanup {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
@@ -101,6 +98,11 @@ ThreadTransport& threadTransport() {
 
 } // namespace
 
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
 std::optional<long> retryAfterSeconds(std::string_view value, std::time_t now) {
     if (value.empty()) return std::nullopt;
     if (value.find_first_not_of("0123456789") == std::string_view::npos) {
@@ -130,7 +132,13 @@ struct CurlBinding {
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, client.userAgent.empty() ? kUserAgent : client.userAgent.c_str());
+        if (!client.referer.empty()) curl_easy_setopt(easy, CURLOPT_REFERER, client.referer.c_str());
+        if (client.session) {
+            // An empty file name starts libcurl's cookie engine without reading a file.
+            curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+            if (client.session->handle()) curl_easy_setopt(easy, CURLOPT_SHARE, client.session->handle());
+        }
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
         // Set even when empty: an unset proxy would let http_proxy and no_proxy decide.
         curl_easy_setopt(easy, CURLOPT_PROXY, client.proxy.c_str());
@@ -267,6 +275,7 @@ struct HttpClient::Transfer {
     std::unique_ptr<CURL, EasyCleanup> easy;
     std::unique_ptr<curl_slist, SlistFree> headers;
     std::string typeHeader;
+    std::string acceptHeader;
     char errorText[CURL_ERROR_SIZE] = "";
     std::chrono::steady_clock::time_point started;
     std::string failure; // why it could not start; empty when it started
@@ -297,7 +306,8 @@ void* HttpClient::startTransfer(bool post, TransferAbort& abort) {
         transfer.failure = "Invalid proxy port \"" + proxyPort + "\"";
         return nullptr;
     }
-    curl_slist* list = curl_slist_append(nullptr, kAcceptHeader);
+    transfer.acceptHeader = accept.empty() ? std::string(kAcceptHeader) : "Accept: " + accept;
+    curl_slist* list = curl_slist_append(nullptr, transfer.acceptHeader.c_str());
     list = curl_slist_append(list, kNoExpect);
     transfer.typeHeader = "Content-Type: " + contentType;
     if (post) list = curl_slist_append(list, contentType.empty() ? kFormContentType : transfer.typeHeader.c_str());

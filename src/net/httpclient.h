@@ -62,6 +62,8 @@ inline constexpr std::size_t kReasonPhraseLimit = 1024;
 //
 // A client belongs to the thread that calls get and post; only abort may come from another thread,
 // and the client must outlive that call.
+class CookieSession;
+
 class HttpClient {
     friend class TransferLoop;
 
@@ -90,6 +92,13 @@ public:
     // With cutBody a longer body is not a failure: its first maxBody bytes are kept and the request
     // ends there as if the answer were whole; bodyCut() then says so.
     bool cutBody = false;
+    // Headers as an engine's requests send them; empty ones leave the client's own defaults, which
+    // the engine database update keeps.
+    std::string userAgent;
+    std::string accept; // the value of the Accept header
+    std::string referer;
+    // The cookies of an engine's turn, shared by its requests; none when null. Must outlive the request.
+    CookieSession* session = nullptr;
     // Seconds from the start of get or post after which the request is aborted; 0 means never.
     int timeout = 0;
 

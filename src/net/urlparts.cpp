@@ -33,6 +33,19 @@ std::optional<UrlParts> splitUrl(const std::string& url) {
     return parts;
 }
 
+std::optional<std::string> resolveUrl(const std::string& base, const std::string& reference) {
+    std::unique_ptr<CURLU, UrlFree> handle(curl_url());
+    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK) return std::nullopt;
+    // An empty action sends the form to the page itself.
+    if (!reference.empty() &&
+        curl_url_set(handle.get(), CURLUPART_URL, reference.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
+        return std::nullopt;
+    curl_url_set(handle.get(), CURLUPART_FRAGMENT, nullptr, 0);
+    const std::string url = part(handle.get(), CURLUPART_URL);
+    if (!splitUrl(url)) return std::nullopt;
+    return url;
+}
+
 std::string originOf(const UrlParts& parts) {
     return parts.scheme + "://" + parts.host + (parts.port.empty() ? "" : ":" + parts.port);
 }

@@ -16,6 +16,11 @@ struct UrlParts {
 // The parts of an http or https address; none for anything else or what cannot be read.
 std::optional<UrlParts> splitUrl(const std::string& url);
 
+// `reference` (a form's action, a link) read against the page at `base`, as a browser reads it: an
+// absolute address as it is, "/x" on base's server, "x" beside base's path, "" base itself (less its
+// fragment). None when the result is no http or https address.
+std::optional<std::string> resolveUrl(const std::string& base, const std::string& reference);
+
 // "https://host" or "https://host:8080": scheme, host and a port that was written.
 std::string originOf(const UrlParts& parts);
 

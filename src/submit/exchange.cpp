@@ -2,8 +2,7 @@
 
 #include "core/error.h"
 #include "core/markers.h"
-#include "engineblock.h"
-#include "indexnow.h"
+#include "engineturn.h"
 #include "net/httpclient.h"
 
 #include <chrono>
@@ -12,80 +11,12 @@
 
 namespace lodestar {
 
-namespace {
-
-ExchangeResult failed(const HttpClient& client) {
-    ExchangeResult result{ExchangeResult::Kind::Failed, client.statusCode(), client.reasonPhrase()};
-    if (client.statusCode() == 429 || client.statusCode() == 503) {
-        if (const auto wait = retryAfterSeconds(client.headerValue("Retry-After"), std::time(nullptr))) {
-            result.retryAfter = static_cast<int>(*wait);
-            result.reason += retryAfterText(*wait);
-        }
-    }
-    return result;
-}
-
-} // namespace
-
-RecordRequests::RecordRequests(const Lines& record, int timeoutSeconds)
-    : client_(std::make_unique<HttpClient>()) {
-    if (record.size() < 6) throw Error("a request record needs at least six lines");
-    HttpClient& client = *client_;
-    if (record.back() != "None") {
-        client.proxy = record[record.size() - 2];
-        client.proxyPort = record.back();
-    }
-    client.timeout = timeoutSeconds;
-    if (findMarker(record, kJsonBodiesMarker) >= 0) {
-        kind_ = Kind::JsonBodies;
-        client.url = record[3];
-        client.contentType = "application/json; charset=utf-8";
-        bodies_ = sectionLines(record, kJsonBodiesMarker);
-    } else if (findMarker(record, "$GET$") >= 0) {
-        kind_ = Kind::Get;
-        client.url = record[3] + "?" + record[4];
-    } else if (findMarker(record, "$POST$") >= 0) {
-        kind_ = Kind::Post;
-        client.url = record[3];
-        client.sendStream = record[4];
-    } else {
-        over_ = true;
-        result_ = {ExchangeResult::Kind::NotSent, 0, {}};
-    }
-    // A record of JSON bodies with none has nothing to send, and counts as passed.
-    if (kind_ == Kind::JsonBodies && bodies_.empty()) {
-        over_ = true;
-        result_ = {ExchangeResult::Kind::Passed, 0, {}};
-    }
-}
-
-RecordRequests::~RecordRequests() = default;
-
-bool RecordRequests::next(bool& post) {
-    if (over_) return false;
-    post = kind_ != Kind::Get;
-    // One post per body; the first that fails ends the engine's turn.
-    if (kind_ == Kind::JsonBodies) client_->sendStream = bodies_[sent_];
-    return true;
-}
-
-void RecordRequests::ended(bool done) {
-    if (!done) {
-        over_ = true;
-        result_ = failed(*client_);
-        return;
-    }
-    if (kind_ == Kind::JsonBodies && ++sent_ < bodies_.size()) return;
-    over_ = true;
-    result_ = {ExchangeResult::Kind::Passed, client_->statusCode(), client_->reasonPhrase()};
-}
-
 ExchangeResult httpExchange(const Lines& record, int timeoutSeconds) {
     // Failures come back as results, not exceptions: a run may meet thousands of refused connections.
-    RecordRequests requests(record, timeoutSeconds);
-    for (bool post = false; requests.next(post);)
-        requests.ended(post ? requests.client().tryPost() : requests.client().tryGet());
-    return requests.result();
+    EngineTurn turn(record, timeoutSeconds);
+    for (bool post = false; turn.next(post);)
+        turn.ended(post ? turn.client().tryPost() : turn.client().tryGet());
+    return turn.result();
 }
 
 void useConnection(HttpClient& client, const ConnectionSettings& connection) {

@@ -1,5 +1,6 @@
 // A run's network loop: the workers of SubmissionRun as slots of one thread, whose requests one
 // libcurl multi handle drives at once.
+#include "engineturn.h"
 #include "exchange.h"
 #include "net/httpclient.h"
 #include "net/transferloop.h"
@@ -21,7 +22,7 @@ struct Slot {
     int worker = 0;
     std::string engine;
     Lines record;
-    std::unique_ptr<RecordRequests> requests;
+    std::unique_ptr<EngineTurn> requests;
     int attempt = 0;
     Clock::time_point sent;
     std::optional<Clock::time_point> retryAt; // waiting to try again, as the server asked
@@ -71,7 +72,7 @@ void SubmissionRun::driveNetwork(std::vector<int> workers) {
     const auto begin = [&](Slot& slot) {
         slot.retryAt.reset();
         try {
-            slot.requests = std::make_unique<RecordRequests>(slot.record, timeout_);
+            slot.requests = std::make_unique<EngineTurn>(slot.record, timeout_, userAgent_);
         } catch (const std::exception& e) {
             results.push_back(
                 ended(slot.worker, slot.engine, {ExchangeResult::Kind::NotSent, 0, e.what()}, 0)); // dropped

@@ -59,6 +59,7 @@ template <typename Sending>
 ProjectRun::Summary ProjectRun::runWith(int connections, int timeoutSeconds, Sending sending) {
     TaskLoop loop(TaskLoop::Calls::InPlace);
     SubmissionRun run(*this, loop, std::move(sending), kBuildAhead);
+    run.setUserAgent(options_.connection.userAgent);
     done_ = false;
     reports_.clear();
     // The ticked list stays as it is until the run is done: only then are passed engines unticked.

@@ -110,6 +110,9 @@ public:
     // The same over the caller's list, which must stay as it is until runDone(): a run of many
     // engines then holds no second copy of their names.
     void startOver(const Lines& engines, int connections, int timeoutSeconds);
+    // The User-Agent of the requests of the runs started from now on (sent with HttpSending); the
+    // default one until set.
+    void setUserAgent(std::string userAgent);
     // Asks every worker to stop after the engine it holds; untaken engines stay in the queue.
     void cancel();
     bool running() const { return live_ > 0; }
@@ -148,6 +151,7 @@ private:
     MainThread& main_;
     Exchange exchange_;
     std::optional<HttpSending> sending_;
+    std::string userAgent_;
     const size_t buildAhead_;
     mutable std::mutex runLock_;
     Lines ownList_;                    // the engines, when the run keeps a copy

@@ -2,6 +2,7 @@
 #include "cli/clirunner.h"
 #include "core/datetext.h"
 #include "core/files.h"
+#include "core/programversion.h"
 #include "core/text.h"
 #include "data/catalogue.h"
 #include "data/enginedb.h"
@@ -68,9 +69,9 @@ TEST(CliSubmit, RecordsEveryKindOfOutcomeAndSavesTheProject) {
     EXPECT_EQ(post.method, "POST");
     EXPECT_EQ(post.body, "t=My+Site&c=A%26B+Co%2E");
     EXPECT_EQ(post.header("Content-Type"), "application/x-www-form-urlencoded");
-    EXPECT_EQ(post.header("User-Agent"), "Mozilla/3.0 (compatible)");
-    EXPECT_EQ(post.header("Accept"), "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*");
-    EXPECT_FALSE(post.header("Referer").has_value());
+    EXPECT_EQ(post.header("User-Agent"), defaultUserAgent());
+    EXPECT_EQ(post.header("Accept"), "text/html,application/xhtml+xml,*/*;q=0.8");
+    EXPECT_EQ(post.header("Referer"), "http://home/add"); // the submit page: the block names no other
 
     // PS.txt and FA.txt in home, in the order results arrived.
     Lines passed = readLinesFile(home / "PS.txt");
@@ -142,12 +143,14 @@ TEST(CliSubmit, MisbehavingServersEndAsFailuresAndTheRunGoesOn) {
 
     const auto r = runCli({"--home", home.path().string(), "submit", "Site"}, "/");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "1 passed, 6 failed, 0 refused\n"); // the 50 MB answer is a pass; its body is discarded
+    // A 50 MB answer cannot be read to tell whether the engine took the site.
+    EXPECT_EQ(r.out, "0 passed, 7 failed, 0 refused\n");
     const Lines failed = readLinesFile(home / "FA.txt");
     const auto failureOf = [&](const std::string& engine) {
         const auto it = std::find(failed.begin(), failed.end(), engine);
         return it == failed.end() || it + 1 == failed.end() ? std::string("(none)") : *(it + 1);
     };
+    EXPECT_EQ(failureOf("Big"), "0::The answer is larger than 5242880 bytes");
     EXPECT_EQ(failureOf("Bare"), "500::");
     EXPECT_EQ(failureOf("Error"), "500::Internal Server Error");
     for (const char* engine : {"Reset", "Loop", "Closed", "Garbage"}) {
@@ -155,13 +158,13 @@ TEST(CliSubmit, MisbehavingServersEndAsFailuresAndTheRunGoesOn) {
         EXPECT_EQ(text.rfind("0::", 0), 0u) << engine << ": " << text; // no HTTP answer: status 0 and the reason
         EXPECT_GT(text.size(), 3u) << engine;
     }
-    EXPECT_EQ(readLinesFile(home / "PS.txt"), (Lines{"Big"}));
-    // Failures keep their ticks; the pass is unticked.
+    EXPECT_EQ(readLinesFile(home / "PS.txt"), Lines{});
+    // Failures keep their ticks.
     ProjectContext context{names, {}};
     sortIgnoringCase(context.engineNames);
     const auto opened = openProject(home.path(), "Site", context, ProjectState{});
     ASSERT_EQ(opened.error, "");
-    EXPECT_EQ(opened.state.checkedEngines, (Lines{"Bare", "Closed", "Error", "Garbage", "Loop", "Reset"}));
+    EXPECT_EQ(opened.state.checkedEngines, (Lines{"Bare", "Big", "Closed", "Error", "Garbage", "Loop", "Reset"}));
 }
 
 TEST(CliSubmit, PeakConcurrencyFollowsTheConnectionsSetting) {
@@ -221,7 +224,9 @@ TEST(CliRequest, PrintsTheRecordOrTheRuleFailure) {
     EXPECT_EQ(
         r.out,
         "Alpha\nhttp://home/\nhttp://home/add\nhttp://a/cgi\nu=http%3A%2F%2Fwww%2Esite%2Ecom%2F&c=A%26B+Co%2E\n"
-        "$DAY$\n1\n$GET$\nproxy.local\n3128\n");
+        "$DAY$\n1\n$GET$\nproxy.local\n3128\n\n"
+        "1. GET form http://a/cgi\n   body: u=http%3A%2F%2Fwww%2Esite%2Ecom%2F&c=A%26B+Co%2E\n"
+        "Passed when the answer is below 400 and no login page\n");
     r = runCli({"--home", h, "request", "Site", "Picky"}, "/");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "Picky\nDid Not Meet Rules\n");

@@ -66,6 +66,7 @@ void WindowRun::start() {
     progress_.reset(static_cast<int>(state.checkedEngines.size()));
     progress_.show();
     progress_.raise();
+    run_.setUserAgent(options.connection.userAgent);
     run_.start(state.checkedEngines, options.connection.connections, options.connection.timeout);
 }
 
