@@ -9,12 +9,6 @@ namespace lodestar {
 
 namespace {
 
-const std::string* attributeValue(const std::vector<TagAttribute>& attributes, std::string_view name) {
-    for (const auto& attribute : attributes)
-        if (attribute.name == name) return &attribute.value;
-    return nullptr;
-}
-
 std::string attributeOr(const std::vector<TagAttribute>& attributes, std::string_view name,
                         std::string_view otherwise) {
     const std::string* value = attributeValue(attributes, name);
@@ -40,6 +34,7 @@ public:
     void startTag(const std::string& name, const std::vector<TagAttribute>& attributes) override {
         noteCharset(page.charset, name, attributes);
         if (name == "form") {
+            endForm(); // the parser may open a form inside another's select or textarea
             form_ = page.forms.size();
             PageForm& form = page.forms.emplace_back();
             form.action = attributeOr(attributes, "action", "");
@@ -76,9 +71,7 @@ public:
         } else if (name == "textarea") {
             textarea_.reset();
         } else if (name == "form") {
-            endSelect();
-            textarea_.reset();
-            form_.reset();
+            endForm();
         }
     }
 
@@ -121,6 +114,12 @@ private:
     void endOption() {
         if (option_) options_.push_back(std::move(*option_));
         option_.reset();
+    }
+
+    void endForm() {
+        endSelect();
+        textarea_.reset();
+        form_.reset();
     }
 
     // A select sends its last selected option, else its first.

@@ -10,29 +10,20 @@ namespace lodestar {
 
 namespace {
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
 std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isSpace(text.front()))
+    while (!text.empty() && isHtmlSpace(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
+    while (!text.empty() && isHtmlSpace(text.back()))
         text.remove_suffix(1);
     return text;
 }
 
-const std::string* attributeValue(const std::vector<TagAttribute>& attributes, std::string_view name) {
-    for (const auto& attribute : attributes)
-        if (attribute.name == name) return &attribute.value;
-    return nullptr;
-}
-
 // The charset= of a Content-Type ("text/html; charset=ISO-8859-1"), its value quoted or not.
 std::string_view contentCharset(std::string_view content) {
-    for (size_t at = findIgnoringCase(content, "charset"); at != std::string_view::npos;
-         at = findIgnoringCase(content, "charset", at + 1)) {
-        std::string_view rest = trimmed(content.substr(at + 7));
+    constexpr std::string_view kKey = "charset";
+    for (size_t at = findIgnoringCase(content, kKey); at != std::string_view::npos;
+         at = findIgnoringCase(content, kKey, at + 1)) {
+        std::string_view rest = trimmed(content.substr(at + kKey.size()));
         if (rest.empty() || rest.front() != '=') continue;
         rest = trimmed(rest.substr(1));
         if (!rest.empty() && (rest.front() == '"' || rest.front() == '\'')) {
@@ -40,7 +31,8 @@ std::string_view contentCharset(std::string_view content) {
             rest.remove_prefix(1);
             return rest.substr(0, rest.find(quote));
         }
-        return rest.substr(0, std::min(rest.find(';'), rest.find_first_of(" \t\n\r\f")));
+        const auto end = std::find_if(rest.begin(), rest.end(), [](char c) { return c == ';' || isHtmlSpace(c); });
+        return rest.substr(0, static_cast<size_t>(end - rest.begin()));
     }
     return {};
 }
@@ -51,6 +43,12 @@ void checkPageSize(std::string_view page) {
     if (page.size() > kPageLimit)
         throw Error("The page is " + std::to_string(page.size()) + " bytes long, more than the " +
                     std::to_string(kPageLimit) + " bytes a page may have.");
+}
+
+const std::string* attributeValue(const std::vector<TagAttribute>& attributes, std::string_view name) {
+    for (const auto& attribute : attributes)
+        if (attribute.name == name) return &attribute.value;
+    return nullptr;
 }
 
 size_t findIgnoringCase(std::string_view text, std::string_view word, size_t from) {

@@ -17,6 +17,10 @@ void checkPageSize(std::string_view page);
 // npos when nowhere.
 size_t findIgnoringCase(std::string_view text, std::string_view word, size_t from = 0);
 
+// The value of the attribute `name` (in lower case, as the scanner reports names), or null when the tag
+// has none.
+const std::string* attributeValue(const std::vector<TagAttribute>& attributes, std::string_view name);
+
 // Notes in `charset` the character set a meta tag names (its charset attribute, or the charset= in the
 // content of an http-equiv Content-Type), lower case, unless one was noted before: the first one counts.
 void noteCharset(std::string& charset, const std::string& tag, const std::vector<TagAttribute>& attributes);

@@ -70,15 +70,11 @@ bool isUtf8(std::string_view text) {
     return true;
 }
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
 std::string collapsedSpace(std::string_view text, bool spaceAtEdges) {
     std::string out;
     bool gap = false;
     for (char c : text) {
-        if (isSpace(c)) {
+        if (isHtmlSpace(c)) {
             gap = spaceAtEdges || !out.empty();
             continue;
         }
@@ -151,6 +147,10 @@ struct ContextFree {
 };
 
 } // namespace
+
+bool isHtmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
 
 ScanBytes scanTags(std::string_view html, TagListener& listener, ScanOptions options) {
     static std::once_flag once;

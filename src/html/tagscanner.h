@@ -11,6 +11,9 @@ struct TagAttribute {
     std::string value;
 };
 
+// White space as HTML has it: space, tab, line feed, carriage return, form feed.
+bool isHtmlSpace(char c);
+
 // What the tag scanner reports, in document order.
 class TagListener {
 public:

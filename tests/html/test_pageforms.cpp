@@ -62,6 +62,11 @@ const std::vector<FormsCase>& formsCases() {
         {"a form inside a form",
          "<form action=1><input name=a><form action=2><input name=b></form></form>",
          {"get 1", "  text a=", "get 2", "  text b="}},
+        // The parser reads markup inside a textarea or a select, also a form's start tag.
+        {"a form started inside a textarea and inside a select",
+         "<form><textarea name=kw>a<form action=2><input name=x></form></textarea></form>"
+         "<form><select name=s><option>b<form action=4></form></select></form>",
+         {"get ", "  textarea kw=a", "get 2", "  text x=", "get ", "  select s=b", "get 4"}},
         {"selects, a textarea, check boxes, radio buttons and buttons",
          R"(<form action=f method=post>
             <select name=s><option value=1>One<option value=2 selected>Two</select>
