@@ -6,13 +6,16 @@
 
 namespace lodestar {
 
+class Charset;
+
 // The first `limit` characters of `text` (all of it when shorter; none for a negative limit).
 std::string cutText(std::string_view text, long limit);
 
 // Replaces every "$DESCCW-c-w$", "$KEYUCW-c-w$", "$KEYF1CW-c-w$" and "$KEYF2CW-c-w$" in the data
-// line by the description or the joined keywords cut to c characters and w words, form-encoded.
-// Returns why a placeholder cannot be read (missing "-" or "$", limits that are not numbers), else empty.
-std::string fillLimitedTexts(std::string& data, const Profile& profile);
+// line by the description or the joined keywords cut to c characters and w words, then converted to
+// the form's character set and form-encoded. Returns why a placeholder cannot be read (missing "-" or
+// "$", limits that are not numbers), else empty.
+std::string fillLimitedTexts(std::string& data, const Profile& profile, Charset& charset);
 
 // The description as the builder submits it: every line followed by CR LF.
 std::string descriptionText(const Lines& description);

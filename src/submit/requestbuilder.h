@@ -12,9 +12,14 @@
 
 namespace lodestar {
 
+class Charset;
+
 // The URL encoding of every value put into a request: letters and digits stay, a space becomes
 // "+", every other byte becomes "%" and two upper-case hex digits.
 std::string formEncode(std::string_view text);
+// A profile value as an engine's form takes it: converted to the form's character set (its
+// "$CHARSET$"), then encoded. Text of the block itself is only encoded.
+std::string formEncode(std::string_view text, Charset& charset);
 
 // The marker line of a rule failure, the record's second line.
 inline constexpr std::string_view kDidNotMeetRules = "Did Not Meet Rules";

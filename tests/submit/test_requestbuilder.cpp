@@ -174,11 +174,17 @@ TEST(RequestBuilder, FillsDataLinesAsTheRulesSay) {
          {"$COUNTRYF1$", "CA   Canada", "ca", "US   United States", "us", "$END$"},
          {},
          "c=us"},
-        {"second pair of a CATF2 list",
+        // A "$CATF2$" pair is the value the form carries, then the name the picker offers.
+        {"second pair of a CATF2 list sends its value",
          "c=$CATF2$",
-         {"$CATF2$", "Arts", "12", "Business", "15", "$END$"},
+         {"$CATF2$", "12", "Arts", "102", "Business", "$END$"},
          [](Profile&, RequestInputs& in) { in.siteChoice = "1"; },
-         "c=15"},
+         "c=102"},
+        {"first pair of a CATF2 list",
+         "c=$CATF2$",
+         {"$CATF2$", "12", "Arts", "102", "Business", "$END$"},
+         [](Profile&, RequestInputs& in) { in.siteChoice = "0"; },
+         "c=12"},
         {"CATF1 choice",
          "c=$CATF1$",
          {"$CATF1$", "Arts", "Business Services", "$END$"},
@@ -220,6 +226,41 @@ TEST(RequestBuilder, FillsDataLinesAsTheRulesSay) {
          [](Profile&, RequestInputs& in) { in.lastDate = daysAgo(0); },
          "x=1"},
         {"empty data line", "", {}, {}, ""},
+        // Profile values are converted to the form's character set after their cuts; block text is not.
+        {"company without a character set",
+         "c=$COMPANY$",
+         {},
+         [](Profile& p, RequestInputs&) { p[ProfileField::Company] = "Caf\u00e9"; },
+         "c=Caf%C3%A9"},
+        {"company in the form's character set",
+         "c=$COMPANY$",
+         {"$CHARSET$", "ISO-8859-1"},
+         [](Profile& p, RequestInputs&) { p[ProfileField::Company] = "Caf\u00e9"; },
+         "c=Caf%E9"},
+        {"UTF-8 named as the character set",
+         "c=$COMPANY$",
+         {"$CHARSET$", "utf-8"},
+         [](Profile& p, RequestInputs&) { p[ProfileField::Company] = "Caf\u00e9"; },
+         "c=Caf%C3%A9"},
+        {"title cut in characters, then converted",
+         "t=$URLTITLE$",
+         {"$CHARSET$", "ISO-8859-1", "$TITLEC$", "2"},
+         [](Profile& p, RequestInputs&) { p[ProfileField::URLTitle] = "\u20ac\u00e9\u20ac"; },
+         "t=%26%238364%3B%E9"},
+        {"description and keywords converted",
+         "d=$DESCCW-250-40$&k=$KEY1$&u=$KEYUCW-9-9$",
+         {"$CHARSET$", "windows-1252"},
+         [](Profile& p, RequestInputs&) {
+             p.description = {"\u20ac5"};
+             keywords(p, {"K\u00f6ln", "Zo\u00eb", "x"});
+         },
+         "d=+%805%0D%0A&k=K%F6ln&u=K%F6ln+Zo%EB"},
+        {"country and category of the block are sent as they stand",
+         "c=$COUNTRYF1$&g=$CATF1$&n=$COUNTRY$",
+         {"$CHARSET$", "ISO-8859-1", "$COUNTRYF1$", "US   United States", "\u00e9", "$END$", "$CATF1$",
+          "Caf\u00e9", "$END$"},
+         [](Profile&, RequestInputs& in) { in.siteChoice = "0"; },
+         "c=%C3%A9&g=Caf%C3%A9&n=United+States"},
     };
     for (const auto& c : cases) {
         const Built b = build(c.data, c.extra, c.setup);
@@ -295,6 +336,67 @@ TEST(RequestBuilder, RecordCarriesTheBlockLessKeywordLimitsAndTheProxy) {
               (Lines{"$POST$", "proxy.local", "3128"}));
 }
 
+// An engine that fetches its form afresh or logs in gets its login line filled and, after its block's
+// lines, the names of the pairs that hold literal text; every other engine's record stays as it was.
+TEST(RequestBuilder, SessionEnginesNoteTheirLiteralPairs) {
+    using Setup = std::function<void(Profile&, RequestInputs&)>;
+    const struct {
+        const char* name;
+        std::string data;
+        Lines extra;
+        Setup setup;
+        Lines sent; // the record from its data line on
+    } cases[] = {
+        {"fresh form",
+         "tok=abc123&url=$URL$&cat=5",
+         {"$FRESH$"},
+         {},
+         {"tok=abc123&url=http%3A%2F%2Fwww%2Esite%2Ecom%2F&cat=5", "$FRESH$", "$POST$", "$LITERAL$", "tok&cat", "",
+          "$END$", "None"}},
+        {"login",
+         "q=$URL$",
+         {"$LOGIN$", "http://home/login", "user=$USER$&pass=$PASS$&csrf=x", "$END$"},
+         [](Profile& p, RequestInputs& in) {
+             p[ProfileField::User] = "Ann Lee";
+             p[ProfileField::Pass] = "p&w";
+             in.proxy = {true, "proxy.local", "3128", 40, 20};
+         },
+         {"q=http%3A%2F%2Fwww%2Esite%2Ecom%2F", "$LOGIN$", "http://home/login", "user=Ann+Lee&pass=p%26w&csrf=x",
+          "$END$", "$POST$", "$LITERAL$", "", "csrf", "$END$", "proxy.local", "3128"}},
+        {"login line in the form's character set, its title cut",
+         "x=1",
+         {"$CHARSET$", "ISO-8859-1", "$TITLEC$", "4", "$LOGIN$", "http://home/login", "n=$USER$&t=$URLTITLE$&go",
+          "$END$", "$FRESH$"},
+         [](Profile& p, RequestInputs&) {
+             p[ProfileField::User] = "Zo\u00eb";
+             p[ProfileField::URLTitle] = "Caf\u00e9 au lait";
+         },
+         {"x=1", "$CHARSET$", "ISO-8859-1", "$TITLEC$", "4", "$LOGIN$", "http://home/login", "n=Zo%EB&t=Caf%E9&go",
+          "$END$", "$FRESH$", "$POST$", "$LITERAL$", "x", "go", "$END$", "None"}},
+        {"pairs without a name or a value",
+         "=x&&flag&v=&k=$KEY1$",
+         {"$fresh$"},
+         {},
+         {"=x&&flag&v=&k=", "$fresh$", "$POST$", "$LITERAL$", "flag&v", "", "$END$", "None"}},
+        {"a section of the builder's written in the block is dropped",
+         "a=1&b=$URL$",
+         {"$LITERAL$", "b", "", "$END$", "$FRESH$", "$Literal$", "stray"},
+         {},
+         {"a=1&b=http%3A%2F%2Fwww%2Esite%2Ecom%2F", "$FRESH$", "stray", "$POST$", "$LITERAL$", "a", "", "$END$",
+          "None"}},
+        {"no session: the block's section stays",
+         "a=1",
+         {"$LITERAL$", "mine", "$END$"},
+         {},
+         {"a=1", "$LITERAL$", "mine", "$END$", "$POST$", "None"}},
+    };
+    for (const auto& c : cases) {
+        const Built b = build(c.data, c.extra, c.setup);
+        ASSERT_EQ(b.outcome.kind, Kind::Built) << c.name << ": " << b.outcome.reason;
+        EXPECT_EQ(Lines(b.outcome.record.begin() + 4, b.outcome.record.end()), c.sent) << c.name;
+    }
+}
+
 TEST(RequestBuilder, SkipsEnginesWhoseDefinitionCannotBeUsed) {
     using Setup = std::function<void(Profile&, RequestInputs&)>;
     struct Case {
@@ -325,12 +427,27 @@ TEST(RequestBuilder, SkipsEnginesWhoseDefinitionCannotBeUsed) {
          {"$CATF1$", "Arts", "$END$"},
          [](Profile&, RequestInputs& in) { in.siteChoice = "4"; },
          "not in its category list"},
+        {"CATF2 choice of a pair cut short",
+         "c=$CATF2$",
+         {"$CATF2$", "12", "Arts", "102", "$END$"},
+         [](Profile&, RequestInputs& in) { in.siteChoice = "1"; },
+         "not in its category list"},
         {"site category choice whose position overflows an int",
          "c=$CATF2$",
          {"$CATF2$", "Arts", "12", "$END$"},
          [](Profile&, RequestInputs& in) { in.siteChoice = "1073741824"; },
          "not in its category list"},
         {"section without its end", "x=1", {"$CCO$", "US   United States"}, {}, "$CCO$ has no \"$END$\""},
+        {"unknown character set",
+         "x=$URL$",
+         {"$CHARSET$", "X-NONE"},
+         {},
+         "its character set \"X-NONE\" is unknown"},
+        {"login section without its end",
+         "x=1",
+         {"$LOGIN$", "http://home/login", "u=$USER$"},
+         {},
+         "$LOGIN$ has no \"$END$\""},
     };
     for (const auto& c : cases) {
         const Built b = build(c.data, c.extra, c.setup);
