@@ -210,8 +210,9 @@ void TestOptionsWindow::userAgentDefaultButton() {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.userAgentDefault->click();
     QCOMPARE(w.userAgentEdit->text(), toQ(defaultUserAgent()));
-    QVERIFY(w.userAgentEdit->width() >
-            w.userAgentEdit->fontMetrics().horizontalAdvance(w.userAgentEdit->text())); // all of it in view
+    // Too long to show whole at the window's width: its start is in view, and its tool tip holds all of it.
+    QCOMPARE(w.userAgentEdit->cursorPosition(), 0);
+    QCOMPARE(w.userAgentEdit->toolTip(), toQ(defaultUserAgent()));
     QVERIFY(w.userAgentDefault->geometry().left() >= w.userAgentEdit->geometry().right());
     QCOMPARE(w.connectionSettings().userAgent, defaultUserAgent());
     w.userAgentEdit->clear(); // nothing typed is the program's own agent, as an empty line in Options.ini is

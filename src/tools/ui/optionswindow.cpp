@@ -92,8 +92,10 @@ OptionsWindow::OptionsWindow(const std::filesystem::path& home, QWidget* parent)
     RTemplateCombo->setMinimumContentsLength(28);
     connect(OpenButton, &QPushButton::clicked, this, &OptionsWindow::OpenButtonClick);
     connect(OKButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(userAgentDefault, &QPushButton::clicked, this,
-            [this] { userAgentEdit->setText(toQ(defaultUserAgent())); });
+    connect(userAgentDefault, &QPushButton::clicked, this, [this] {
+        userAgentEdit->setText(toQ(defaultUserAgent()));
+        userAgentEdit->setCursorPosition(0);
+    });
 
     Pages->addTab(submittingPage(), QStringLiteral("Submitting"));
     Pages->addTab(reportPage(), QStringLiteral("Report"));
@@ -125,10 +127,12 @@ QWidget* OptionsWindow::submittingPage() {
     form->addRow(QStringLiteral("Port:"), PortEdit);
     form->addRow(QStringLiteral("Timeout:"), TimeEdit);
     form->addRow(QStringLiteral("Max Connections:"), ConnEdit);
-    // Wide enough for the default agent whole; a longer one scrolls.
+    // The agent is long; the box shows its start at the window's usual width and scrolls, and its
+    // tool tip and the Default button's show it whole.
     const QString agent = toQ(defaultUserAgent());
-    userAgentEdit->setMinimumWidth(userAgentEdit->fontMetrics().horizontalAdvance(agent) + 12);
+    userAgentEdit->setMinimumWidth(userAgentEdit->fontMetrics().averageCharWidth() * 40);
     userAgentDefault->setToolTip(agent);
+    connect(userAgentEdit, &QLineEdit::textChanged, userAgentEdit, &QLineEdit::setToolTip);
     auto* userAgent = new QHBoxLayout;
     userAgent->addWidget(userAgentEdit, 1);
     userAgent->addWidget(userAgentDefault);
