@@ -3,7 +3,8 @@
 #include "submissionrun.h"
 
 #include <memory>
-#include <sstream>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ class HttpClient;
 inline constexpr const char* kPageAccept = "text/html,application/xhtml+xml,*/*;q=0.8";
 // The most requests of one turn, redirects aside, when it fetches forms or logs in.
 inline constexpr int kTurnRequestLimit = 8;
+// The most of an answer a turn reads. A directory's form page or its thank-you page is far smaller,
+// and twenty turns at once then hold little; a larger answer ends the turn as a failure.
+inline constexpr size_t kAnswerLimit = size_t{1} << 20;
 
 // Sets the headers every request of an engine's turn carries: the User-Agent (the default one when
 // empty), Accept, and as Referer the record's "$REF$" value, else its submit page (line 2).
@@ -65,8 +69,8 @@ public:
     // What the client's get or post returned.
     void ended(bool done);
     const ExchangeResult& result() const { return result_; }
-    // The body of the last answer, to the page limit.
-    std::string lastBody() const { return body_.str(); }
+    // The body of the last answer, to the answer limit.
+    const std::string& lastBody() const { return body_.text; }
 
 private:
     void finish(ExchangeResult result);
@@ -82,7 +86,13 @@ private:
     size_t step_ = 0;
     int requests_ = 0;
     bool over_ = false;
-    std::ostringstream body_;
+    // The answer's body, in a string that grows in steps no larger than the limit allows.
+    struct Body : std::streambuf {
+        std::string text;
+        int_type overflow(int_type c) override;
+        std::streamsize xsputn(const char* data, std::streamsize size) override;
+    } body_;
+    std::ostream bodyStream_{&body_};
     ExchangeResult result_;
 };
 

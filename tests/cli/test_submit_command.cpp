@@ -150,7 +150,7 @@ TEST(CliSubmit, MisbehavingServersEndAsFailuresAndTheRunGoesOn) {
         const auto it = std::find(failed.begin(), failed.end(), engine);
         return it == failed.end() || it + 1 == failed.end() ? std::string("(none)") : *(it + 1);
     };
-    EXPECT_EQ(failureOf("Big"), "0::The answer is larger than 5242880 bytes");
+    EXPECT_EQ(failureOf("Big"), "0::The answer is larger than 1048576 bytes");
     EXPECT_EQ(failureOf("Bare"), "500::");
     EXPECT_EQ(failureOf("Error"), "500::Internal Server Error");
     for (const char* engine : {"Reset", "Loop", "Closed", "Garbage"}) {

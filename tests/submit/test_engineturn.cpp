@@ -1,12 +1,15 @@
-// The pieces of an engine's turn that need no server: its steps, a form read afresh, the verdict on
-// an answer, the data line's pairs.
+// The pieces of an engine's turn: its steps, a form read afresh, the verdict on an answer, the data
+// line's pairs, and a turn against pages no form can be read from.
 #include "submit/answerverdict.h"
+#include "submit/exchange.h"
 #include "submit/engineturn.h"
 #include "submit/formpairs.h"
 #include "submit/freshform.h"
+#include "support/loopbackserver.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <variant>
 
 using namespace lodestar;
@@ -125,4 +128,48 @@ TEST(EngineTurn, DataLinePairsComeBackAsTheyWere) {
     EXPECT_EQ(joinPairs(splitPairs("a=1&&b=2&")), "a=1&b=2");
     EXPECT_EQ(splitPairs("y=1=2")[0].value, "1=2");
     EXPECT_EQ(formDecode("cat%5B%5D+x%2"), "cat[] x%2");
+}
+
+TEST(EngineTurn, AHostileSubmitPageEndsTheTurnWithAReason) {
+    test::LoopbackServer server([](test::Exchange& ex) {
+        const std::string& target = ex.request().target;
+        if (target == "/loop")
+            ex.redirect("/loop");
+        else if (target == "/big")
+            ex.streamBody(2ull << 20);
+        else if (target == "/image")
+            ex.respond("200 OK", std::string("\x89PNG\r\n\x1a\n", 8), {"Content-Type: image/png"});
+        else if (target == "/hang")
+            ex.hang();
+        else if (target == "/gone")
+            ex.respond("410 Gone");
+        else
+            ex.respond("200 OK", "<form action=/submit method=post><input type=hidden name=t value=1></form>");
+    });
+    const struct {
+        std::string page;
+        int status;
+        std::string reason;
+    } cases[] = {
+        {"/loop", 0, "Submit page: Maximum (10) redirects followed"},
+        {"/big", 0, "Submit page: The answer is larger than 1048576 bytes"},
+        {"/image", 200, "Submit page: not a web page (image/png)"},
+        {"/hang", 404, "Submit page: Connection aborted on request"},
+        {"/gone", 410, "Submit page: Gone"},
+        {"/ok", 200, ""},
+    };
+    for (const auto& c : cases) {
+        const Lines r{"E", "h", server.url(c.page), server.url("/submit"), "t=0", "$FRESH$", "$POST$",
+                      "$LITERAL$", "t", "", "$END$", "None"};
+        const ExchangeResult result = httpExchange(r, 2);
+        EXPECT_EQ(result.kind, c.reason.empty() ? ExchangeResult::Kind::Passed : ExchangeResult::Kind::Failed)
+            << c.page;
+        EXPECT_EQ(result.status, c.status) << c.page;
+        EXPECT_EQ(result.reason, c.reason.empty() ? "OK" : c.reason) << c.page;
+    }
+    // The form's own hidden value went with the one post that was sent.
+    const auto requests = server.requests();
+    const auto posted = std::find_if(requests.begin(), requests.end(), [](const auto& q) { return q.method == "POST"; });
+    ASSERT_NE(posted, requests.end());
+    EXPECT_EQ(posted->body, "t=1");
 }
