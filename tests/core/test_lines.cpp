@@ -115,6 +115,12 @@ TEST(Markers, SearchIgnoresCaseButSectionEndIsExact) {
     EXPECT_EQ(findSectionEnd(lines, 2), 6);           // "$end$" does not close it
     EXPECT_EQ(findSectionEnd(lines, 7), -1);
     EXPECT_EQ(findSectionEnd(lines, -1), -1);
+    // Several markers in one pass find what each search alone finds, markers without "$" too.
+    const std::string_view markers[] = {"$CAT SITES$", "$end$", "$nothing$", "gamma", "$cat sites $"};
+    int found[std::size(markers)];
+    findMarkers(lines, markers, found);
+    for (size_t m = 0; m < std::size(markers); ++m)
+        EXPECT_EQ(found[m], findMarker(lines, markers[m])) << markers[m];
 }
 
 TEST(Markers, KeyLookupTakesFirstMatchingKeyIgnoringCase) {
