@@ -118,9 +118,25 @@ LODESTAR_FUZZ_TARGET(http_answer) {
     // The same answer to every step of an engine's turn that logs in and fetches its form: each step
     // reads it as a page (its forms, its password field, its texts) and the turn ends with a result.
     const std::string proxy = std::to_string(server.port());
-    const Lines record{"E", "http://engine.test/", "http://engine.test/add", "http://engine.test/submit",
-                       "url=u&tok=1", "$LOGIN$", "http://engine.test/login", "u=me&p=pw&c=0", "$END$", "$FRESH$",
-                       "$PASSED$", "Thank you", "$END$", "$POST$", "$LITERAL$", "tok", "c", "$END$", "127.0.0.1",
+    const Lines record{"E",
+                       "http://engine.test/",
+                       "http://engine.test/add",
+                       "http://engine.test/submit",
+                       "url=u&tok=1",
+                       "$LOGIN$",
+                       "http://engine.test/login",
+                       "u=me&p=pw&c=0",
+                       "$END$",
+                       "$FRESH$",
+                       "$PASSED$",
+                       "Thank you",
+                       "$END$",
+                       "$POST$",
+                       "$LITERAL$",
+                       "tok",
+                       "c",
+                       "$END$",
+                       "127.0.0.1",
                        proxy};
     EngineTurn turn(record, 10);
     int requests = 0;

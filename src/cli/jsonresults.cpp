@@ -56,12 +56,8 @@ nlohmann::json requestJson(const std::string& project, const std::string& engine
     const char* kind = outcome.kind == RequestOutcome::Kind::Built     ? "built"
                        : outcome.kind == RequestOutcome::Kind::Refused ? "refused"
                                                                        : "skipped";
-    return {{"project", project},
-            {"engine", engine},
-            {"outcome", kind},
-            {"reason", outcome.reason},
-            {"record", outcome.record},
-            {"steps", steps}};
+    return {{"project", project},       {"engine", engine},         {"outcome", kind},
+            {"reason", outcome.reason}, {"record", outcome.record}, {"steps", steps}};
 }
 
 bool printJson(const nlohmann::json& document) {

@@ -131,8 +131,9 @@ void addJsonFlag(CLI::App& command, const char* what) {
 } // namespace
 
 void addProjectCommands(CLI::App& app, Action& action) {
-    auto* requestCommand =
-        app.add_subcommand("request", "Print the request ENGINE would be sent for PROJECT and the steps of its turn; nothing is sent");
+    auto* requestCommand = app.add_subcommand(
+        "request",
+        "Print the request ENGINE would be sent for PROJECT and the steps of its turn; nothing is sent");
     requestCommand->add_option("PROJECT", args.project, "A saved project's name")->required();
     requestCommand->add_option("ENGINE", args.engine, "An engine's name, in any letter case")->required();
     addJsonFlag(*requestCommand, "the outcome and the request's lines");

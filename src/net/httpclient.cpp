@@ -132,7 +132,8 @@ struct CurlBinding {
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, client.userAgent.empty() ? kUserAgent : client.userAgent.c_str());
+        curl_easy_setopt(easy, CURLOPT_USERAGENT,
+                         client.userAgent.empty() ? kUserAgent : client.userAgent.c_str());
         if (!client.referer.empty()) curl_easy_setopt(easy, CURLOPT_REFERER, client.referer.c_str());
         if (client.session) {
             // An empty file name starts libcurl's cookie engine without reading a file.
@@ -227,7 +228,8 @@ std::string HttpClient::headerValue(std::string_view name) const {
     const std::string wanted = toLowerAscii(name);
     for (const auto& line : rcvdHeader_) {
         const auto colon = line.find(':');
-        if (colon == std::string::npos || toLowerAscii(std::string_view(line).substr(0, colon)) != wanted) continue;
+        if (colon == std::string::npos || toLowerAscii(std::string_view(line).substr(0, colon)) != wanted)
+            continue;
         std::string_view value = std::string_view(line).substr(colon + 1);
         while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
             value.remove_prefix(1);

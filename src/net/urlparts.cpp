@@ -26,8 +26,9 @@ std::string part(CURLU* url, CURLUPart which) {
 std::optional<UrlParts> splitUrl(const std::string& url) {
     std::unique_ptr<CURLU, UrlFree> handle(curl_url());
     if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return std::nullopt;
-    UrlParts parts{toLowerAscii(part(handle.get(), CURLUPART_SCHEME)), toLowerAscii(part(handle.get(), CURLUPART_HOST)),
-                   part(handle.get(), CURLUPART_PORT), part(handle.get(), CURLUPART_PATH)};
+    UrlParts parts{toLowerAscii(part(handle.get(), CURLUPART_SCHEME)),
+                   toLowerAscii(part(handle.get(), CURLUPART_HOST)), part(handle.get(), CURLUPART_PORT),
+                   part(handle.get(), CURLUPART_PATH)};
     if ((parts.scheme != "http" && parts.scheme != "https") || parts.host.empty()) return std::nullopt;
     if (parts.path.empty()) parts.path = "/";
     return parts;

@@ -56,7 +56,8 @@ std::variant<FreshForm, std::string> refreshForm(std::string_view page, const st
     }
     std::vector<FormPair> pairs = splitPairs(dataLine);
     const PageForm* form = chosenForm(forms, pageUrl, pairs, action, login);
-    if (!form) return std::string(login ? "the login page has no login form" : "the submit page has no form for it");
+    if (!form)
+        return std::string(login ? "the login page has no login form" : "the submit page has no form for it");
 
     std::set<std::string, std::less<>> literal;
     for (const auto& pair : splitPairs(literalNames))

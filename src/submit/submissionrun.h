@@ -154,10 +154,10 @@ private:
     std::string userAgent_;
     const size_t buildAhead_;
     mutable std::mutex runLock_;
-    Lines ownList_;                    // the engines, when the run keeps a copy
-    const Lines* list_ = nullptr;      // the engines of the run, in order
-    size_t next_ = 0;                  // the first not yet taken
-    size_t claimed_ = 0;               // the first not yet claimed for building
+    Lines ownList_;               // the engines, when the run keeps a copy
+    const Lines* list_ = nullptr; // the engines of the run, in order
+    size_t next_ = 0;             // the first not yet taken
+    size_t claimed_ = 0;          // the first not yet claimed for building
     struct ReadBatch {
         size_t count = 0;
         std::vector<Lines> readAhead;

@@ -96,15 +96,21 @@ TEST(BuilderDatabase, OptionalLinesAreWrittenOnlyOnTheirConditions) {
          false},
         // A row without a field name is no field of the data line, so it brings in nothing.
         {"title limit on a row without a field name",
-         [](EngineEditor& e) { e.rows[3] = {"", "$URLTITLE$"}, e.titleLimit = "60"; },
+         [](EngineEditor& e) {
+             e.rows[3] = {"", "$URLTITLE$"}, e.titleLimit = "60";
+         },
          {},
          false},
         {"keyword limits on a row without a field name",
-         [](EngineEditor& e) { e.rows[3] = {"", "$KEY1$"}, e.keywordCharLimit = "80"; },
+         [](EngineEditor& e) {
+             e.rows[3] = {"", "$KEY1$"}, e.keywordCharLimit = "80";
+         },
          {},
          false},
         {"category values on a row without a field name",
-         [](EngineEditor& e) { e.rows[3] = {"", "$CATF2$"}, e.categoryValues = {"12", "Arts"}; },
+         [](EngineEditor& e) {
+             e.rows[3] = {"", "$CATF2$"}, e.categoryValues = {"12", "Arts"};
+         },
          {},
          false},
         {"English", [](EngineEditor& e) { e.language = "English"; }, {}, true},

@@ -74,8 +74,11 @@ const std::vector<FaultCase>& faultCases() {
         {"StatusLineCutShort", [](Exchange& ex) { ex.sendRaw("HTTP/1.1 2"); }, {"0::"}},
         {"StatusWithoutReason", [](Exchange& ex) { ex.respond("503"); }, {"503::"}},
         // An answer too large to read for what it says is no pass.
-        {"HugeBodyWithLength", [](Exchange& ex) { ex.streamBody(kHugeBody); }, {"0::The answer is larger than", kAborted}},
-        {"HugeBodyWithoutLength", [](Exchange& ex) { ex.streamBody(kHugeBody, false); },
+        {"HugeBodyWithLength",
+         [](Exchange& ex) { ex.streamBody(kHugeBody); },
+         {"0::The answer is larger than", kAborted}},
+        {"HugeBodyWithoutLength",
+         [](Exchange& ex) { ex.streamBody(kHugeBody, false); },
          {"0::The answer is larger than", kAborted}},
         // libcurl takes 300 KB of header lines and refuses more.
         {"HeadersOf290KB", [](Exchange& ex) { ex.sendRaw(answerWithHeaders(290 * 1024)); }, {"pass"}},

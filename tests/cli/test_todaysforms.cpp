@@ -58,16 +58,23 @@ private:
 
     static std::string loginPage(const std::string& token) {
         return "<html><body><form action=\"/club/enter\" method=\"post\">"
-               "<input type=\"hidden\" name=\"csrf\" value=\"" + token + "\">"
+               "<input type=\"hidden\" name=\"csrf\" value=\"" +
+               token +
+               "\">"
                "User <input name=\"user\"> Password <input type=\"PASSWORD\" name=\"pass\">"
                "<input type=\"submit\" value=\"Log in\"></form></body></html>";
     }
     static std::string formPage(const std::string& area, const std::string& token) {
         // A search form first, as many pages have, so the submission's form must be told apart.
         return "<html><head><meta charset=\"utf-8\"></head><body>"
-               "<form action=\"/search\"><input name=\"q\"><input type=\"hidden\" name=\"token\" value=\"no\"></form>"
-               "<form action=\"" + area + "/submit\" method=\"post\">"
-               "<input type=\"hidden\" name=\"token\" value=\"" + token + "\">"
+               "<form action=\"/search\"><input name=\"q\"><input type=\"hidden\" name=\"token\" "
+               "value=\"no\"></form>"
+               "<form action=\"" +
+               area +
+               "/submit\" method=\"post\">"
+               "<input type=\"hidden\" name=\"token\" value=\"" +
+               token +
+               "\">"
                "URL <input name=\"url\"> <input type=\"submit\" name=\"go\" value=\"Add\"></form></body></html>";
     }
     static std::string field(const std::string& body, const std::string& name) {
@@ -116,8 +123,8 @@ private:
         }
         if (path == "/club/enter") {
             Session* session = sessionOf(request);
-            if (session && field(request.body, "csrf") == session->token && field(request.body, "user") == "member" &&
-                field(request.body, "pass") == "s3cret") {
+            if (session && field(request.body, "csrf") == session->token &&
+                field(request.body, "user") == "member" && field(request.body, "pass") == "s3cret") {
                 session->loggedIn = true;
                 return ex.redirect("/club/welcome");
             }
@@ -147,19 +154,22 @@ private:
             // A logged-in session keeps its cookie; a new visitor gets one.
             if (known) {
                 known->token = "k" + std::to_string(++counter_);
-                return ex.respond("200 OK", formPage(area, known->token), {"Content-Type: text/html; charset=utf-8"});
+                return ex.respond("200 OK", formPage(area, known->token),
+                                  {"Content-Type: text/html; charset=utf-8"});
             }
             auto [token, cookie] = openSession();
             return ex.respond("200 OK", formPage(area, token), {cookie, "Content-Type: text/html; charset=utf-8"});
         }
         if (path.ends_with("/submit")) {
             Session* session = sessionOf(request);
-            if (!session || field(request.body, "token") != session->token || (area == "/club" && !session->loggedIn))
+            if (!session || field(request.body, "token") != session->token ||
+                (area == "/club" && !session->loggedIn))
                 return ex.respond("403 Forbidden", "<p>Your form has expired.</p>");
             session->token.clear(); // a token serves one post
             const std::string site = field(request.body, "url");
             if (!stored_[area].insert(site).second)
-                return ex.respond("200 OK", "<html><body><p class=error>Repeat URL: this site is listed already.</p>");
+                return ex.respond("200 OK",
+                                  "<html><body><p class=error>Repeat URL: this site is listed already.</p>");
             return ex.respond("200 OK", "<html><body><h1>Thank&nbsp;you!</h1><p>Your site was added.</p>");
         }
         ex.respond("404 Not Found");
@@ -182,7 +192,7 @@ std::map<std::string, Outcome> outcomesOf(const std::string& json) {
     const auto document = nlohmann::json::parse(json);
     for (const auto& engine : document.at("engines"))
         out[engine.at("name").get<std::string>()] = {engine.at("outcome").get<std::string>(),
-                                                         engine.at("reason").get<std::string>()};
+                                                     engine.at("reason").get<std::string>()};
     return out;
 }
 
@@ -202,16 +212,19 @@ TEST(TodaysForms, EachEngineIsJudgedByWhatItsDirectoryDid) {
         {"Fresh", directory.url("/open/submit"), literalToken, rules({"$FRESH$"}), directory.url("/open/add")},
         {"Frozen", directory.url("/open/submit"), literalToken, rules({}), directory.url("/open/add")},
         {"Listed", directory.url("/full/submit"), literalToken, rules({"$FRESH$"}), directory.url("/full/add")},
-        {"Member",
-         directory.url("/club/submit"),
-         literalToken,
+        {"Member", directory.url("/club/submit"), literalToken,
          rules({"$LOGIN$", directory.url("/club/login"), "user=$USER$&pass=$PASS$&csrf=old", "$END$"}),
          directory.url("/club/add")},
-        {"Latin", directory.url("/latin/submit"), "c=$COMPANY$&n=$FIRST$&season=x",
-         {"$FRESH$", "$CHARSET$", "ISO-8859-1", "$POST$"}, directory.url("/latin/add")},
+        {"Latin",
+         directory.url("/latin/submit"),
+         "c=$COMPANY$&n=$FIRST$&season=x",
+         {"$FRESH$", "$CHARSET$", "ISO-8859-1", "$POST$"},
+         directory.url("/latin/add")},
         {"Flash", directory.url("/flash/submit"), "u=$URL$", {"$PASSED$", "Thank you", "$END$", "$POST$"}},
         {"Utf", directory.url("/latin/submit"), "u=$COMPANY$", {"$POST$"}},
-        {"Category", directory.url("/cat/submit"), "cat=$CATF2$",
+        {"Category",
+         directory.url("/cat/submit"),
+         "cat=$CATF2$",
          {"$CATF2$", "12", "Arts", "102", "Business", "$END$", "$POST$"}},
         {"Gate", directory.url("/gate/submit"), "u=$URL$", {"$REF$", "http://from.example/list", "$POST$"}},
     };
@@ -256,7 +269,8 @@ TEST(TodaysForms, EachEngineIsJudgedByWhatItsDirectoryDid) {
     const std::string site = "http%3A%2F%2Fwww%2Esite%2Ecom%2F";
     EXPECT_EQ(directory.stored("/open"), std::set<std::string>{site});
     EXPECT_EQ(directory.stored("/club"), std::set<std::string>{site});
-    EXPECT_EQ(directory.stored("/latin"), (std::set<std::string>{"c=Caf%E9&n=%26%238364%3B&season=%E9t%E9", "u=Caf%C3%A9"}));
+    EXPECT_EQ(directory.stored("/latin"),
+              (std::set<std::string>{"c=Caf%E9&n=%26%238364%3B&season=%E9t%E9", "u=Caf%C3%A9"}));
     EXPECT_EQ(directory.stored("/cat"), std::set<std::string>{"cat=102"});
 
     // The report table says the same as the run.
@@ -289,7 +303,8 @@ TEST(TodaysForms, AWrongPasswordIsALoginRefused) {
         {"Member",
          directory.url("/club/submit"),
          "url=$URL$&token=x",
-         {"$LOGIN$", directory.url("/club/login"), "user=$USER$&pass=$PASS$&csrf=old", "$END$", "$FRESH$", "$POST$"},
+         {"$LOGIN$", directory.url("/club/login"), "user=$USER$&pass=$PASS$&csrf=old", "$END$", "$FRESH$",
+          "$POST$"},
          directory.url("/club/add")},
     };
     test::TempDir home("todays-login");

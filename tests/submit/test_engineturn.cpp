@@ -1,8 +1,8 @@
 // The pieces of an engine's turn: its steps, a form read afresh, the verdict on an answer, the data
 // line's pairs, and a turn against pages no form can be read from.
 #include "submit/answerverdict.h"
-#include "submit/exchange.h"
 #include "submit/engineturn.h"
+#include "submit/exchange.h"
 #include "submit/formpairs.h"
 #include "submit/freshform.h"
 #include "support/loopbackserver.h"
@@ -48,7 +48,8 @@ TEST(EngineTurn, StepsFollowTheMarkers) {
     for (const auto& c : cases)
         EXPECT_EQ(stepsText(record(c.rules)), c.steps) << c.rules.size();
 
-    const Lines fresh = record({"$FRESH$", "$PASSED$", "Thanks", "$END$", "$POST$", "$LITERAL$", "token", "", "$END$"});
+    const Lines fresh =
+        record({"$FRESH$", "$PASSED$", "Thanks", "$END$", "$POST$", "$LITERAL$", "token", "", "$END$"});
     EXPECT_EQ(describeTurn(fresh),
               (Lines{"1. GET submit page http://d/add",
                      "2. POST form http://d/submit.php (or where the submit page's form goes now)",
@@ -103,9 +104,9 @@ TEST(EngineTurn, AnAnswerIsJudgedByItsTexts) {
         std::string reason;
     } cases[] = {
         {&judged, "<h1>THANK YOU!</h1>", true, ""},
-        {&judged, "<h1>Thank&nbsp;you</h1>", true, ""},             // found in the text as shown
-        {&judged, "<p>Thank\r\n   you</p>", true, ""},              // a line break in the page
-        {&judged, "<b>Site</b> <i>added</i>", true, ""},            // across tags
+        {&judged, "<h1>Thank&nbsp;you</h1>", true, ""},  // found in the text as shown
+        {&judged, "<p>Thank\r\n   you</p>", true, ""},   // a line break in the page
+        {&judged, "<b>Site</b> <i>added</i>", true, ""}, // across tags
         {&judged, "<p>Thank you. Repeat URL!</p>", false, "Answer says \"Repeat URL\""}, // a failure text wins
         {&judged, "<p>Invalid e-mail</p>", false, "Answer says \"Invalid e-mail\""},
         {&judged, "<p>Welcome</p>", false, "Answer lacks \"Thank you\""},
@@ -159,8 +160,18 @@ TEST(EngineTurn, AHostileSubmitPageEndsTheTurnWithAReason) {
         {"/ok", 200, ""},
     };
     for (const auto& c : cases) {
-        const Lines r{"E", "h", server.url(c.page), server.url("/submit"), "t=0", "$FRESH$", "$POST$",
-                      "$LITERAL$", "t", "", "$END$", "None"};
+        const Lines r{"E",
+                      "h",
+                      server.url(c.page),
+                      server.url("/submit"),
+                      "t=0",
+                      "$FRESH$",
+                      "$POST$",
+                      "$LITERAL$",
+                      "t",
+                      "",
+                      "$END$",
+                      "None"};
         const ExchangeResult result = httpExchange(r, 2);
         EXPECT_EQ(result.kind, c.reason.empty() ? ExchangeResult::Kind::Passed : ExchangeResult::Kind::Failed)
             << c.page;
@@ -169,7 +180,8 @@ TEST(EngineTurn, AHostileSubmitPageEndsTheTurnWithAReason) {
     }
     // The form's own hidden value went with the one post that was sent.
     const auto requests = server.requests();
-    const auto posted = std::find_if(requests.begin(), requests.end(), [](const auto& q) { return q.method == "POST"; });
+    const auto posted =
+        std::find_if(requests.begin(), requests.end(), [](const auto& q) { return q.method == "POST"; });
     ASSERT_NE(posted, requests.end());
     EXPECT_EQ(posted->body, "t=1");
 }
