@@ -53,7 +53,7 @@ TEST(EngineTurn, StepsFollowTheMarkers) {
     EXPECT_EQ(describeTurn(fresh),
               (Lines{"1. GET submit page http://d/add",
                      "2. POST form http://d/submit.php (or where the submit page's form goes now)",
-                     "   body: url=u&token=t0 (hidden token as the submit page holds them)",
+                     "   body: url=u&token=t0 (the submit page's hidden values replace those of token)",
                      "Passed when the answer holds \"Thanks\""}));
 }
 
