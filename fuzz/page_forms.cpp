@@ -33,6 +33,10 @@ LODESTAR_FUZZ_TARGET(page_forms) {
                 fuzz::require(!field.type.empty() && isLowerCase(field.type), "a type empty or not in lower case");
                 fuzz::require(!field.checked || field.type == "checkbox" || field.type == "radio",
                               "a ticked field that is no check box or radio button");
+                fuzz::require(field.label.size() <= kLabelLimit, "a label longer than its limit");
+                fuzz::require(field.maxLength >= 0, "a negative maxlength");
+                fuzz::require(field.options.empty() || field.type == "select",
+                              "options of a field that is no select");
             }
             // Both read an ASCII page alike, so a form's password field is one of the page's.
             if (isAscii(page)) fuzz::require(!form.hasPassword() || login, "a form's password field was missed");

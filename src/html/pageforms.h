@@ -11,6 +11,17 @@ namespace lodestar {
 // The most of a page that is read: a larger one is refused, so no server can fill the memory.
 inline constexpr size_t kPageLimit = size_t{5} << 20;
 
+// The most of a field's label that is kept: a label names a field in a few words.
+inline constexpr size_t kLabelLimit = 200;
+
+// One option of a select.
+struct FieldOption {
+    std::string value; // what the browser sends for it: its value attribute, else its text
+    std::string text;  // as shown, white space collapsed
+    bool selected = false;
+    bool disabled = false;
+};
+
 // One control of a form, as the page holds it now.
 struct FormField {
     std::string name;     // as the page writes it, character references decoded
@@ -20,6 +31,15 @@ struct FormField {
                           // box or radio button without one), a textarea's text, a select's selected
                           // (else first) option's value (else its text); texts with white space collapsed
     bool checked = false; // a check box or radio button that is ticked
+    // What a person reads of the field: the text of its <label for=id> or of the <label> around it,
+    // else, for a check box or radio button, the text right after it, for others the text before it
+    // since the control before; at most kLabelLimit bytes.
+    std::string label;
+    std::string id;
+    int maxLength = 0;                // its maxlength; 0 when it has none
+    bool hiddenByStyle = false;       // hidden from people: display:none, visibility:hidden, far off the page,
+                                      // hidden or aria-hidden, on the field or an element around it
+    std::vector<FieldOption> options; // a select's options, in page order
 };
 
 struct PageForm {
@@ -37,6 +57,10 @@ struct PageForms {
     // case; empty when it names none.
     std::string charset;
 };
+
+// The character set an HTTP Content-Type names ("text/html; charset=ISO-8859-1"), lower case; empty when
+// it names none.
+std::string contentTypeCharset(std::string_view contentType);
 
 // Values come back in the page's own bytes; a character reference becomes that character in the
 // page's character set (UTF-8 when the page is UTF-8 or names none, else Latin-1 for code points below

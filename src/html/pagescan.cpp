@@ -67,7 +67,11 @@ void noteCharset(std::string& charset, const std::string& tag, const std::vector
     const std::string* equiv = attributeValue(attributes, "http-equiv");
     const std::string* content = attributeValue(attributes, "content");
     if (equiv && content && equalsIgnoreCase(trimmed(*equiv), "content-type"))
-        charset = toLowerAscii(trimmed(contentCharset(*content)));
+        charset = contentTypeCharset(*content);
+}
+
+std::string contentTypeCharset(std::string_view contentType) {
+    return toLowerAscii(trimmed(contentCharset(contentType)));
 }
 
 bool referencesAsUtf8(std::string_view charset) {

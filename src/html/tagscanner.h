@@ -14,6 +14,10 @@ struct TagAttribute {
 // White space as HTML has it: space, tab, line feed, carriage return, form feed.
 bool isHtmlSpace(char c);
 
+// Well-formed UTF-8: no stray or missing continuation bytes, no overlong forms, no surrogates, nothing
+// beyond U+10FFFF.
+bool isUtf8(std::string_view text);
+
 // What the tag scanner reports, in document order.
 class TagListener {
 public:

@@ -1,6 +1,7 @@
 // The forms of a page as a browser would send them, and the quick look for a login page.
 #include "core/lines.h"
 #include "html/pageforms.h"
+#include "html/tagscanner.h"
 #include "support/errortext.h"
 
 #include <gtest/gtest.h>
@@ -168,4 +169,101 @@ TEST(PageForms, PageBeyondTheLimitIsRefused) {
     ASSERT_EQ(full.size(), kPageLimit);
     EXPECT_EQ(readForms(full).forms.size(), 1u);
     EXPECT_TRUE(hasPasswordField(full));
+}
+
+namespace {
+
+// One line per named field: "name: label" with its id, maxlength and " hidden" when people cannot see it.
+Lines fieldsAsRead(const std::string& page) {
+    Lines out;
+    for (const auto& form : readForms(page).forms)
+        for (const auto& f : form.fields) {
+            std::string line = f.name + ": " + f.label;
+            if (!f.id.empty()) line += " #" + f.id;
+            if (f.maxLength > 0) line += " max " + std::to_string(f.maxLength);
+            if (f.hiddenByStyle) line += " hidden";
+            out.push_back(line);
+        }
+    return out;
+}
+
+} // namespace
+
+// What names a field for a person, what bounds it and what hides it: the evidence the Engine Builder
+// proposes a placeholder from.
+TEST(PageForms, LabelsLimitsAndHiddenFields) {
+    const struct {
+        const char* name;
+        std::string page;
+        Lines fields;
+    } cases[] = {
+        {"the text before a field, in a cell before it, only since the control before",
+         "<form><p>Your URL: <input name=url></p><table><tr><td>Site <b>title</b></td><td><input name=t>"
+         "</td></tr></table><input name=nothing></form>",
+         {"url: Your URL:", "t: Site title", "nothing: "}},
+        {"label for an id, before or after the field, and a label around a field",
+         "<form><label for=m>E-mail</label><input name=mail id=m>"
+         "<input name=d id=d><label for=d>Description</label>"
+         "<label>Keywords <input name=kw> (comma separated)</label></form>",
+         {"mail: E-mail #m", "d: Description #d", "kw: Keywords (comma separated)"}},
+        {"the words after a check box or radio button are its own",
+         "<form><input type=checkbox name=terms value=y> I agree <br>Name <input name=n>"
+         "<input type=radio name=c value=1>Arts<input type=radio name=c value=2> Science </form>",
+         {"terms: I agree", "n: Name", "c: Arts", "c: Science"}},
+        {"scripts, styles and the texts of options and textareas name nothing",
+         "<form>City<script>var x = 'no';</script><style>p{}</style><input name=city>"
+         "<select name=s><option>One</select><textarea name=a>old text</textarea><input name=b></form>",
+         {"city: City", "s: ", "a: ", "b: "}},
+        {"maxlength, and one that is no number",
+         "<form><textarea name=d maxlength=250></textarea><input name=t maxlength=\"60\">"
+         "<input name=x maxlength=lots><input name=y maxlength=-5></form>",
+         {"d:  max 250", "t:  max 60", "x: ", "y: "}},
+        {"hidden by its style, by an element around it, by hidden or aria-hidden; off the page",
+         "<form><input name=a style=\"DISPLAY: none\"><div style='visibility : hidden'><p><input name=b></div>"
+         "<input name=c hidden><span aria-hidden=\"true\"><input name=d></span>"
+         "<div style=\"position:absolute; left: -5000px\"><input name=e></div><input name=f style=\"left:-5px\">"
+         "<input name=g style=\"display:block\"></form>",
+         {"a:  hidden", "b:  hidden", "c:  hidden", "d:  hidden", "e:  hidden", "f: ", "g: "}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fieldsAsRead(c.page), c.fields) << c.name;
+}
+
+TEST(PageForms, LabelsKeepTheirLimitWithoutSplittingACharacter) {
+    std::string words;
+    for (int i = 0; i < 100; ++i)
+        words += "w\xc3\xa9rd ";
+    const PageForms page =
+        readForms("<form>" + words + "<input name=a><label>" + words + "<input name=b></label></form>");
+    ASSERT_EQ(page.forms[0].fields.size(), 2u);
+    for (const auto& field : page.forms[0].fields) {
+        EXPECT_LE(field.label.size(), kLabelLimit) << field.name;
+        EXPECT_GT(field.label.size(), kLabelLimit - 8) << field.name;
+        EXPECT_TRUE(isUtf8(field.label)) << field.name;
+    }
+    // The text before a field keeps its end, a label its start, each from a whole character.
+    EXPECT_EQ(page.forms[0].fields[0].label.substr(0, 5), "w\xc3\xa9rd");
+    EXPECT_EQ(page.forms[0].fields[1].label.substr(0, 5), "w\xc3\xa9rd");
+}
+
+TEST(PageForms, OptionsOfASelect) {
+    const PageForms page = readForms("<form><select name=cat><option value=\"\" disabled>Choose</option>"
+                                     "<optgroup label=g><option value=\"a&amp;b\">Arts &amp; Crafts</option>"
+                                     "<option selected> Science </option></optgroup></select></form>");
+    const std::vector<FieldOption>& options = page.forms.at(0).fields.at(0).options;
+    ASSERT_EQ(options.size(), 3u);
+    EXPECT_EQ(options[0].value, "");
+    EXPECT_TRUE(options[0].disabled);
+    EXPECT_EQ(options[1].value, "a&b");
+    EXPECT_EQ(options[1].text, "Arts & Crafts");
+    EXPECT_EQ(options[2].value, "Science");
+    EXPECT_TRUE(options[2].selected);
+    EXPECT_EQ(page.forms[0].fields[0].value, "Science");
+}
+
+TEST(PageForms, CharsetOfAContentType) {
+    EXPECT_EQ(contentTypeCharset("text/html; charset=ISO-8859-1"), "iso-8859-1");
+    EXPECT_EQ(contentTypeCharset("text/html;Charset=\"Windows-1252\""), "windows-1252");
+    EXPECT_EQ(contentTypeCharset("text/html"), "");
+    EXPECT_EQ(contentTypeCharset(""), "");
 }
