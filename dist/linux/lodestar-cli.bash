@@ -71,8 +71,9 @@ _lodestar_cli() {
     "") COMPREPLY=($(compgen -W $'db\nrequest\nsubmit\nreport\nbatch\ncheck\npages\nbuilder' -- "$cur")) ;;
     db)
         case $sub in
-        "") COMPREPLY=($(compgen -W $'decrypt\nencrypt\nengines' -- "$cur")) ;;
+        "") COMPREPLY=($(compgen -W $'decrypt\nencrypt\nengines\nadd' -- "$cur")) ;;
         decrypt | encrypt) COMPREPLY=($(compgen -f -- "$cur")) ;;
+        add) [[ $position -eq 0 ]] && COMPREPLY=($(compgen -f -- "$cur")) ;;
         esac
         ;;
     builder)

@@ -17,7 +17,7 @@ inline constexpr int kUsage = 2;
 using Action = std::function<int()>;
 
 // Each adds its commands to the command line; the one the user names sets `action`.
-// `db decrypt FILE`, `db encrypt IN OUT`, `db engines`.
+// `db decrypt FILE`, `db encrypt IN OUT`, `db engines`, `db add PROJECT [ENGINE ...]`.
 void addDbCommands(CLI::App& app, Action& action);
 // `request PROJECT ENGINE`, `submit PROJECT [-j N] [--timeout S]`, `report html|txt PROJECT`.
 void addProjectCommands(CLI::App& app, Action& action);

@@ -1,3 +1,5 @@
+#include "builder/enginedbproject.h"
+#include "cli/clihome.h"
 #include "cli/clirunner.h"
 #include "core/files.h"
 #include "data/enginedb.h"
@@ -76,4 +78,80 @@ TEST(CliDb, FailuresAndBadUsageHaveTheirExitCodes) {
         EXPECT_TRUE(r.out.empty()) << joined;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "out"));
+}
+
+TEST(CliDb, AddInstallsAProjectsEnginesForTheNextRequest) {
+    test::TempDir home("cli-add");
+    test::writeDatabase(home.path(), {{"Alpha", "http://a/cgi", "u=$URL$", {"$GET$"}},
+                                      {"Beta", "http://b/cgi", "u=$URL$", {"$GET$"}}});
+    const std::string before = readFile(home / "DB.ini");
+    writeEngineDbProject(home / "Engine DB" / "Mine.ini", {"Learned",
+                                                           "alpha",
+                                                           "$END$",
+                                                           "$MANUAL$",
+                                                           "$END$",
+                                                           "$CAT SITES$",
+                                                           "$END$",
+                                                           "$VERSION$",
+                                                           "",
+                                                           "",
+                                                           "$Learned$",
+                                                           "http://l/",
+                                                           "http://l/add",
+                                                           "http://l/cgi",
+                                                           "u=$URL$&t=$URLTITLE$",
+                                                           "$POST$",
+                                                           "$Learned$END$",
+                                                           "$alpha$",
+                                                           "http://a2/",
+                                                           "http://a2/add",
+                                                           "http://a2/cgi",
+                                                           "v=$URL$",
+                                                           "$GET$",
+                                                           "$alpha$END$"});
+    test::saveSite(home.path(), "Site", {}, {"Alpha", "Beta", "Learned"});
+    const std::string h = home.path().string();
+
+    // Failures change nothing.
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* stderrHas;
+    };
+    const Case cases[] = {
+        {{"db", "add", "Engine DB/Mine.ini", "Learned", "Zeta"},
+         1,
+         "\"Zeta\" is not an engine of Engine DB/Mine.ini."},
+        {{"db", "add", "Engine DB/Gone.ini"}, 1, "Gone.ini"},
+        {{"db", "add"}, 2, "PROJECT is required"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"--home", h};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = runCli(args, "/");
+        EXPECT_EQ(r.status, c.status) << c.stderrHas;
+        EXPECT_NE(r.err.find(c.stderrHas), std::string::npos) << r.err;
+        EXPECT_EQ(readFile(home / "DB.ini"), before);
+        EXPECT_FALSE(std::filesystem::exists(home / "DB.ini.bak"));
+    }
+
+    // The project is found in the home from any folder; its file named from the caller's folder too.
+    Result r = runCli({"--home", h, "db", "add", "Engine DB/Mine.ini", "learned"}, "/");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "added Learned\n");
+    EXPECT_EQ(readFile(home / "DB.ini.bak"), before);
+    r = runCli({"--home", h, "db", "engines"}, "/");
+    EXPECT_EQ(r.out, "Alpha\nBeta\nLearned\n");
+    r = runCli({"--home", h, "request", "Site", "Learned"}, "/");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find("\n\n")),
+              "Learned\nhttp://l/\nhttp://l/add\nhttp://l/"
+              "cgi\nu=http%3A%2F%2Fwww%2Esite%2Ecom%2F&t=My+Site\n$POST$\nNone");
+
+    r = runCli({"--home", h, "db", "add", (home / "Engine DB" / "Mine.ini").string()}, "/");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "replaced Learned\nreplaced Alpha\n");
+    r = runCli({"--home", h, "request", "Site", "Alpha"}, "/");
+    EXPECT_EQ(r.out.substr(0, r.out.find("\n\n")),
+              "Alpha\nhttp://a2/\nhttp://a2/add\nhttp://a2/cgi\nv=http%3A%2F%2Fwww%2Esite%2Ecom%2F\n$GET$\nNone");
 }
