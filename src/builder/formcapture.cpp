@@ -2,6 +2,7 @@
 
 #include "blockmapping.h"
 #include "core/error.h"
+#include "fieldproposals.h"
 #include "formharvest.h"
 
 namespace lodestar {
@@ -24,6 +25,10 @@ std::optional<CapturedForm> captureForm(std::string_view url, std::string_view b
         throw Error("The form sent holds more than " + std::to_string(kPageLimit) +
                     " bytes of fields; the grid was left as it was.");
     form.rows = pairRows(pairs);
+    // What a person typed as a placeholder comes back as one, not as the browser encoded it.
+    for (auto& row : form.rows)
+        if (std::string placeholder = placeholderOf(row.programValue); !placeholder.empty())
+            row.programValue = std::move(placeholder);
     return form;
 }
 

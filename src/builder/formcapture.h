@@ -12,7 +12,8 @@ namespace lodestar {
 struct CapturedForm {
     std::string method;         // "POST" or "GET"
     std::string submitCgi;      // where the form goes
-    std::vector<FieldRow> rows; // one per field, names and values exactly as sent: nothing is decoded
+    std::vector<FieldRow> rows; // one per field, names and values exactly as sent, but for a value that
+                                // decodes to a placeholder: that placeholder (fieldproposals.h placeholderOf)
 };
 
 // A navigation of the browser as a form: one with a request body is a POST to `url`; else one whose

@@ -137,42 +137,6 @@ private:
     Mode mode_ = kIgnore;
 };
 
-// The options of the field named `attribute` in the field list: under "$CATF1$" the first line of each
-// (its value, or its text when it has none), under "$CATF2$" both lines; a group of radio buttons of
-// that name gives its values and texts the same way.
-Lines copyCategories(const Lines& fields, std::string_view attribute, CategorySection section) {
-    Lines out;
-    if (section == CategorySection::None) return out;
-    const size_t width = section == CategorySection::Catf1 ? 1 : 2;
-    const auto add = [&](size_t first) {
-        for (size_t k = first; k < first + width && k < fields.size(); ++k)
-            out.push_back(fields[k]);
-    };
-    bool inField = false;
-    size_t i = 0;
-    while (i < fields.size()) {
-        const std::string& line = fields[i];
-        if (line.find(kNameLine) != std::string::npos) {
-            const std::string name = line.size() > kNameLine.size() ? line.substr(kNameLine.size()) : "";
-            inField = name == attribute;
-            if (inField) {
-                add(i + 1);
-                i += 3;
-            } else {
-                const bool nextIsName =
-                    i + 1 < fields.size() && fields[i + 1].find(kNameLine) != std::string::npos;
-                i += nextIsName ? 1 : 2;
-            }
-        } else if (inField) {
-            add(i);
-            i += 2;
-        } else {
-            ++i;
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 std::string preparePage(std::string_view pageText) {
@@ -200,8 +164,36 @@ FormHarvest harvestForm(std::string_view pageText, std::string_view attribute, C
     harvest.trace = std::move(reader.trace);
     for (auto& line : harvest.fieldList)
         replaceAll(line, kAmpersand, "&");
-    harvest.categories = copyCategories(harvest.fieldList, attribute, section);
+    if (section == CategorySection::None) return harvest;
+    PageForms page = readForms(pageText);
+    // A select copied from a page, without its form, is harvested all the same.
+    page.forms.push_back(std::move(page.outside));
+    for (const auto& form : page.forms) {
+        const Lines pairs = categoryPairs(form, attribute);
+        if (pairs.empty()) continue;
+        for (size_t i = 0; i < pairs.size(); i += section == CategorySection::Catf1 ? 2 : 1)
+            harvest.categories.push_back(pairs[i]);
+        break;
+    }
     return harvest;
+}
+
+Lines categoryPairs(const PageForm& form, std::string_view name) {
+    Lines pairs;
+    const auto add = [&](const std::string& value, const std::string& text) {
+        pairs.push_back(value);
+        pairs.push_back(text.empty() ? value : text);
+    };
+    for (const auto& field : form.fields) {
+        if (field.name != name) continue;
+        if (field.type == "select") {
+            for (const auto& option : field.options)
+                if (!option.value.empty() && !option.disabled) add(option.value, option.text);
+            return pairs;
+        }
+        if (field.type == "radio") add(field.value, field.label);
+    }
+    return pairs;
 }
 
 int categoryFieldRow(const std::vector<FieldRow>& rows) {

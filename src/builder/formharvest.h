@@ -19,21 +19,30 @@ struct FormHarvest {
     std::string prepared;
     // The form's fields and options: "$NAME$=" + name, values, option texts (see harvestForm).
     Lines fieldList;
-    // The options of the category field, for the harvest box.
+    // The categories of the category field, for the harvest box.
     Lines categories;
     // "name=value" of every attribute the scan looked at, in order.
     Lines trace;
 };
 
-// Reads the page's form with the tag scanner and copies the options of the field named `attribute`
-// for `section`. The field list holds, for the usual elements:
+// The categories a form offers in its field named `name` (as the page writes it): the options of the
+// select of that name, or the radio buttons of that name, each as two lines, the value the form sends
+// (its value, else its text) and its text as shown, both with character references decoded. An option
+// that sends nothing or is disabled (a "Choose one") is none. Unnamed inputs, buttons and anchors are
+// never categories. Empty when the form has no such select or radio button.
+Lines categoryPairs(const PageForm& form, std::string_view name);
+
+// Reads the page's form with the tag scanner and copies the categories of the field named `attribute`
+// for `section`: under "$CATF2$" the pairs of categoryPairs from the first form that has such a field
+// (else from the controls outside every form), under "$CATF1$" the first line of each. The field list
+// holds, for the usual elements:
 //   an input with a name and a value       "$NAME$=" + name, the value
 //   an input or a select with a name only  "$NAME$=" + name
 //   a radio button or check box with text  "$NAME$=" + name, the value, the text after it
 //   an option with a value                 the value, the option's text
 //   an option without a value              the option's text, an empty line
-// Character references stay as the page writes them ("Arts &amp; Crafts"). Throws Error for a page
-// larger than kPageLimit.
+// In the field list character references stay as the page writes them ("Arts &amp; Crafts"). Throws
+// Error for a page larger than kPageLimit.
 FormHarvest harvestForm(std::string_view pageText, std::string_view attribute, CategorySection section);
 
 // The page made ready for the scanner (the first steps of harvestForm, exposed for tests).

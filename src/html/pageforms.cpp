@@ -121,7 +121,6 @@ public:
             option_->shown.disabled = attributeValue(attributes, "disabled") != nullptr;
             return;
         }
-        if (!form_) return;
         if (name == "input") {
             addInput(attributes);
         } else if (name == "button") {
@@ -165,7 +164,7 @@ public:
         if (label_) appendLabel(label_->text, text);
         if (after_) {
             // The words after a check box or radio button are its own, not the next control's.
-            if (after_->form < page.forms.size()) appendLabel(fieldAt(*after_).label, text);
+            appendLabel(fieldAt(*after_).label, text);
             after_.reset();
             return;
         }
@@ -175,10 +174,14 @@ public:
 
     // Gives the fields the text of the labels that name them by id, wherever the label stands.
     void nameByLabels() {
-        for (auto& form : page.forms)
+        const auto name = [&](PageForm& form) {
             for (auto& field : form.fields)
                 if (const auto label = labelsFor_.find(field.id); !field.id.empty() && label != labelsFor_.end())
                     field.label = label->second;
+        };
+        for (auto& form : page.forms)
+            name(form);
+        name(page.outside);
     }
 
 private:
@@ -186,8 +189,9 @@ private:
         std::string name;
         bool hides = false;
     };
+    static constexpr size_t kOutside = static_cast<size_t>(-1);
     struct FieldAt {
-        size_t form = 0;
+        size_t form = 0; // or kOutside
         size_t field = 0;
     };
     struct OpenLabel {
@@ -219,8 +223,11 @@ private:
         if ((name == "script" || name == "style") && script_ > 0) --script_;
     }
 
-    std::vector<FormField>& fields() { return page.forms[*form_].fields; }
-    FormField& fieldAt(const FieldAt& at) { return page.forms[at.form].fields[at.field]; }
+    // The fields of the form being read, or of none.
+    std::vector<FormField>& fields() { return form_ ? page.forms[*form_].fields : page.outside.fields; }
+    FormField& fieldAt(const FieldAt& at) {
+        return (at.form == kOutside ? page.outside : page.forms[at.form]).fields[at.field];
+    }
 
     size_t add(const std::vector<TagAttribute>& attributes, std::string type) {
         FormField& field = fields().emplace_back();
@@ -229,7 +236,7 @@ private:
         field.type = std::move(type);
         field.maxLength = maxLengthOf(attributes);
         field.hiddenByStyle = hidden_ > 0;
-        const FieldAt at{*form_, fields().size() - 1};
+        const FieldAt at{form_.value_or(kOutside), fields().size() - 1};
         after_.reset();
         if (label_ && !label_->field && (label_->target.empty() || label_->target == field.id)) {
             label_->field = at;
@@ -254,7 +261,7 @@ private:
 
     void endLabel() {
         if (!label_) return;
-        if (label_->field && label_->field->form < page.forms.size()) fieldAt(*label_->field).label = label_->text;
+        if (label_->field) fieldAt(*label_->field).label = label_->text;
         if (!label_->target.empty()) labelsFor_.emplace(label_->target, label_->text);
         label_.reset();
     }

@@ -52,7 +52,10 @@ struct PageForm {
 };
 
 struct PageForms {
-    std::vector<PageForm> forms; // in page order; controls outside any form are not listed
+    std::vector<PageForm> forms; // in page order; controls outside any form are not listed here
+    // The controls outside every form, for a reader of a part of a page (a select copied from it);
+    // its action and method stay empty.
+    PageForm outside;
     // The character set the page names in a meta tag (charset=, or http-equiv Content-Type), lower
     // case; empty when it names none.
     std::string charset;

@@ -1,4 +1,5 @@
-// A navigation of the Engine Builder's browser taken as a form: rows, method and action, nothing decoded.
+// A navigation of the Engine Builder's browser taken as a form: rows, method and action, nothing decoded
+// but the placeholders a person typed into the page.
 #include "builder/formcapture.h"
 #include "builder/formharvest.h"
 #include "support/errortext.h"
@@ -16,7 +17,12 @@ TEST(FormCapture, PostBodyOrGetQueryBecomeRows) {
         std::optional<CapturedForm> form;
     } cases[] = {
         {"POST: the body's pairs, the target as action", "http://h/cgi-bin/add.pl", "url=%24URL%24&cat=3",
-         CapturedForm{"POST", "http://h/cgi-bin/add.pl", {{"url", "%24URL%24"}, {"cat", "3"}}}},
+         CapturedForm{"POST", "http://h/cgi-bin/add.pl", {{"url", "$URL$"}, {"cat", "3"}}}},
+        {"placeholders typed into the page; a limited text without its limits", "http://h/add",
+         "t=%24URLTITLE%24&d=%24DESCCW-250-40%24&k=%24KEYF1CW%24&m=my+%24URL%24",
+         CapturedForm{"POST",
+                      "http://h/add",
+                      {{"t", "$URLTITLE$"}, {"d", "$DESCCW$"}, {"k", "$KEYF1CW$"}, {"m", "my+%24URL%24"}}}},
         {"GET: the query's pairs, the address before the first \"?\"", "http://h/find?a=1&b=2?c", "",
          CapturedForm{"GET", "http://h/find", {{"a", "1"}, {"b", "2?c"}}}},
         {"a body wins over a query", "http://h/p?x=1", "y=2",

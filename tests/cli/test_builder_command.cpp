@@ -139,10 +139,9 @@ TEST(CliBuilder, HarvestPrintsTheFieldListAndTheCategories) {
         std::vector<std::string> args;
         std::string harvest;
     } cases[] = {
-        {{"--catf2"},
-         "Harvest: \nHarvest: Choose one\nHarvest: 1\nHarvest: Arts &amp; Crafts\nHarvest: 2\n"
-         "Harvest: Science & Nature\n"},
-        {{"--catf1"}, "Harvest: \nHarvest: 1\nHarvest: 2\n"},
+        // The prompt that sends nothing is none; the texts are shown as the page shows them.
+        {{"--catf2"}, "Harvest: 1\nHarvest: Arts & Crafts\nHarvest: 2\nHarvest: Science & Nature\n"},
+        {{"--catf1"}, "Harvest: 1\nHarvest: 2\n"},
         {{}, ""},
     };
     for (const auto& c : cases) {

@@ -246,6 +246,19 @@ TEST(PageForms, LabelsKeepTheirLimitWithoutSplittingACharacter) {
     EXPECT_EQ(page.forms[0].fields[1].label.substr(0, 5), "w\xc3\xa9rd");
 }
 
+TEST(PageForms, ControlsOutsideEveryFormAreKeptApart) {
+    const PageForms page = readForms("<label for=c>Category</label><select name=c id=c><option>A</select>"
+                                     "<form action=f><input name=in></form><input name=after>");
+    ASSERT_EQ(page.forms.size(), 1u);
+    ASSERT_EQ(page.forms[0].fields.size(), 1u);
+    ASSERT_EQ(page.outside.fields.size(), 2u);
+    EXPECT_EQ(page.outside.fields[0].name, "c");
+    EXPECT_EQ(page.outside.fields[0].label, "Category");
+    EXPECT_EQ(page.outside.fields[0].value, "A");
+    EXPECT_EQ(page.outside.fields[1].name, "after");
+    EXPECT_EQ(page.outside.action, "");
+}
+
 TEST(PageForms, OptionsOfASelect) {
     const PageForms page = readForms("<form><select name=cat><option value=\"\" disabled>Choose</option>"
                                      "<optgroup label=g><option value=\"a&amp;b\">Arts &amp; Crafts</option>"
