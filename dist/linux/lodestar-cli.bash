@@ -31,7 +31,7 @@ _lodestar_cli() {
     # The command, its subcommand and how many arguments came before the one being completed.
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-        --home | -j | --timeout | --retry) ((i++)) ;;
+        --home | -j | --timeout | --retry | --name | --form | --into) ((i++)) ;;
         -*) ;;
         *)
             if [[ -z $command ]]; then
@@ -50,7 +50,11 @@ _lodestar_cli() {
         COMPREPLY=($(compgen -d -- "$cur"))
         return
         ;;
-    -j | --timeout | --retry) return ;;
+    -j | --timeout | --retry | --name | --form) return ;;
+    --into)
+        COMPREPLY=($(compgen -f -- "$cur"))
+        return
+        ;;
     esac
 
     if [[ $cur == -* ]]; then
@@ -59,7 +63,13 @@ _lodestar_cli() {
         submit) words=(-j --timeout --retry --json --help) ;;
         batch) words=(--retry --json --help) ;;
         request) words=(--json --help) ;;
-        builder) [[ $sub == harvest ]] && words=(--catf1 --catf2 --help) || words=(--help) ;;
+        builder)
+            case $sub in
+            harvest) words=(--catf1 --catf2 --help) ;;
+            read) words=(--name --form --into --help) ;;
+            *) words=(--help) ;;
+            esac
+            ;;
         *) words=(--help) ;;
         esac
         COMPREPLY=($(compgen -W "${words[*]}" -- "$cur"))
@@ -78,7 +88,7 @@ _lodestar_cli() {
         ;;
     builder)
         case $sub in
-        "") COMPREPLY=($(compgen -W $'engines\nshow\nharvest' -- "$cur")) ;;
+        "") COMPREPLY=($(compgen -W $'engines\nshow\nharvest\nread' -- "$cur")) ;;
         *) [[ $position -eq 0 ]] && COMPREPLY=($(compgen -f -- "$cur")) ;;
         esac
         ;;

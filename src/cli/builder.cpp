@@ -1,23 +1,38 @@
-// `builder engines FILE`, `builder show FILE ENGINE` and `builder harvest FILE.html ATTRIBUTE`: the
-// Engine Builder's reading of an engine DB project and of a submit page, without its window.
+// `builder engines FILE`, `builder show FILE ENGINE`, `builder harvest FILE.html ATTRIBUTE` and
+// `builder read URL|FILE`: the Engine Builder's reading of an engine DB project and of a submit page,
+// without its window.
 #include "commands.h"
 
+#include "builder/blockmapping.h"
 #include "builder/builderdatabase.h"
 #include "builder/enginedbproject.h"
 #include "builder/formharvest.h"
+#include "builder/formlearning.h"
+#include "builder/pageloads.h"
+#include "core/datetext.h"
+#include "core/error.h"
 #include "core/files.h"
+#include "core/home.h"
+#include "core/text.h"
+#include "data/options.h"
+#include "net/httpclient.h"
+#include "net/urlparts.h"
+#include "submit/exchange.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 
 namespace lodestar::cli {
 
 namespace {
 
 struct {
-    std::string file, engine, attribute;
+    std::string file, engine, attribute, source, name, into;
     bool catf1 = false, catf2 = false;
+    size_t form = 0; // counted from 1; 0 when none is asked for
 } args;
 
 int printLines(const Lines& lines) {
@@ -47,6 +62,68 @@ int printHarvest() {
     return printLines(out);
 }
 
+bool isWebAddress(const std::string& source) {
+    const std::string lower = toLowerAscii(source.substr(0, 8));
+    return lower.starts_with("http://") || lower.starts_with("https://");
+}
+
+// The engine as Add Site would store it, learned from a submit page at an address (loaded twice in
+// one session, with the options' connection and User Agent) or in a file (loaded once, its action as
+// written). The page is never sent.
+EngineEditor learnedEngine() {
+    // A name that cannot be stored is told before anything is loaded.
+    if (const std::string fault = BuilderDatabase::nameFault(args.name); !args.name.empty() && !fault.empty())
+        throw Error(fault);
+    EngineEditor editor;
+    LearnedForm form;
+    const std::optional<size_t> formIndex = args.form > 0 ? std::optional<size_t>(args.form - 1) : std::nullopt;
+    if (isWebAddress(args.source)) {
+        enterCommandHome();
+        const ConnectionSettings connection = readOptions(homeDir(), today()).connection;
+        HttpClient client;
+        useConnection(client, connection);
+        PageLoads loads;
+        try {
+            loads = loadPageTwice(client, args.source, connection.userAgent);
+        } catch (const HttpError& error) {
+            throw Error("Cannot load " + args.source + ": " + error.what());
+        }
+        form = learnForm(loads.first, loads.url, loads.second, formIndex, loads.contentType);
+        const auto parts = splitUrl(args.source);
+        editor.engineName = parts ? parts->host : args.source;
+        editor.homeUrl = parts ? originOf(*parts) + "/" : std::string();
+        editor.submitUrl = args.source;
+        editor.referer = args.source; // as the builder's browser leaves it after reading its page
+    } else {
+        const auto path = callerPath(args.source);
+        form = learnForm(readFile(path, kPageLimit), {}, {}, formIndex);
+        editor.engineName = path.stem().string();
+    }
+    if (!args.name.empty()) editor.engineName = args.name;
+    applyLearnedForm(form, editor);
+    if (form.method.empty() && form.login)
+        std::fprintf(stderr,
+                     "lodestar-cli: %s asks to log in first: its login is learned, the form behind it is not. "
+                     "Read the form's page once logged in, as a file or in the Engine Builder.\n",
+                     args.source.c_str());
+    return editor;
+}
+
+// The block to stdout; with --into, stored in that engine DB project, a new one when there is none.
+int readPage() {
+    const EngineEditor editor = learnedEngine();
+    if (const std::string fault = BuilderDatabase::editorFault(editor); !fault.empty()) throw Error(fault);
+    if (!args.into.empty()) {
+        const auto path = callerPath(args.into);
+        BuilderDatabase db;
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) db.replace(readEngineDbProject(path));
+        db.store(editor);
+        writeEngineDbProject(path, db.lines());
+    }
+    return printLines(blockFromEditor(editor));
+}
+
 } // namespace
 
 void addBuilderCommands(CLI::App& app, Action& action) {
@@ -70,6 +147,19 @@ void addBuilderCommands(CLI::App& app, Action& action) {
     auto* catf1 = harvest->add_flag("--catf1", args.catf1, "One line per option, as a $CATF1$ list");
     harvest->add_flag("--catf2", args.catf2, "Value and text of each option, as a $CATF2$ list")->excludes(catf1);
     onChosen(*harvest, action, printHarvest);
+
+    auto* read = builder->add_subcommand(
+        "read",
+        "Learn an engine from its submit page without sending it, and print its block as Add Site stores it");
+    read->add_option("SOURCE", args.source,
+                     "The submit page: an http or https address (loaded twice), or an HTML file")
+        ->required();
+    read->add_option("--name", args.name, "The engine's name (by default the page's host, or the file's name)");
+    read->add_option("--form", args.form, "Read the page's Nth form (by default the one with most fields)")
+        ->check(CLI::PositiveNumber);
+    read->add_option("--into", args.into,
+                     "Store the engine in this engine DB project, such as \"Engine DB/Mine.ini\"");
+    onChosen(*read, action, readPage);
 }
 
 } // namespace lodestar::cli

@@ -25,7 +25,8 @@ void addProjectCommands(CLI::App& app, Action& action);
 void addBatchCommand(CLI::App& app, Action& action);
 // `builder engines FILE` (names as the Engine Builder lists them), `builder show FILE ENGINE` (the
 // editor's content as "key: value" lines), `builder harvest FILE.html ATTRIBUTE [--catf1|--catf2]`
-// (a submit page's field list and category options).
+// (a submit page's field list and category options), `builder read URL|FILE [--name ENGINE] [--form N]
+// [--into PROJECT]` (an engine learned from its submit page, printed as a block and stored).
 void addBuilderCommands(CLI::App& app, Action& action);
 
 // `check PROJECT` (the IndexNow key file), `pages import PROJECT SITEMAP`, `pages list PROJECT`.
