@@ -15,6 +15,7 @@
 #include "net/httpclient.h"
 #include "optionssheet.h"
 #include "sourcesheet.h"
+#include "submit/engineturn.h"
 #include "submit/exchange.h"
 #include "widgets/backgroundwork.h"
 #include "widgets/lazybrowser.h"
@@ -126,6 +127,9 @@ bool EngineBuilderWindow::downloadPage(const std::string& url,
     client.url = url;
     // The options' time-out too: a server that never answers would keep the download going for good.
     useConnection(client, connection);
+    // As a run fetches a page, so the server answers the program as it will answer the run.
+    useEngineHeaders(client, {}, connection.userAgent);
+    client.referer = url;
     client.maxBody = kPageLimit;
     client.cutBody = true;
     struct Download {
