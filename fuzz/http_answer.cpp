@@ -107,7 +107,7 @@ LODESTAR_FUZZ_TARGET(http_answer) {
     try {
         client.get();
         size_t kept = 0;
-        for (const auto& line : answerCapture(client.rcvdHeader(), body.str(), client.bodyCut()))
+        for (const auto& line : answerCapture(client.rcvdHeader(), body.str()))
             kept += line.starts_with("Hdr> ") ? 0 : line.size();
         fuzz::require(kept <= kMaxBody + 200, "a capture holds more than the body kept");
     } catch (const HttpError&) {

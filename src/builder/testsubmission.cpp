@@ -6,9 +6,10 @@
 #include "core/pairs.h"
 #include "core/text.h"
 #include "net/httpclient.h"
-#include "submit/engineturn.h"
+#include "submit/engineblock.h"
+#include "submit/enginedetails.h"
 
-#include <sstream>
+#include <chrono>
 
 namespace lodestar {
 
@@ -20,19 +21,11 @@ std::filesystem::path fileOf(const std::filesystem::path& folder, std::string_vi
     return folder / (captureName(engine) + extension);
 }
 
-// One request of a test, its answer or failure as capture lines.
-Lines exchange(HttpClient& client, bool post) {
-    std::ostringstream body;
-    client.rcvdStream = &body;
-    Lines capture;
-    try {
-        post ? client.post() : client.get();
-        capture = answerCapture(client.rcvdHeader(), body.str(), client.bodyCut());
-    } catch (const HttpError& e) {
-        capture = failureCapture(e.reasonText());
-    }
-    client.rcvdStream = nullptr;
-    return capture;
+// A test record ends with its block: "None" stands for the proxy lines it never has, so the turn reads
+// it as a run's record sent without a proxy.
+Lines withoutProxy(Lines record) {
+    record.emplace_back("None");
+    return record;
 }
 
 } // namespace
@@ -68,41 +61,51 @@ std::filesystem::path captureFile(const std::filesystem::path& folder, std::stri
 
 RequestInputs testRequestInputs(const BuilderDatabase& db, const std::string& engine, const Profile& profile,
                                 const Lines& categories, const Lines& dateList, const Date& today,
-                                TestVariant variant) {
+                                std::optional<int> category) {
     RequestInputs in;
     in.block = db.engineBlock(engine);
     in.profile = &profile;
     in.selectedCategories = &categories;
+    if (category) in.siteChoice = std::to_string(*category);
     if (const std::string* date = pairValue(dateList, engine)) in.lastDate = *date;
     in.today = today;
-    in.test = std::move(variant);
+    in.test = TestVariant{};
     return in;
 }
 
-bool keepTestOutcome(const std::filesystem::path& folder, const std::string& engine,
-                     const RequestOutcome& outcome) {
-    switch (outcome.kind) {
-    case RequestOutcome::Kind::Built:
-        writeLinesFile(requestFile(folder, engine), outcome.record);
-        return true;
-    case RequestOutcome::Kind::Refused:
-        writeLinesFile(captureFile(folder, engine), outcome.record);
-        return false;
-    case RequestOutcome::Kind::Skipped:
-        writeLinesFile(captureFile(folder, engine), failureCapture(outcome.reason));
-        return false;
-    }
+bool needsCategory(const Lines& block) {
+    const std::string data = blockLine(block, 4);
+    for (const std::string_view marker : {"$CATF1$", "$CATF2$"})
+        if (data.find(marker) != std::string::npos && hasMarker(block, marker))
+            return !siteCategories(block).empty();
     return false;
 }
 
-Lines answerCapture(const std::vector<std::string>& header, std::string_view body, bool cut) {
+std::optional<TestResult> keepTestOutcome(const std::filesystem::path& folder, const std::string& engine,
+                                          const RequestOutcome& outcome) {
+    TestResult result;
+    result.reason = outcome.reason;
+    switch (outcome.kind) {
+    case RequestOutcome::Kind::Built:
+        writeLinesFile(requestFile(folder, engine), outcome.record);
+        return std::nullopt;
+    case RequestOutcome::Kind::Refused:
+        result.outcome = TestResult::Outcome::Refused;
+        result.capture = outcome.record;
+        break;
+    case RequestOutcome::Kind::Skipped:
+        result.capture = failureCapture(outcome.reason);
+        break;
+    }
+    writeLinesFile(captureFile(folder, engine), result.capture);
+    return result;
+}
+
+Lines answerCapture(const std::vector<std::string>& header, std::string_view body) {
     Lines lines;
     for (const auto& line : header)
         lines.push_back("Hdr> " + line);
     forEachLine(body, [&](std::string_view line) { lines.emplace_back(line); });
-    if (cut)
-        lines.push_back("[Lodestar kept the first " + std::to_string(kCaptureBodyLimit) +
-                        " bytes of this answer; the rest was dropped.]");
     return lines;
 }
 
@@ -110,27 +113,58 @@ Lines failureCapture(std::string_view reason) {
     return {"Failed : " + std::string(reason)};
 }
 
-Lines sendTestRecord(HttpClient& client, const Lines& record, int timeoutSeconds,
-                     const std::atomic<bool>& stopped) {
-    if (record.size() < 5) throw Error("a test record needs at least five lines");
-    client.proxy.clear();
-    client.timeout = timeoutSeconds;
-    client.maxBody = kCaptureBodyLimit;
-    client.cutBody = true;
-    // Sent as the run sends it, so a server that checks these answers the test as it will answer the run.
-    useEngineHeaders(client, record, {});
-    Lines capture;
-    if (findMarker(record, "$POST$") >= 0 && !stopped) {
-        client.url = record[3];
-        client.sendStream = record[4];
-        capture = exchange(client, true);
+TestSubmission::TestSubmission(const Lines& record, int timeoutSeconds, const std::string& userAgent)
+    : record_(withoutProxy(record))
+    , turn_(record_, timeoutSeconds, userAgent) {}
+
+void TestSubmission::abort() {
+    turn_.client().abort();
+}
+
+TestResult TestSubmission::run(const std::atomic<bool>& stopped) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<TurnStep> steps = turnSteps(record_);
+    HttpClient& client = turn_.client();
+    TestResult result;
+    size_t requests = 0;
+    bool over = false, answered = false, post = false;
+    for (;;) {
+        if (!turn_.next(post)) {
+            over = true;
+            break;
+        }
+        if (stopped) break;
+        answered = post ? client.tryPost() : client.tryGet();
+        turn_.ended(answered);
+        // Each request is the next step until one fails, which ends the turn.
+        if (answered && requests < steps.size() && steps[requests].kind == TurnStep::Kind::SubmitPage)
+            result.submitPage = turn_.lastBody();
+        ++requests;
     }
-    if (findMarker(record, "$GET$") >= 0 && !stopped) {
-        client.url = record[3] + "?" + record[4];
-        client.sendStream.clear();
-        capture = exchange(client, false);
+    result.milliseconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    const ExchangeResult& ended = turn_.result();
+    if (!over) {
+        // Stopped between two requests, where an abort does not reach.
+        result.status = 404;
+        result.reason = kAbortedReason;
+    } else if (ended.kind == ExchangeResult::Kind::NotSent) {
+        result.reason = "its record has neither \"$GET$\" nor \"$POST$\"";
+    } else {
+        result.status = ended.status;
+        result.reason = ended.kind == ExchangeResult::Kind::Passed ? "Passed" : ended.reason;
+        // Sent: the submission itself, the turn's last step, was answered.
+        if (answered && requests == steps.size()) result.outcome = TestResult::Outcome::Sent;
     }
-    return capture;
+    if (over && answered) {
+        result.answer = turn_.lastBody();
+        result.answerUrl = client.effectiveUrl().empty() ? client.url : client.effectiveUrl();
+        result.contentType = client.headerValue("Content-Type");
+        result.capture = answerCapture(client.rcvdHeader(), result.answer);
+    } else {
+        result.capture = failureCapture(result.reason);
+    }
+    return result;
 }
 
 } // namespace lodestar

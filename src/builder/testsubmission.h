@@ -1,24 +1,22 @@
 #pragma once
 #include "builderdatabase.h"
 #include "core/datetext.h"
+#include "submit/engineturn.h"
 #include "submit/requestbuilder.h"
 
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace lodestar {
 
-class HttpClient;
-
-// The Engine Builder's test submission of one engine: its request built from the builder database
-// and the main window's project, sent on its own, and what came back kept in the capture folder
-// ("Saved/" in the project's folder) as a request file and a capture file named after the engine.
-
-// Of an answer's body a capture keeps this much; the rest is dropped, so an engine cannot fill the disk.
-inline constexpr size_t kCaptureBodyLimit = size_t{5} << 20;
+// The Engine Builder's test submission of one engine: its request built from the builder database and
+// the main window's profile, sent as a run sends it (one engine's turn), and what came back kept in the
+// capture folder ("Saved/" in the project's folder) as a request file and a capture file named after
+// the engine, and shown to the person who judges it.
 
 // The name an engine's files get: "/", "\", ".." and control characters become "_", so no engine name
 // leads out of the capture folder; at most 200 bytes, cut between characters.
@@ -28,29 +26,62 @@ std::filesystem::path requestFile(const std::filesystem::path& folder, std::stri
 std::filesystem::path captureFile(const std::filesystem::path& folder, std::string_view engine);
 
 // The inputs of an engine's test request: its block from the builder database; the main window's
-// profile, ticked categories and date list; the category chosen in the main window's list.
-// `profile` and `categories` must outlive the inputs.
+// profile, ticked categories and date list; `category`, the position chosen among the engine's own
+// categories (siteCategories of its block), taken as a run takes the site's choice, so a test and a run
+// with the same choice build the same request. `profile` and `categories` must outlive the inputs.
 RequestInputs testRequestInputs(const BuilderDatabase& db, const std::string& engine, const Profile& profile,
                                 const Lines& categories, const Lines& dateList, const Date& today,
-                                TestVariant variant);
+                                std::optional<int> category);
+
+// Whether a test of the engine whose block this is needs one of its own categories chosen: its data
+// line sends "$CATF1$" or "$CATF2$" and its block offers categories to choose from.
+bool needsCategory(const Lines& block);
+
+// How one engine's test ended, for the list a person judges it from.
+struct TestResult {
+    enum class Outcome {
+        Sent,    // the submission was sent and answered: `answer` holds the answer
+        Failed,  // it could not be built, or a request of its turn failed
+        Refused, // the profile breaks one of the engine's rules; nothing was sent
+    };
+    Outcome outcome = Outcome::Failed;
+    int status = 0;     // the last answer's status; 0 when none came
+    std::string reason; // the verdict on the answer, or why it failed or was refused
+    long long milliseconds = 0;
+    Lines capture;         // what the capture file holds
+    std::string answer;    // the last answer's body (to the turn's answer limit) when one came
+    std::string answerUrl; // where it came from, after redirects
+    std::string contentType;
+    std::string submitPage; // the submit page as the turn fetched it ($FRESH$, $LOGIN$); else empty
+};
 
 // Writes what an engine's built request leaves before anything is sent: the request file of a built
-// record (true: it is to be sent), the capture file of a refused one (its two lines) or of one that
-// cannot be built ("Failed : " and why). Throws Error when a file cannot be written.
-bool keepTestOutcome(const std::filesystem::path& folder, const std::string& engine,
-                     const RequestOutcome& outcome);
+// record (nullopt: it is to be sent), the capture file of a refused one (its two lines) or of one that
+// cannot be built ("Failed : " and why), whose result it returns. Throws Error when a file cannot be
+// written.
+std::optional<TestResult> keepTestOutcome(const std::filesystem::path& folder, const std::string& engine,
+                                          const RequestOutcome& outcome);
 
-// The capture file's lines after an answer: each header line after "Hdr> ", then the body's lines,
-// and when the body was cut at kCaptureBodyLimit a last line saying so.
-Lines answerCapture(const std::vector<std::string>& header, std::string_view body, bool cut);
+// The capture file's lines after an answer: each header line after "Hdr> ", then the body's lines.
+Lines answerCapture(const std::vector<std::string>& header, std::string_view body);
 // After a request that failed: "Failed : " and the reason.
 Lines failureCapture(std::string_view reason);
 
-// Sends a built test record: a POST of line 4 to line 3 when it has "$POST$", then a GET of line 3,
-// "?" and line 4 when it has "$GET$", each without a proxy and aborted after `timeoutSeconds` (0:
-// never). The capture of the last request sent; empty when the record has neither marker. No request
-// starts once `stopped` is set. Another thread may abort `client` meanwhile.
-Lines sendTestRecord(HttpClient& client, const Lines& record, int timeoutSeconds,
-                     const std::atomic<bool>& stopped);
+// One engine's test submission on its way: the built test record sent as one engine's turn, as a run
+// sends it (its login, its form fetched afresh, its answer judged) but never through a proxy.
+class TestSubmission {
+public:
+    // Throws Error for a record too short to send. `userAgent` empty: the default one.
+    TestSubmission(const Lines& record, int timeoutSeconds, const std::string& userAgent = {});
+
+    // Runs the turn on the calling thread; no request starts once `stopped` is set.
+    TestResult run(const std::atomic<bool>& stopped);
+    // Cuts the request in progress short; may be called from another thread while run() goes on.
+    void abort();
+
+private:
+    Lines record_; // the test record with "None" for the proxy lines it never has
+    EngineTurn turn_;
+};
 
 } // namespace lodestar

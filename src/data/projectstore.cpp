@@ -54,8 +54,9 @@ OpenedProject openProject(const fs::path& home, const std::string& name, const P
 }
 
 ProjectContext projectContext(const EngineDatabase& db) {
-    ProjectContext context{db.engineNames()};
+    ProjectContext context{db.engineNames(), db.categorySiteNames()};
     sortIgnoringCase(context.engineNames);
+    sortIgnoringCase(context.siteNames);
     return context;
 }
 

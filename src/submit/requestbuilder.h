@@ -5,7 +5,6 @@
 #include "data/settings.h"
 #include "data/sitepages.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,14 +23,10 @@ std::string formEncode(std::string_view text, Charset& charset);
 // The marker line of a rule failure, the record's second line.
 inline constexpr std::string_view kDidNotMeetRules = "Did Not Meet Rules";
 
-// The Engine Builder's test submission builds by the same rules with two differences: the site-specific
-// category is the text chosen in the main window's category list, asked for only when the data line
-// uses a category section, and the record ends without proxy lines or "None".
-struct TestVariant {
-    // The chosen text, or nullopt when there is none (the engine is not among the main window's sites,
-    // or nothing is selected for it).
-    std::function<std::optional<std::string>()> chosenCategory;
-};
+// The Engine Builder's test submission builds by the same rules, its category too (the position chosen
+// among the engine's own categories comes as `siteChoice`), with one difference: the record ends without
+// proxy lines or "None", since it is kept as the request file and sent without a proxy.
+struct TestVariant {};
 
 // What the builder reads for one engine.
 struct RequestInputs {

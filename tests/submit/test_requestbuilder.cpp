@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <functional>
-#include <tuple>
 
 using namespace lodestar;
 using Kind = RequestOutcome::Kind;
@@ -322,19 +321,6 @@ TEST(RequestBuilder, RefusesProfilesThatBreakARule) {
         EXPECT_EQ(b.outcome.record, (Lines{"Eng", "Did Not Meet Rules"})) << c.name; // no proxy, no "None"
         EXPECT_EQ(b.outcome.reason, c.rule) << c.name;
     }
-    // A category engine the project has no choice for (a new one starts so) is refused, not sent with a
-    // category nobody chose; a stored "0" is the first category.
-    for (const auto& [data, section, first] :
-         {std::tuple{"c=$CATF1$", Lines{"$CATF1$", "Arts", "News", "$END$"}, "c=Arts"},
-          std::tuple{"c=$CATF2$", Lines{"$CATF2$", "101", "Arts", "102", "News", "$END$"}, "c=101"}}) {
-        const Built none = build(data, section, {});
-        EXPECT_EQ(none.outcome.kind, Kind::Refused) << data;
-        EXPECT_EQ(none.outcome.record, (Lines{"Eng", "Did Not Meet Rules"})) << data;
-        EXPECT_EQ(none.outcome.reason, "no category chosen") << data;
-        const Built chosen = build(data, section, [](Profile&, RequestInputs& in) { in.siteChoice = "0"; });
-        EXPECT_EQ(chosen.outcome.kind, Kind::Built) << data;
-        EXPECT_EQ(chosen.outcome.record.at(4), first) << data;
-    }
 }
 
 TEST(RequestBuilder, RecordCarriesTheBlockLessKeywordLimitsAndTheProxy) {
@@ -435,6 +421,7 @@ TEST(RequestBuilder, SkipsEnginesWhoseDefinitionCannotBeUsed) {
          "\"someday\" is not a date"},
         {"limited text without its word limit", "d=$DESCCW-250$", {}, {}, "does not give two limits"},
         {"limited text with words for limits", "d=$DESCCW-many-few$", {}, {}, "does not give two limits"},
+        {"site category without a choice", "c=$CATF1$", {"$CATF1$", "Arts", "$END$"}, {}, "no category is chosen"},
         {"site category choice past the list",
          "c=$CATF1$",
          {"$CATF1$", "Arts", "$END$"},
@@ -476,54 +463,29 @@ TEST(RequestBuilder, SkipsEnginesWhoseDefinitionCannotBeUsed) {
     EXPECT_NE(buildRequest(in).reason.find("fewer than five lines"), std::string::npos);
 }
 
-TEST(RequestBuilder, TestVariantTakesTheChosenCategoryTextAndAddsNoProxy) {
+TEST(RequestBuilder, TestVariantTakesTheSiteChoiceAsARunAndAddsNoProxy) {
     const Lines catf1{"$CATF1$", "Arts", "Science", "$END$"};
     const Lines catf2{"$CATF2$", "1", "Arts", "2", "Science", "$END$"};
     const struct {
         const char* name;
         std::string data;
         Lines extra;
-        std::optional<std::string> chosen;
-        Kind kind;
-        std::string sent; // the data line, or the reason of a skip
-        bool asked;
+        std::string sent;
     } cases[] = {
-        {"CATF1: the text itself", "c=$CATF1$", catf1, "Science", Kind::Built, "c=Science", true},
-        {"CATF2: the first line of the pair whose second line it is", "c=$CATF2$", catf2, "Science", Kind::Built,
-         "c=2", true},
-        {"the text is encoded",
-         "c=$CATF1$",
-         {"$CATF1$", "A & B", "$END$"},
-         "A & B",
-         Kind::Built,
-         "c=A+%26+B",
-         true},
-        {"no choice", "c=$CATF2$", catf2, std::nullopt, Kind::Skipped, "no category chosen for Eng", true},
-        {"a choice the list does not pair", "c=$CATF2$", catf2, "1", Kind::Skipped,
-         "no category chosen for Eng: \"1\" is not in its list", true},
-        {"a data line without the placeholder never asks", "u=$URL$", catf2, std::nullopt, Kind::Built,
-         "u=http%3A%2F%2Fwww%2Esite%2Ecom%2F", false},
-        {"a block without the section never asks", "c=$CATF1$", {}, std::nullopt, Kind::Built, "c=$CATF1$", false},
+        {"CATF1: the line of the position", "c=$CATF1$", catf1, "c=Science"},
+        {"CATF2: the first line of the pair", "c=$CATF2$", catf2, "c=2"},
+        {"no category in the data line", "u=$URL$", catf2, "u=http%3A%2F%2Fwww%2Esite%2Ecom%2F"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        bool asked = false;
         const Built b = build(c.data, c.extra, [&](Profile&, RequestInputs& in) {
             in.proxy.useProxy = true;
             in.proxy.server = "proxy";
             in.proxy.port = "8080";
-            in.siteChoice = "0"; // not read by a test
-            in.test = TestVariant{[&] {
-                asked = true;
-                return c.chosen;
-            }};
+            in.siteChoice = "1";
+            in.test = TestVariant{};
         });
-        EXPECT_EQ(b.outcome.kind, c.kind);
-        EXPECT_EQ(asked, c.asked);
-        if (c.kind == Kind::Skipped) {
-            EXPECT_EQ(b.outcome.reason, c.sent);
-            continue;
-        }
+        ASSERT_EQ(b.outcome.kind, Kind::Built) << b.outcome.reason;
         EXPECT_EQ(b.data(), c.sent);
         EXPECT_EQ(b.outcome.record.back(), "$POST$"); // the block's last line: no proxy, no "None"
     }

@@ -1,10 +1,10 @@
 #include "enginebuilderwindow.h"
 
+#include "answertextdialog.h"
 #include "attributessheet.h"
 #include "builder/blockmapping.h"
 #include "categoriessheet.h"
 #include "core/error.h"
-#include "core/messages.h"
 #include "fieldgrid.h"
 #include "net/httpclient.h"
 #include "newdatabasewindow.h"
@@ -59,8 +59,10 @@ EngineBuilderWindow::EngineBuilderWindow(const std::filesystem::path& home, QWid
     , open_(std::make_unique<OpenEngineDbWindow>(home))
     , downloadClient_(std::make_unique<HttpClient>())
     , download_(std::make_unique<BackgroundWork>())
-    , testClient_(std::make_unique<HttpClient>())
-    , testWork_(std::make_unique<BackgroundWork>()) {
+    , testWork_(std::make_unique<BackgroundWork>())
+    , pageClient_(std::make_unique<HttpClient>())
+    , pageWork_(std::make_unique<BackgroundWork>())
+    , AnswerTexts(named(new AnswerTextDialog(this), "AnswerTextDialog")) {
     setWindowTitle(QStringLiteral("Engine Builder"));
     buildMenus();
     buildToolBar();
@@ -72,7 +74,6 @@ EngineBuilderWindow::EngineBuilderWindow(const std::filesystem::path& home, QWid
     connectSheets();
     connectProjectWindows();
     connectFormReading();
-    connectPageReading();
     connectTestRun();
 
     auto* central = new QWidget(this);
@@ -185,7 +186,6 @@ void EngineBuilderWindow::connectSheets() {
 
 EngineEditor EngineBuilderWindow::editor() const {
     EngineEditor e;
-    e.sessionLines = sessionLines_;
     Source->read(e);
     Attributes->read(e);
     Categories->read(e);
@@ -194,7 +194,6 @@ EngineEditor EngineBuilderWindow::editor() const {
 }
 
 void EngineBuilderWindow::showEditor(const EngineEditor& e) {
-    sessionLines_ = e.sessionLines;
     Source->display(e);
     Attributes->display(e);
     Categories->display(e);
@@ -204,7 +203,6 @@ void EngineBuilderWindow::showEditor(const EngineEditor& e) {
 
 void EngineBuilderWindow::clearEditor() {
     showEditor(EngineEditor{});
-    Attributes->offerForms({}); // the forms of a page read before belong to another engine
 }
 
 void EngineBuilderWindow::applyLimit(const std::string& characters, const std::string& words) {
@@ -245,7 +243,6 @@ void EngineBuilderWindow::engineListClicked(const QPoint& at) {
 void EngineBuilderWindow::loadEngine(const std::string& name) {
     try {
         showEditor(db_.load(name));
-        Attributes->offerForms({});
         statusBar()->clearMessage();
     } catch (const Error& e) {
         clearEditor();
@@ -255,13 +252,6 @@ void EngineBuilderWindow::loadEngine(const std::string& name) {
 
 void EngineBuilderWindow::AddSiteClick() {
     Attributes->Grid->endEditing();
-    // A proposal is stored only once someone has said so.
-    if (const int proposals = Attributes->Grid->proposalCount(); proposals > 0) {
-        const std::string question = "The grid holds " + std::to_string(proposals) +
-                                     " proposed values not accepted yet. Accept them and store the engine?";
-        if (showMessage(MessageKind::Warning, question, MessageButtons::YesNo) != MessageAnswer::Yes) return;
-        Attributes->Grid->acceptProposals();
-    }
     const EngineEditor e = editor();
     try {
         const std::string stored = db_.listedName(e.engineName);

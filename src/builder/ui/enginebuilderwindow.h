@@ -1,12 +1,11 @@
 #pragma once
 #include "builder/builderdatabase.h"
-#include "builder/formcapture.h"
 
 #include <QMainWindow>
 
 #include <atomic>
 #include <filesystem>
-#include <functional>
+#include <map>
 #include <optional>
 
 class QAction;
@@ -16,6 +15,7 @@ class QTabWidget;
 
 namespace lodestar {
 
+class AnswerTextDialog;
 class AttributesSheet;
 class BackgroundWork;
 class BuilderHost;
@@ -71,20 +71,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // A page the builder reads a form of (Fill Attributes Only, or the page a captured form came from):
-    // its text and address, its load afresh, its forms most fields first, the form captured from it.
-    struct ReadPage {
-        std::string page;
-        std::string url;
-        std::string secondLoad;
-        std::string secondUrl;         // where the second load ended, after redirects
-        std::string secondContentType; // what the server said the page is, with its charset
-        bool loadedTwice = false;
-        std::vector<size_t> forms;
-        std::optional<CapturedForm> captured;
-    };
-    static ReadPage makeReadPage(std::string page, std::string url);
-
     void buildMenus();
     void buildToolBar();
     QWidget* engineListBox();
@@ -107,33 +93,32 @@ private:
     void ParseCurrentHtmlClick();
     // The harvest over the page source box, for the category field `attribute`.
     void harvestPage(const std::string& attribute);
-    // Downloads `url` with the options' connection on Get Categories' thread: the page, or nullopt
-    // when it could not be loaded (downloadClient_ tells the rest). False, and `done` never called,
-    // while a download is going on.
-    bool downloadPage(const std::string& url, std::function<void(std::optional<std::string>)> done);
-
-    // Reading the form the browser shows without sending it, and what the page needs besides its
-    // fields: a fresh token, a login, a character set (pagereading.cpp).
-    void connectPageReading();
-    void FillAttributesOnlyClick();
-    void CaptureLoginClick();
-    // The page the browser shows as the server sent it (in its character set), with its address.
-    void readShownPage(std::function<void(std::string page, std::string url)> done);
-    // Loads the page read a second time and then shows what the builder learns of its form: the one
-    // with most fields, or the one a captured form was sent from, whose rows then stand in for the page's.
-    void learnPage(ReadPage page);
-    // Shows what the builder learns of form `chosen` of the page read (its forms most fields first).
-    void showLearnedForm(size_t chosen);
 
     // Test submissions (testrun.cpp).
     void connectTestRun();
     void SubmitSaveClick();
+    // Whether a test of the ticked engines can start; if not, the person is told why.
+    bool testCanStart();
+    // Tests the ticked engines, after the question unless `asked` (the single-site check said OK).
+    void startTestRun(bool asked);
+    // Whether every ticked engine whose test sends a category has one chosen; for the first that has
+    // none, the person is asked to choose it on the "Submit Verification" sheet.
+    bool testCategoriesChosen();
+    // The position chosen among the engine's own categories, while its list still holds that text.
+    std::optional<int> testCategory(const std::string& engine) const;
+    // The drop-down shows the categories of the engine selected in the list (else the one shown).
+    void showTestCategories();
     void testNextEngine();
     void sendTest(const std::string& name, const Lines& record);
     // The end of a test run: "Pages Saved to: " and the folder, or the failure that ended it.
     void endTestRun(const std::string& failure);
     void CancelSubmissionClick();
     void YesClick();
+    void NoClick();
+    // Offers the texts of the engine's "$PASSED$" or "$FAILED$" section with one proposed from the
+    // selected answer, which is compared with the engine's submit page (loaded when the test did not).
+    void proposeAnswerTexts(const std::string& marker);
+    void storeAnswerTexts(const std::string& engine, const std::string& marker, const Lines& texts);
 
     // The engine DB project commands (builderprojects.cpp).
     void connectProjectWindows();
@@ -148,19 +133,16 @@ private:
     BuilderHost* host_ = nullptr;
     BuilderDatabase db_;
     std::string fileName_;
-    // The shown engine's session lines: each sheet changes the markers it shows, the rest stay.
-    Lines sessionLines_;
-    ReadPage readPage_;
-    ReadPage shownPage_; // the browser's page as loaded (text and address), for a form captured from it
-    Lines fieldList_;    // the hidden list of the last harvest
-    Lines trace_;        // every attribute the harvests looked at, the last kTraceLimit of them
+    Lines fieldList_; // the hidden list of the last harvest
+    Lines trace_;     // every attribute the harvests looked at, the last kTraceLimit of them
     // The test run: its capture folder (empty while none is going on), the position in the engine
-    // list, the categories ticked in the main window at its start, and the engine tested last.
+    // list, and the categories ticked in the main window at its start.
     std::string testFolder_;
     int testIndex_ = 0;
     Lines testCategories_;
-    std::string lastTested_;
     std::atomic<bool> testStopped_{false};
+    // The category chosen for each engine's tests: its position and text.
+    std::map<std::string, std::pair<int, std::string>> testChoices_;
 
     QAction* NewDBM;
     QAction* LoadDBM;
@@ -191,8 +173,10 @@ private:
     std::unique_ptr<OpenEngineDbWindow> open_;
     std::unique_ptr<HttpClient> downloadClient_;
     std::unique_ptr<BackgroundWork> download_; // Get Categories' download, gone before its client
-    std::unique_ptr<HttpClient> testClient_;
-    std::unique_ptr<BackgroundWork> testWork_; // a test request, gone before its client
+    std::unique_ptr<BackgroundWork> testWork_; // a test submission, gone before its client
+    std::unique_ptr<HttpClient> pageClient_;
+    std::unique_ptr<BackgroundWork> pageWork_; // the submit page a proposal compares, gone before its client
+    AnswerTextDialog* AnswerTexts;
 };
 
 } // namespace lodestar
