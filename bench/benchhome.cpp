@@ -40,7 +40,9 @@ void writeBenchHome(const std::filesystem::path& home, int engines, const std::s
     p.description = {"A site about examples, with a description long enough to be cut by the limits."};
     state.treeTicks[0] = true; // Business
     state.checkedEngines = context.engineNames;
-    state.siteChoices = defaultSiteChoices(context.siteNames);
+    // Every category site has its first category chosen, as a user would have picked one.
+    for (const auto& site : db.categorySiteNames())
+        state.siteChoices.insert(state.siteChoices.end(), {site, "0"});
     const std::string past = formatDate(addDays(today(), -60));
     for (const auto& name : context.engineNames)
         state.dateList.insert(state.dateList.end(), {name, past});

@@ -15,7 +15,7 @@ using namespace lodestar;
 
 namespace {
 
-const ProjectContext kContext{{"ALPHA", "Alpha", "Beta", "Gamma Search", "beta"}, {"Beta", "Shop"}};
+const ProjectContext kContext{{"ALPHA", "Alpha", "Beta", "Gamma Search", "beta"}};
 
 // The project file holds free text without escaping, and its keys and markers are found anywhere in
 // the file, first line first: a note "RName=Ann" is the report's name when the file is opened again,
@@ -61,7 +61,7 @@ LODESTAR_FUZZ_TARGET(project_file) {
     else
         fuzz::putFile(dir / "ReportsList.ini", parts[1]);
 
-    const ProjectState base = resetProjectState(ProjectState{}, kContext.siteNames);
+    const ProjectState base = resetProjectState(ProjectState{});
     const OpenedProject opened = openProject(home, "Site", kContext, base);
     viewBatchProject(home, "Site", kContext);
     if (!opened.error.empty()) return 0;
@@ -71,10 +71,9 @@ LODESTAR_FUZZ_TARGET(project_file) {
     dropFileSyntax(state.notes);
     dropFileSyntax(state.log);
     dropFileSyntaxPairs(state.siteChoices);
-    addMissingSiteChoices(state.siteChoices, kContext.siteNames);
     dropFileSyntaxPairs(state.dateList);
     const Lines saved = writeProjectLines(state, SaveVariant::Save, "3/9/2026");
-    const auto again = readProjectLines(saved, resetProjectState(state, kContext.siteNames), kContext, "saved");
+    const auto again = readProjectLines(saved, resetProjectState(state), kContext, "saved");
     fuzz::require(again.error.empty(), "a saved project file cannot be opened again");
     fuzz::requireSameLines(saved, writeProjectLines(again.state, SaveVariant::Save, "3/9/2026"),
                            "a saved project opens as another project");

@@ -47,7 +47,7 @@ AppWindows::AppWindows(const std::filesystem::path& home) {
     dbUpdate_ = std::make_unique<DatabaseUpdateWindow>(
         toQ(maker.newsPage), maker.updateList, home,
         [options = options_.get()] { return options->currentOptions().connection; });
-    builderLink_ = std::make_unique<BuilderLink>(*main_, *options_);
+    builderLink_ = std::make_unique<BuilderLink>(*main_, *options_, home);
     builder_ = std::make_unique<EngineBuilderWindow>(home);
     builder_->setHost(builderLink_.get());
     siteCheck_ = std::make_unique<SiteCheckWindow>();
@@ -57,7 +57,7 @@ AppWindows::AppWindows(const std::filesystem::path& home) {
     saveProject_ = std::make_unique<SaveProjectWindow>();
     openProject_ = std::make_unique<OpenProjectWindow>(home);
     batchList_ = std::make_unique<BatchListWindow>(home, [main = main_.get()] {
-        return ProjectContext{main->engineListNames(), main->siteNames()};
+        return ProjectContext{main->engineListNames()};
     });
     limits_ = std::make_unique<LimitsWindow>();
     updatesProgress_ = std::make_unique<DownloadProgressWindow>();

@@ -1,6 +1,7 @@
 #include "builderlink.h"
 
 #include "core/datetext.h"
+#include "data/enginedb.h"
 #include "mainwin/mainwindow.h"
 #include "submit/ui/windowrun.h"
 #include "tools/ui/optionswindow.h"
@@ -40,6 +41,15 @@ bool BuilderLink::recordPassedSite(const std::string& engine) {
     main_.showReportTable();
     main_.state().changed = true; // saved with the project, as a run's results are
     return true;
+}
+
+AddedEngines BuilderLink::addToProgram(const Lines& project, const std::string& projectName) {
+    const AddedEngines changes = addEnginesToProgram(home_, project, {}, projectName);
+    // Loaded as at start-up, so the main window lists what DB.ini now holds without a restart.
+    EngineDatabase db;
+    db.load(home_);
+    main_.reloadEngineDatabase(db);
+    return changes;
 }
 
 } // namespace lodestar

@@ -4,7 +4,6 @@
 #include "core/markers.h"
 #include "core/text.h"
 
-#include <unordered_set>
 
 namespace lodestar {
 
@@ -46,12 +45,6 @@ Lines nonEmpty(Lines&& lines) {
 // A list position: out-of-range positions select nothing.
 int position(int value, size_t size) {
     return value >= 0 && static_cast<size_t>(value) < size ? value : -1;
-}
-
-// Lines for membership tests ignoring letter case that stay linear in big projects.
-using FoldedSet = std::unordered_set<std::string, FoldedHash, FoldedEqual>;
-FoldedSet foldedSet(const Lines& lines) {
-    return FoldedSet(lines.begin(), lines.end());
 }
 
 // Walks the tree lines with one cursor that never goes back, ticking the nodes it lands on.
@@ -112,32 +105,16 @@ Lines selectedGeneralCategories(const std::vector<bool>& ticks) {
     return categoryLines(ticks, "=>");
 }
 
-Lines defaultSiteChoices(const Lines& siteNames) {
-    Lines choices;
-    for (const auto& name : siteNames) {
-        choices.push_back(name);
-        choices.emplace_back("0");
-    }
-    return choices;
-}
-
-ProjectState resetProjectState(const ProjectState& current, const Lines& siteNames) {
+ProjectState resetProjectState(const ProjectState& current) {
     ProjectState reset;
     reset.profile.language = current.profile.language;
     reset.profile.country = current.profile.country;
     reset.profile.adult = current.profile.adult;
     reset.profile.siteType = 0;
-    reset.siteChoices = defaultSiteChoices(siteNames);
     reset.lastModified = current.lastModified;
     reset.report = current.report;
     reset.connection = current.connection;
     return reset;
-}
-
-void addMissingSiteChoices(Lines& choices, const Lines& siteNames) {
-    auto chosen = foldedSet(choices);
-    for (const auto& site : siteNames)
-        if (chosen.insert(site).second) choices.insert(choices.end(), {site, "0"});
 }
 
 Lines writeProjectLines(const ProjectState& state, SaveVariant variant, const std::string& savedOn) {
@@ -248,7 +225,6 @@ ProjectReadResult readProjectLines(const Lines& lines, ProjectState base, const 
     s.siteChoices.clear();
     if (take("$CAT2LIST$")) s.siteChoices = section;
     if (failed()) return result;
-    addMissingSiteChoices(s.siteChoices, context.siteNames);
     if (take("$DATELIST$")) s.dateList = nonEmpty(std::move(section));
     if (failed()) return result;
     if (take("$NOTES$")) s.notes = nonEmpty(std::move(section));

@@ -13,7 +13,7 @@ struct ProjectState {
     Profile profile;
     std::vector<bool> treeTicks = std::vector<bool>(generalCategoryNodes().size()); // by generalCategoryNodes()
     Lines checkedEngines; // ticked engines, in engine list order
-    Lines siteChoices;    // pairs: engine name, chosen category position
+    Lines siteChoices;    // pairs: engine name, chosen category position; a site without a pair has none
     Lines dateList;       // pairs: engine name, date text of the last pass
     Lines notes;
     Lines log;
@@ -30,11 +30,9 @@ enum class SaveVariant { Save, SaveAs };
 Lines writeProjectLines(const ProjectState& state, SaveVariant variant, const std::string& savedOn);
 void writeProjectLines(const ProjectState& state, SaveVariant variant, const std::string& savedOn, LineSink& out);
 
-// What the reader needs from the main window to resolve names: the engine list and the site
-// list in displayed order.
+// What the reader needs from the main window to resolve names: the engine list in displayed order.
 struct ProjectContext {
     Lines engineNames;
-    Lines siteNames;
 };
 
 struct ProjectReadResult {
@@ -47,16 +45,11 @@ struct ProjectReadResult {
 ProjectReadResult readProjectLines(const Lines& lines, ProjectState base, const ProjectContext& context,
                                    const std::string& fileName);
 
-// The site category choices of a reset: each site of the site list with "0".
-Lines defaultSiteChoices(const Lines& siteNames);
-// Appends the name and "0" for every site not yet among the choices (compared ignoring case), so
-// choices already made are kept: after reading a project file and after a database update.
-void addMissingSiteChoices(Lines& choices, const Lines& siteNames);
-
-// The empty project that New shows and every open starts from: texts, description, ticks and the
-// per-project lists emptied, site type "Business", fresh site choices; the language, country,
-// adult choice, "Last Modified:" date and the settings stay as they are in `current`.
-ProjectState resetProjectState(const ProjectState& current, const Lines& siteNames);
+// The empty project that New shows and every open starts from: texts, description, ticks, site
+// category choices and the per-project lists emptied, site type "Business"; the language, country,
+// adult choice, "Last Modified:" date and the settings stay as they are in `current`. A category site
+// has no choice until the user picks one: a run refuses it rather than send a category nobody chose.
+ProjectState resetProjectState(const ProjectState& current);
 
 // The tree lines of the ticked nodes ("Parent=Child" or "Parent"), in tree order.
 Lines treeLines(const std::vector<bool>& ticks);

@@ -54,9 +54,8 @@ OpenedProject openProject(const fs::path& home, const std::string& name, const P
 }
 
 ProjectContext projectContext(const EngineDatabase& db) {
-    ProjectContext context{db.engineNames(), db.categorySiteNames()};
+    ProjectContext context{db.engineNames()};
     sortIgnoringCase(context.engineNames);
-    sortIgnoringCase(context.siteNames);
     return context;
 }
 

@@ -31,7 +31,7 @@ struct OpenedProject {
 OpenedProject openProject(const std::filesystem::path& home, const std::string& name,
                           const ProjectContext& context, ProjectState base);
 
-// The engine list and site list of an engine database, in the order the window shows them.
+// The engine list of an engine database, in the order the window shows it.
 ProjectContext projectContext(const EngineDatabase& db);
 
 // A saved project as a run or a command sees it without windows: opened over the reset state with

@@ -197,7 +197,7 @@ void MainWindow::fillChoiceLists() {
     const Lines engines = state_.engineDb.engineNames();
     Sites->setEngines(engines);
     Sites->setSites(state_.engineDb.categorySiteNames());
-    state_.siteChoices = defaultSiteChoices(Sites->siteNames());
+    state_.siteChoices.clear();
     choices_.drop();
     {
         // Chosen by the program, so no edit of the project.
@@ -211,16 +211,18 @@ void MainWindow::fillChoiceLists() {
 }
 
 void MainWindow::reloadEngineDatabase(const EngineDatabase& db) {
-    Lines choices = state_.siteChoices;
+    // The open project keeps its ticks on the engines still listed, or its next save would lose them;
+    // its category choices stay as they are, and a new site has none until the user picks one.
+    const Lines ticked = currentProjectState().checkedEngines;
     Sites->clearDetails();
     Sites->CategoryList->clear();
     state_.currentBlock.clear();
     state_.engineDb = db;
     Sites->setEngines(state_.engineDb.engineNames());
     Sites->setSites(state_.engineDb.categorySiteNames());
+    for (const auto& name : ticked)
+        setEngineTicked(name, true);
     emit databaseVersionChanged(toQ(state_.engineDb.version()));
-    addMissingSiteChoices(choices, Sites->siteNames());
-    state_.siteChoices = std::move(choices);
     choices_.drop();
 }
 

@@ -40,8 +40,6 @@ public:
     const MainState& state() const { return state_; }
     // True once the project has been saved or opened (it has a folder).
     bool projectSaved() const { return !state_.projectDir.empty(); }
-    // The site list's names in displayed order.
-    Lines siteNames() const;
     // Selects the site in the site list and shows its categories, as a click on it does: the entry the
     // category list then has selected (the project's choice), or nullopt when the site is not listed
     // or nothing is selected.
@@ -66,9 +64,10 @@ public:
     ReportTable& reportTable() override { return reportTable_; }
     void showReportTable() override;
 
-    // A database update was installed: it becomes the one in use and the lists made from it are
-    // filled again, engines unticked; site category choices already made are kept, new sites get "0".
-    // The report table stays until the next new or opened project.
+    // A database was installed (an update, or engines added from the Engine Builder): it becomes the one
+    // in use and the lists made from it are filled again. The open project keeps its ticks on the engines
+    // still listed and its category choices; a new site has none. The report table stays until the next
+    // new or opened project.
     void reloadEngineDatabase(const EngineDatabase& db);
 
     // Where the report and connection settings of a project come from and go to.

@@ -100,7 +100,7 @@ bool MainWindow::askToSaveProject() {
 void MainWindow::resetProject() {
     setWindowTitle(QStringLiteral("Lodestar"));
     state_.projectDir.clear();
-    applyProjectState(resetProjectState(currentProjectState(), Sites->siteNames()));
+    applyProjectState(resetProjectState(currentProjectState()));
     Profile->PagesMemo->clear();
     Sites->AutoPickCombo->setCurrentIndex(0);
     reportTable_ = rebuildReportTable(engineListNames());
@@ -139,7 +139,7 @@ bool MainWindow::openProjectNamed(const std::string& name) {
     resetProject();
     state_.projectDir = projectDirectory(home_, name).string() + "/";
     const OpenedProject opened =
-        openProject(home_, name, {engineListNames(), Sites->siteNames()}, currentProjectState());
+        openProject(home_, name, {engineListNames()}, currentProjectState());
     // What could be read stays in the window, also when the read stopped early.
     applyProjectState(opened.state);
     reportTable_ = opened.table;

@@ -111,10 +111,6 @@ void MainWindow::showReportTable() {
     Report->showTable(reportTable_);
 }
 
-Lines MainWindow::siteNames() const {
-    return Sites->siteNames();
-}
-
 void MainWindow::setRunStartEnabled(bool enabled) {
     StartM->setEnabled(enabled);
 }

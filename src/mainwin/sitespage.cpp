@@ -153,13 +153,6 @@ void SitesPage::setSites(Lines names) {
     SiteList->addItems(toQ(names));
 }
 
-Lines SitesPage::siteNames() const {
-    Lines names;
-    for (int i = 0; i < SiteList->count(); ++i)
-        names.push_back(fromQ(SiteList->item(i)->text()));
-    return names;
-}
-
 void SitesPage::setAllTicks(Qt::CheckState state) {
     for (int i = 0; i < CheckListBox1->count(); ++i)
         CheckListBox1->item(i)->setCheckState(state);

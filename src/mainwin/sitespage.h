@@ -59,8 +59,6 @@ public:
     // alphabetically ignoring letter case.
     void setEngines(Lines names);
     void setSites(Lines names);
-    // The site list's names in displayed order.
-    Lines siteNames() const;
     // Ticks or unticks every engine.
     void setAllTicks(Qt::CheckState state);
     // The engine list's row of the name, found ignoring letter case (the first one), or -1.

@@ -92,9 +92,9 @@ struct UpdateHooks {
     DownloadProgress progress;
     std::function<void(const std::string& url)> downloadStarts; // show "Progress"
     std::function<void()> downloadEnds;                         // close "Progress"
-    // A database was installed: make it the one in use and rebuild the lists derived from it; the
-    // site category choices are kept and new sites get "0" (addMissingSiteChoices), then the user is
-    // told kCheckNewSites.
+    // A database was installed: make it the one in use and rebuild the lists derived from it, keeping
+    // the open project's ticks and site category choices (a new site has none), then the user is told
+    // kCheckNewSites.
     std::function<void(EngineDatabase)> installed;
     // An error message: "Reason Failed: " and the reason (the next URL follows), or kUpdateStopped
     // (the remaining downloads are skipped).

@@ -55,7 +55,7 @@ public:
         return out;
     }
     OpenedProject open(const std::string& project) const {
-        return openProject(home(), project, {names_, {}}, ProjectState{});
+        return openProject(home(), project, {names_}, ProjectState{});
     }
     ReportRow row(const OpenedProject& project, const std::string& engine) const {
         for (const auto& row : project.table.rows)

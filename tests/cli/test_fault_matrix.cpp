@@ -180,7 +180,7 @@ TEST_P(FaultMatrix, EveryEngineIsRecordedOnceInTimeAndInBoundedMemory) {
     EXPECT_EQ(r.out, std::to_string(passes) + " passed, " + std::to_string(outcome.size() - passes) +
                          " failed, 0 refused\n");
 
-    ProjectContext context{names, {}};
+    ProjectContext context{names};
     sortIgnoringCase(context.engineNames);
     const auto opened = openProject(home.path(), "Site", context, ProjectState{});
     ASSERT_EQ(opened.error, "");

@@ -46,7 +46,7 @@ struct SharedHome {
 };
 
 OpenedProject open(const fs::path& home) {
-    return openProject(home, "Site", {kEngines, {}}, ProjectState{});
+    return openProject(home, "Site", {kEngines}, ProjectState{});
 }
 
 } // namespace

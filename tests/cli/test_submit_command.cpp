@@ -87,7 +87,7 @@ TEST(CliSubmit, RecordsEveryKindOfOutcomeAndSavesTheProject) {
     EXPECT_EQ(failureOf("Slow"), "404::Connection aborted on request");
 
     // The saved project: ticks of passes and refusals cleared, dates stamped, log line on top.
-    ProjectContext context{names, {}};
+    ProjectContext context{names};
     std::sort(context.engineNames.begin(), context.engineNames.end());
     const auto opened = openProject(home.path(), "Site", context, ProjectState{});
     ASSERT_EQ(opened.error, "");
@@ -160,7 +160,7 @@ TEST(CliSubmit, MisbehavingServersEndAsFailuresAndTheRunGoesOn) {
     }
     EXPECT_EQ(readLinesFile(home / "PS.txt"), Lines{});
     // Failures keep their ticks.
-    ProjectContext context{names, {}};
+    ProjectContext context{names};
     sortIgnoringCase(context.engineNames);
     const auto opened = openProject(home.path(), "Site", context, ProjectState{});
     ASSERT_EQ(opened.error, "");

@@ -274,7 +274,7 @@ TEST(TodaysForms, EachEngineIsJudgedByWhatItsDirectoryDid) {
     EXPECT_EQ(directory.stored("/cat"), std::set<std::string>{"cat=102"});
 
     // The report table says the same as the run.
-    ProjectContext context{names, {"Category"}};
+    ProjectContext context{names};
     const auto opened = openProject(home.path(), "Site", context, ProjectState{});
     ASSERT_EQ(opened.error, "");
     const auto row = [&](const std::string& engine) {

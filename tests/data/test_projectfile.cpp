@@ -11,7 +11,7 @@ using namespace lodestar;
 
 namespace {
 
-const ProjectContext kContext{{"Alpha", "beta", "Shop"}, {"beta", "Shop"}};
+const ProjectContext kContext{{"Alpha", "beta", "Shop"}};
 
 size_t node(const std::string& name, const std::string& parent = "") {
     const auto& nodes = generalCategoryNodes();
@@ -132,7 +132,7 @@ TEST_F(ProjectFile, ReadsAHandWrittenFile) {
     Lines ticked = treeLines(s.treeTicks);
     EXPECT_EQ(ticked, (Lines{"Business=Accounting", "Computers=Hardware"}));
     EXPECT_EQ(s.checkedEngines, (Lines{"Alpha", "beta"})); // engine list order and spelling
-    EXPECT_EQ(s.siteChoices, (Lines{"beta", "0", "Shop", "0"}));
+    EXPECT_EQ(s.siteChoices, Lines{}); // the file stores none, and no site gets one it did not choose
     EXPECT_EQ(s.dateList, (Lines{"Alpha", "3/4/2026"}));
     EXPECT_EQ(s.notes, (Lines{"RName=From a note", "Call back"}));
     EXPECT_EQ(s.lastModified, "3/5/2026");
@@ -217,17 +217,27 @@ TEST_F(ProjectFile, BrokenFilesStopWithAMessageNamingFileAndKey) {
     }
 }
 
+TEST_F(ProjectFile, SiteChoicesAreReadAsStored) {
+    // A stored "0" stays the first category; Shop, a category site the file has no choice for (one added
+    // to the database since), has none, so a run refuses it until one is picked.
+    ProjectState s;
+    s.siteChoices = {"beta", "0"};
+    const auto read =
+        readProjectLines(writeProjectLines(s, SaveVariant::Save, "1/2/2026"), ProjectState{}, kContext, "P.ini");
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(read.state.siteChoices, (Lines{"beta", "0"}));
+}
+
 TEST_F(ProjectFile, ResetEmptiesTheProjectButKeepsChoicesAndSettings) {
     ProjectState full = fullState();
     full.lastModified = "3/1/2026";
-    const ProjectState reset = resetProjectState(full, {"beta", "Shop"});
+    const ProjectState reset = resetProjectState(full);
 
     ProjectState expected;
     expected.profile.language = 35;
     expected.profile.country = 70;
     expected.profile.adult = true;
     expected.profile.siteType = 0;
-    expected.siteChoices = {"beta", "0", "Shop", "0"};
     expected.report = full.report;
     expected.connection = full.connection;
     EXPECT_EQ(bytesOf(reset, SaveVariant::Save), bytesOf(expected, SaveVariant::Save));

@@ -154,8 +154,8 @@ void TestDatabaseUpdate::connectListsTheNamesAndOnlyTickedOnesDownload() {
     QCOMPARE(server.downloads(), (Lines{"/b"}));
     QCOMPARE(program.databaseFile(), enciphered(kDatabaseB));
     QCOMPARE(main.engineListNames(), (Lines{"Alpha", "Beta", "Delta"}));
-    QCOMPARE(main.currentProjectState().checkedEngines, Lines{}); // the new list shows no ticks
-    QCOMPARE(main.state().siteChoices, (Lines{"Beta", "3", "Delta", "0"}));
+    QCOMPARE(main.currentProjectState().checkedEngines, Lines{"Alpha"}); // the project keeps its ticks
+    QCOMPARE(main.state().siteChoices, (Lines{"Beta", "3"}));            // Delta, new, has no choice yet
     QCOMPARE(program.window().SiteDbVersionLabel->text(), QStringLiteral("VB"));
     QCOMPARE(program.texts(), std::vector<std::string>{kCheckNewSites});
     QCOMPARE(program.windows->updatesProgress().ProgressBar->maximum(),

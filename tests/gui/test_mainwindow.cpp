@@ -134,7 +134,7 @@ void TestMainWindow::startupFillsTheWindow() {
         QCOMPARE(grid->horizontalHeaderItem(c)->text(), toQ(kReportHeader[static_cast<size_t>(c)]));
 
     QCOMPARE(itemTexts(sitesPage(main())->SiteList), QStringList({"Delta", "gamma"}));
-    QCOMPARE(main().state().siteChoices, Lines({"Delta", "0", "gamma", "0"}));
+    QCOMPARE(main().state().siteChoices, Lines{}); // no category is chosen for a site until the user picks one
     QCOMPARE(sitesPage(main())->AutoPickCombo->currentText(), QStringLiteral("Business"));
 
     const auto* profile = profilePage(main());

@@ -251,7 +251,7 @@ void TestProjects::roundTripThroughTheWindow() {
     QListWidget* categories = sitesPage(main)->CategoryList;
     QTest::mouseClick(categories->viewport(), Qt::LeftButton, {},
                       categories->visualItemRect(categories->item(1)).center());
-    QCOMPARE(main.state().siteChoices, Lines({"Delta", "0", "gamma", "1"}));
+    QCOMPARE(main.state().siteChoices, Lines({"gamma", "1"})); // Delta has none: nothing was picked
     main.state().dateList = {"Alpha", "3/4/2026", "gamma", "12/1/2025"};
     startPage(main)->NotesMemo->setPlainText(QStringLiteral("note one\nnote two"));
     startPage(main)->LogMemo->setPlainText(QStringLiteral("Submitted On 3/4/2026 :: S/F 2/1"));
@@ -440,7 +440,8 @@ void TestProjects::pagesGoToPagesTxtAndComeBack() {
              std::string("https://shop.example/a\t2026-12-01\nhttps://shop.example/c\n"));
     QCOMPARE(program.messages.shown.back().text,
              std::string("1 of the Pages are not of the site's host and were left out."));
-    QVERIFY(!contains(program.fileText("Projects/Shop/Shop.ini"), "shop.example/a")); // the project file keeps its form
+    QVERIFY(!contains(program.fileText("Projects/Shop/Shop.ini"),
+                      "shop.example/a")); // the project file keeps its form
 
     action(main, "NewM")->trigger();
     QCOMPARE(profilePage(main)->PagesMemo->toPlainText(), QString());

@@ -57,9 +57,9 @@ Lines manyEngines(const test::LoopbackServer& server, int count, Lines& names) {
     for (int i = 0; i < count; ++i) {
         const std::string name = QStringLiteral("E%1").arg(i, 3, 10, QLatin1Char('0')).toStdString();
         names.push_back(name);
-        blocks.insert(blocks.end(), {"$" + name + "$", "http://home/", "http://home/add",
-                                     server.url(i % 4 == 3 ? "/missing" : "/ok"), "u=$URL$", "$GET$",
-                                     "$" + name + "$END$"});
+        blocks.insert(blocks.end(),
+                      {"$" + name + "$", "http://home/", "http://home/add",
+                       server.url(i % 4 == 3 ? "/missing" : "/ok"), "u=$URL$", "$GET$", "$" + name + "$END$"});
     }
     Lines db = names;
     db.insert(db.end(), {"$END$", "$CAT SITES$", "$END$", "$VERSION$", "R1", "1.1.0.3"});
@@ -277,15 +277,16 @@ void TestRun::indexNowKeyRowWarnsWithoutBlocking() {
         const char* key;
         const char* text;
         bool failed;
-    } cases[] = {{"0123456789abcdef", " holds the key", false}, {"fedcba9876543210", " cannot be read: 404::Not Found", true}};
+    } cases[] = {{"0123456789abcdef", " holds the key", false},
+                 {"fedcba9876543210", " cannot be read: 404::Not Found", true}};
     for (const auto& c : cases) {
         ProjectState project = test::completeProject(server.url("/"), {"Alpha", "Now"});
         project.profile[ProfileField::Pass] = c.key;
         test::TestHome home;
         Lines db = runDatabase(server);
         db.insert(db.begin(), "Now");
-        db.insert(db.end(), {"$Now$", "http://home/", "http://home/add", server.url("/indexnow"), "url=$URL$&key=$PASS$",
-                             "$INDEXNOW$", "$GET$", "$Now$END$"});
+        db.insert(db.end(), {"$Now$", "http://home/", "http://home/add", server.url("/indexnow"),
+                             "url=$URL$&key=$PASS$", "$INDEXNOW$", "$GET$", "$Now$END$"});
         home.writeDatabase(db);
         std::filesystem::create_directories(home.path() / "Projects");
         test::ScriptedMessages messages{MessageAnswer::Yes};
@@ -296,11 +297,13 @@ void TestRun::indexNowKeyRowWarnsWithoutBlocking() {
         RunCheckWindow& check = windows.runCheck();
         const auto keyRow = [&]() -> QTableWidgetItem* {
             for (int r = 0; r < check.Grid->rowCount(); ++r)
-                if (check.Grid->item(r, 0)->text() == QStringLiteral("IndexNow Key")) return check.Grid->item(r, 1);
+                if (check.Grid->item(r, 0)->text() == QStringLiteral("IndexNow Key"))
+                    return check.Grid->item(r, 1);
             return nullptr;
         };
         QVERIFY(keyRow());
-        const QString expected = toQ("The IndexNow key file " + server.url("/") + c.key + ".txt") + QLatin1String(c.text);
+        const QString expected =
+            toQ("The IndexNow key file " + server.url("/") + c.key + ".txt") + QLatin1String(c.text);
         QTRY_COMPARE_WITH_TIMEOUT(keyRow()->text(), expected, 20000);
         QCOMPARE(keyRow()->foreground().color() == QColor(Qt::red), c.failed);
         QVERIFY(check.ActionButton->isEnabled());
@@ -362,9 +365,10 @@ void TestRun::progressWindowShowsTheRunAndEndsAsItWasRecorded() {
 
         // While the first requests wait, every worker's line says which engine it holds.
         QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), size_t(connections), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(progress.StatusLines.begin(), progress.StatusLines.begin() + connections,
-                                             [](const QLabel* line) { return line->text().contains(QLatin1String(". Processing E")); }),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::all_of(progress.StatusLines.begin(), progress.StatusLines.begin() + connections,
+                        [](const QLabel* line) { return line->text().contains(QLatin1String(". Processing E")); }),
+            10000);
         QCOMPARE(progress.ProgressBar->maximum(), count);
         QCOMPARE(progress.SuccessList->count(), 0);
         server.openGate();
@@ -438,7 +442,7 @@ void TestRun::aDatabaseInstalledDuringARunServesTheNextRun() {
     for (const auto& request : sent)
         QVERIFY2(request.target.rfind("/moved", 0) != 0, request.target.c_str());
 
-    // The next run reads the new database. Installing it cleared the ticks; all are ticked again.
+    // The next run reads the new database; the first run's passes unticked theirs, so all are ticked again.
     const size_t before = server.requests().size();
     action(main, "CheckAllM")->trigger();
     action(main, "StartM")->trigger();

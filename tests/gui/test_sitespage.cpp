@@ -85,7 +85,7 @@ void TestSitesPage::init() {
     program_ = std::make_unique<RunningProgram>(sitesDatabase());
     test::clickNavigation(main(), QStringLiteral("Sites & Categories"));
     QCOMPARE(itemTexts(sites()->CheckListBox1), QStringList({"Details", "Pairs", "Plain", "Shop", "Tiny"}));
-    QCOMPARE(main().state().siteChoices, Lines({"Pairs", "0", "Plain", "0", "Shop", "0"}));
+    QCOMPARE(main().state().siteChoices, Lines{}); // no site has a category the user did not choose
 }
 
 void TestSitesPage::detailPanelShowsTheClickedEngine_data() {
@@ -161,7 +161,7 @@ void TestSitesPage::visitSiteOpensTheBlocksPages() {
 }
 
 void TestSitesPage::siteListShowsCategoriesAndClicksStoreAChoice() {
-    main().state().siteChoices = {"Pairs", "2", "Plain", "7", "Shop", "0"};
+    main().state().siteChoices = {"Pairs", "2", "Plain", "7"};
     clickItem(sites()->CheckListBox1, QStringLiteral("Details"));
     main().state().changed = false;
 
@@ -173,15 +173,23 @@ void TestSitesPage::siteListShowsCategoriesAndClicksStoreAChoice() {
     QCOMPARE(itemTexts(sites()->CategoryList), QStringList({"Bank Loans", "Travel", "Banks"}));
     QCOMPARE(sites()->CategoryList->currentRow(), 2);
     QVERIFY(main().state().changed); // showing the engine's details counts
-    QCOMPARE(main().state().siteChoices, Lines({"Pairs", "2", "Plain", "7", "Shop", "0"}));
+    QCOMPARE(main().state().siteChoices, Lines({"Pairs", "2", "Plain", "7"}));
 
     clickItem(sites()->CategoryList, QStringLiteral("Travel"));
-    QCOMPARE(main().state().siteChoices, Lines({"Pairs", "1", "Plain", "7", "Shop", "0"}));
+    QCOMPARE(main().state().siteChoices, Lines({"Pairs", "1", "Plain", "7"}));
 
     // A stored position beyond the list selects nothing.
     clickItem(sites()->SiteList, QStringLiteral("Plain"));
     QCOMPARE(itemTexts(sites()->CategoryList), QStringList({"Arts", "Music"}));
     QCOMPARE(sites()->CategoryList->currentRow(), -1);
+
+    // Nor does a site without a choice, as a new engine is, until the user picks one.
+    clickItem(sites()->SiteList, QStringLiteral("Shop"));
+    QCOMPARE(sites()->CategoryList->count(), 5);
+    QCOMPARE(sites()->CategoryList->currentRow(), -1);
+    QVERIFY(sites()->CategoryList->selectedItems().isEmpty());
+    clickItem(sites()->CategoryList, QStringLiteral("Arts"));
+    QCOMPARE(main().state().siteChoices, Lines({"Pairs", "1", "Plain", "7", "Shop", "0"}));
 }
 
 void TestSitesPage::autoPickTakesTheLastMatchOfEverySite_data() {

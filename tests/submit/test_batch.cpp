@@ -125,7 +125,7 @@ TEST(BatchView, ShowsAProjectsPropertiesReportSettingsAndReconciledReportTable) 
     writeLinesFile(projectDirectory(home.path(), "Hand") / "ReportsList.ini",
                    writeReportLines({.rows = {{"Alpha", "3/4/2026", "2", "1", "404::Not Found"},
                                               {"Old", "1/1/2020", "5", "0", ""}}}));
-    const ProjectContext context{{"Alpha", "beta", "New"}, {}};
+    const ProjectContext context{{"Alpha", "beta", "New"}};
 
     const BatchProjectView view = viewBatchProject(home.path(), "Hand", context);
     EXPECT_EQ(view.error, "");
@@ -201,7 +201,7 @@ TEST(BatchView, AProjectWithoutItsFileShowsTheClearedPanel) {
     // Where "../Outside" would lead: a project the view must not read.
     std::filesystem::create_directories(home / "Outside");
     writeFileAtomic(home / "Outside" / "Outside.ini", "URL=http://outside/\r\n");
-    const ProjectContext context{{"Alpha"}, {}};
+    const ProjectContext context{{"Alpha"}};
 
     for (const std::string name : {"Gone", "../Outside", ""}) {
         const BatchProjectView view = viewBatchProject(home.path(), name, context);

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <tuple>
 
 using namespace lodestar;
 using Kind = RequestOutcome::Kind;
@@ -321,6 +322,19 @@ TEST(RequestBuilder, RefusesProfilesThatBreakARule) {
         EXPECT_EQ(b.outcome.record, (Lines{"Eng", "Did Not Meet Rules"})) << c.name; // no proxy, no "None"
         EXPECT_EQ(b.outcome.reason, c.rule) << c.name;
     }
+    // A category engine the project has no choice for (a new one starts so) is refused, not sent with a
+    // category nobody chose; a stored "0" is the first category.
+    for (const auto& [data, section, first] :
+         {std::tuple{"c=$CATF1$", Lines{"$CATF1$", "Arts", "News", "$END$"}, "c=Arts"},
+          std::tuple{"c=$CATF2$", Lines{"$CATF2$", "101", "Arts", "102", "News", "$END$"}, "c=101"}}) {
+        const Built none = build(data, section, {});
+        EXPECT_EQ(none.outcome.kind, Kind::Refused) << data;
+        EXPECT_EQ(none.outcome.record, (Lines{"Eng", "Did Not Meet Rules"})) << data;
+        EXPECT_EQ(none.outcome.reason, "no category chosen") << data;
+        const Built chosen = build(data, section, [](Profile&, RequestInputs& in) { in.siteChoice = "0"; });
+        EXPECT_EQ(chosen.outcome.kind, Kind::Built) << data;
+        EXPECT_EQ(chosen.outcome.record.at(4), first) << data;
+    }
 }
 
 TEST(RequestBuilder, RecordCarriesTheBlockLessKeywordLimitsAndTheProxy) {
@@ -421,7 +435,6 @@ TEST(RequestBuilder, SkipsEnginesWhoseDefinitionCannotBeUsed) {
          "\"someday\" is not a date"},
         {"limited text without its word limit", "d=$DESCCW-250$", {}, {}, "does not give two limits"},
         {"limited text with words for limits", "d=$DESCCW-many-few$", {}, {}, "does not give two limits"},
-        {"site category without a choice", "c=$CATF1$", {"$CATF1$", "Arts", "$END$"}, {}, "no category is chosen"},
         {"site category choice past the list",
          "c=$CATF1$",
          {"$CATF1$", "Arts", "$END$"},

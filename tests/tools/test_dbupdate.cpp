@@ -1,6 +1,4 @@
 #include "core/files.h"
-#include "data/projectfile.h"
-#include "data/projectstore.h"
 #include "support/loopbackserver.h"
 #include "support/tempdir.h"
 #include "tools/dbupdatecore.h"
@@ -85,7 +83,6 @@ private:
 struct Recorded {
     Lines events;
     std::vector<std::uint64_t> maxima, positions;
-    Lines siteChoices{"S", "3", "R", "1"}; // the main window's choices before the update
     EngineDatabase inUse;
 
     UpdateHooks hooks() {
@@ -95,8 +92,6 @@ struct Recorded {
         h.downloadStarts = [this](const std::string& url) { events.push_back("start " + url); };
         h.downloadEnds = [this] { events.push_back("end"); };
         h.installed = [this](EngineDatabase db) {
-            // What the main window does with an installed database.
-            addMissingSiteChoices(siteChoices, projectContext(db).siteNames);
             events.push_back("installed " + db.version());
             inUse = std::move(db);
         };
@@ -185,8 +180,6 @@ TEST_F(DatabaseUpdate, TickingOnlyExtraDownloadsAndInstallsBAlone) {
     EXPECT_EQ(r.events, (Lines{"start " + update_.url("/b.ini"), "end", "installed B-2"}));
     EXPECT_EQ(installed(), kDatabaseB);
     EXPECT_EQ(r.inUse.engineNames(), (Lines{"Beta", "Gamma"}));
-    // Choices made before are kept, a site new to the list starts with "0".
-    EXPECT_EQ(r.siteChoices, (Lines{"S", "3", "R", "1", "U", "0"}));
     EXPECT_FALSE(std::filesystem::exists(home() / "Temp"));
 }
 
@@ -197,7 +190,6 @@ TEST_F(DatabaseUpdate, TickingBothInstallsAThenBAndBIsInUse) {
                                "start " + update_.url("/b.ini"), "end", "installed B-2"}));
     EXPECT_EQ(installed(), kDatabaseB);
     EXPECT_EQ(r.inUse.version(), "B-2");
-    EXPECT_EQ(r.siteChoices, (Lines{"S", "3", "R", "1", "T", "0", "U", "0"}));
 }
 
 TEST_F(DatabaseUpdate, ABadDownloadLeavesDbIniByteIdenticalAndTheNextOneIsTried) {

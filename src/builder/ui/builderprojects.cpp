@@ -1,5 +1,7 @@
-// The Engine Builder's engine DB projects: a new database, opening and saving one in Engine DB/.
+// The Engine Builder's engine DB projects: a new database, opening and saving one in Engine DB/, and
+// adding its engines to the program.
 #include "builder/enginedbproject.h"
+#include "builderhost.h"
 #include "core/error.h"
 #include "core/messages.h"
 #include "enginebuilderwindow.h"
@@ -11,6 +13,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStatusBar>
 
 namespace lodestar {
@@ -25,6 +28,36 @@ bool nameRefused(const std::string& name) {
     if (fault.empty()) return false;
     showMessage(MessageKind::Warning, fault);
     return true;
+}
+
+std::string addedText(const AddedEngines& changes) {
+    std::string text;
+    const auto list = [&](const char* caption, const Lines& names) {
+        if (names.empty()) return;
+        text += caption;
+        for (size_t i = 0; i < names.size(); ++i)
+            text += (i == 0 ? " " : ", ") + names[i];
+        text += ".\n";
+    };
+    list("Added to the program:", changes.added);
+    list("Replaced in the program:", changes.replaced);
+    return text + "The engine database as it was is kept as DB.ini.bak.";
+}
+
+// Add to Program: every engine of the database the builder holds, stored or opened, goes into the
+// program's, and the main window lists it at once.
+void addToProgram(BuilderHost* host, const BuilderDatabase& db, const std::string& projectName) {
+    if (!host) return;
+    if (db.engineCount() == 0) {
+        showMessage(MessageKind::Information,
+                    "The database has no engines to add: store one with Add Site first.");
+        return;
+    }
+    try {
+        showMessage(MessageKind::Information, addedText(host->addToProgram(db.lines(), projectName)));
+    } catch (const Error& e) {
+        showMessage(MessageKind::Error, e.what());
+    }
 }
 
 } // namespace
@@ -49,6 +82,22 @@ void EngineBuilderWindow::connectProjectWindows() {
     });
     connect(save, &SaveEngineDbWindow::saveRequested, this, [this, save](const QString& name) {
         if (saveProjectAs(fromQ(name))) save->close();
+    });
+
+    // "Add to Program" follows "Save DB As" in the menu.
+    auto* addToProgramM = new QAction(QStringLiteral("Add to Program"), this);
+    addToProgramM->setObjectName(QStringLiteral("AddToProgramM"));
+    for (QObject* owner : SaveDBAsM->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(owner)) {
+            const QList<QAction*> actions = menu->actions();
+            const qsizetype next = actions.indexOf(SaveDBAsM) + 1;
+            menu->insertAction(next < actions.size() ? actions[next] : nullptr, addToProgramM);
+        }
+    connect(addToProgramM, &QAction::triggered, this, [this] {
+        const std::string name = fileName_.empty()
+                                     ? "the Engine Builder's database"
+                                     : saveDbPath(fileName_).lexically_relative(home_).generic_string();
+        addToProgram(host_, db_, name);
     });
 }
 
