@@ -204,8 +204,8 @@ const std::array<Evidence, 27> kEvidence{{
 }};
 
 // What a limit of the label is counted in.
-constexpr std::string_view kCharacterWords[] = {"characters", "character",  "chars",   "char",  "zeichen",
-                                                "caracteres", "caracteres", "letters", "signs", "caratteri"};
+constexpr std::string_view kCharacterWords[] = {"characters", "character", "chars", "char",     "zeichen",
+                                                "caracteres", "letters",   "signs", "caratteri"};
 constexpr std::string_view kWordWords[] = {"words", "word", "worter", "worte", "palabras", "mots", "parole"};
 // A limited text whose form and label say nothing of its size: what a directory's description takes.
 constexpr int kDefaultCharacters = 1000;
@@ -274,11 +274,24 @@ std::vector<std::string> words(std::string_view text) {
     return out;
 }
 
+// The terms of every row of evidence as words, split once.
+const std::vector<std::vector<std::vector<std::string>>>& termWords() {
+    static const auto all = [] {
+        std::vector<std::vector<std::vector<std::string>>> rows;
+        for (const auto& row : kEvidence) {
+            auto& terms = rows.emplace_back();
+            for (const auto term : row.terms)
+                terms.push_back(words(term));
+        }
+        return rows;
+    }();
+    return all;
+}
+
 // How many words `term` has when they stand in a row in `text`; 0 when they do not.
-size_t termLength(const std::vector<std::string>& text, std::string_view term) {
-    const std::vector<std::string> wanted = words(term);
-    if (wanted.empty() || wanted.size() > text.size()) return 0;
-    return std::search(text.begin(), text.end(), wanted.begin(), wanted.end()) != text.end() ? wanted.size() : 0;
+size_t termLength(const std::vector<std::string>& text, const std::vector<std::string>& term) {
+    if (term.empty() || term.size() > text.size()) return 0;
+    return std::search(text.begin(), text.end(), term.begin(), term.end()) != text.end() ? term.size() : 0;
 }
 
 // The row of evidence that says most of the field among those for its kind, or null.
@@ -286,9 +299,10 @@ const Evidence* bestEvidence(const FieldEvidence& field, Takes takes) {
     const std::vector<std::string> name = words(field.name), label = words(field.label);
     const Evidence* best = nullptr;
     size_t bestLength = 0;
-    for (const auto& row : kEvidence) {
+    for (size_t r = 0; r < kEvidence.size(); ++r) {
+        const Evidence& row = kEvidence[r];
         if (row.takes != takes && row.makes != Makes::Never) continue;
-        for (const auto term : row.terms) {
+        for (const auto& term : termWords()[r]) {
             const size_t length = std::max(termLength(name, term), termLength(label, term));
             if (length > 0 && row.makes == Makes::Never) return &row;
             if (length > bestLength) {

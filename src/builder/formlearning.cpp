@@ -9,11 +9,12 @@
 #include "net/urlparts.h"
 #include "sessionlines.h"
 #include "submit/engineblock.h"
-#include "submit/formpairs.h"
 
 #include <algorithm>
 #include <cctype>
 #include <numeric>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace lodestar {
@@ -64,7 +65,7 @@ bool isLoginForm(const PageForm& form) {
     if (!form.hasPassword()) return false;
     size_t typed = 0;
     for (const auto& f : form.fields)
-        if (!f.name.empty() && f.type != "password" && isTextField(f.type)) ++typed;
+        if (!f.name.empty() && f.type != "password" && isTextField(f.type) && !isHoneypot(evidenceOf(f))) ++typed;
     return typed <= 1;
 }
 
@@ -127,11 +128,15 @@ const PageForm* sameForm(const PageForms& again, size_t index, const PageForm& f
 }
 
 bool asksFresh(const PageForm& form, const PageForm* again) {
+    std::unordered_map<std::string_view, std::string_view> secondValues; // the first field of each name
+    if (again)
+        for (const auto& field : again->fields)
+            secondValues.emplace(field.name, field.value);
     for (const auto& field : form.fields) {
         if (field.type != "hidden" || field.name.empty()) continue;
         if (namedAsToken(field.name)) return true;
-        const FormField* second = again ? again->field(field.name) : nullptr;
-        if (second && second->value != field.value) return true;
+        const auto second = secondValues.find(field.name);
+        if (second != secondValues.end() && second->second != field.value) return true;
     }
     return false;
 }
@@ -165,27 +170,30 @@ std::optional<LearnedField> fieldRow(const FormField& field) {
     return learned;
 }
 
+// A row of a form and the field it stands for.
+struct FormRow {
+    LearnedField learned;
+    const FormField* field = nullptr;
+};
+
 // The rows of a form: one per field a browser sends, a radio group as one row (its ticked button's
 // value), and of the submit buttons only the first, which a browser sends when Enter is pressed.
-std::vector<LearnedField> formRows(const PageForm& form) {
-    std::vector<LearnedField> rows;
+std::vector<FormRow> formRows(const PageForm& form) {
+    std::vector<FormRow> rows;
+    std::unordered_map<std::string, size_t> radioGroups; // a group's name and its row
     bool submitSeen = false;
     for (const auto& field : form.fields) {
-        const std::optional<LearnedField> row = fieldRow(field);
+        std::optional<LearnedField> row = fieldRow(field);
         if (!row) continue;
-        if (field.type == "submit") {
-            if (std::exchange(submitSeen, true)) continue;
-        }
+        if (field.type == "submit" && std::exchange(submitSeen, true)) continue;
         if (field.type == "radio") {
-            const auto group = std::find_if(rows.begin(), rows.end(), [&](const LearnedField& r) {
-                return r.row.serverValue == row->row.serverValue;
-            });
-            if (group != rows.end()) {
-                if (field.checked) group->row.programValue = row->row.programValue;
+            const auto [group, added] = radioGroups.emplace(row->row.serverValue, rows.size());
+            if (!added) {
+                if (field.checked) rows[group->second].learned.row.programValue = row->row.programValue;
                 continue;
             }
         }
-        rows.push_back(*row);
+        rows.push_back({std::move(*row), &field});
     }
     return rows;
 }
@@ -194,12 +202,11 @@ std::vector<LearnedField> formRows(const PageForm& form) {
 // address), its password as "$PASS$", the rest as the page holds it.
 std::string loginDataLine(const PageForm& form) {
     std::vector<FieldRow> rows;
-    for (const auto& learned : formRows(form)) {
+    for (const auto& [learned, field] : formRows(form)) {
         FieldRow row = learned.row;
-        const FormField* field = form.field(formDecode(row.serverValue));
-        if (field && field->type == "password") {
+        if (field->type == "password") {
             row.programValue = "$PASS$";
-        } else if (field && isTextField(field->type)) {
+        } else if (isTextField(field->type) && !isHoneypot(evidenceOf(*field))) {
             row.programValue = proposedPlaceholder(evidenceOf(*field)) == "$EMAIL$" ? "$EMAIL$" : "$USER$";
         }
         rows.push_back(row);
@@ -210,9 +217,16 @@ std::string loginDataLine(const PageForm& form) {
 // The category field among the form's selects and radio groups: the first one whose name or label says
 // so and that offers categories.
 void learnCategories(const PageForm& form, LearnedForm& learned) {
+    // A form has a category list or two (a category, a subcategory); a page of thousands of empty ones
+    // is not read for each, which would take a time that grows with their square.
+    constexpr size_t kCandidates = 16;
+    std::unordered_set<std::string_view> tried;
     for (const auto& field : form.fields) {
-        if ((field.type != "select" && field.type != "radio") || proposedPlaceholder(evidenceOf(field)).empty())
+        if ((field.type != "select" && field.type != "radio") || tried.count(field.name) ||
+            proposedPlaceholder(evidenceOf(field)).empty())
             continue;
+        tried.insert(field.name);
+        if (tried.size() > kCandidates) return;
         Lines pairs = categoryPairs(form, field.name);
         if (pairs.empty()) continue;
         learned.categoryField = sentAs(field.name);
@@ -256,7 +270,8 @@ LearnedForm learnForm(std::string_view page, const std::string& pageUrl, std::st
     const PageForm& form = forms.forms[*chosen];
     learned.method = methodOf(form);
     learned.submitCgi = submitCgiOf(form, pageUrl);
-    learned.fields = formRows(form);
+    for (auto& row : formRows(form))
+        learned.fields.push_back(std::move(row.learned));
     const PageForms again = secondLoad.empty() ? PageForms{} : readForms(secondLoad);
     learned.fresh = asksFresh(form, secondLoad.empty() ? nullptr : sameForm(again, *chosen, form));
     learnCategories(form, learned);

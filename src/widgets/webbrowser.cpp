@@ -75,6 +75,20 @@ void WebBrowser::Stop() {
     stop();
 }
 
+void WebBrowser::readPage(std::function<void(const Snapshot&)> done) {
+    QFile source(QStringLiteral(":/lodestar/pagesnapshot.js"));
+    source.open(QIODevice::ReadOnly);
+    page()->runJavaScript(QString::fromUtf8(source.readAll()), QWebEngineScript::ApplicationWorld,
+                          [done = std::move(done)](const QVariant& result) {
+                              // No answer at all when the page is going away: nobody waits then.
+                              if (result.typeId() != QMetaType::QVariantMap) return;
+                              const QVariantMap map = result.toMap();
+                              done({map.value(QStringLiteral("html")).toString(),
+                                    map.value(QStringLiteral("url")).toString(),
+                                    map.value(QStringLiteral("charset")).toString()});
+                          });
+}
+
 void WebBrowser::announce(const QList<BrowserNavigation>& navigations) {
     for (const auto& navigation : navigations)
         emit beforeNavigate(navigation.url, navigation.body, navigation.hasBody);

@@ -3,6 +3,8 @@
 
 #include <QWebEngineView>
 
+#include <functional>
+
 namespace lodestar {
 
 // The embedded web browser control: loads pages asynchronously and announces every navigation,
@@ -16,6 +18,16 @@ public:
     void Navigate(const QString& address);
     // Stops the current download.
     void Stop();
+
+    // The page shown, as it stands now: its markup with every field's current value, its address and
+    // its character set, handed to `done` once the page has answered (nothing is sent anywhere); a page
+    // that is going away never answers.
+    struct Snapshot {
+        QString html;
+        QString url;
+        QString charset;
+    };
+    void readPage(std::function<void(const Snapshot&)> done);
 
 signals:
     void beforeNavigate(const QString& url, const QByteArray& postBody, bool hasBody);

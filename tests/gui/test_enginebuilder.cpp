@@ -78,6 +78,7 @@ private slots:
     void windowMenusAndSheets();
     void gridOffersTheValueChoicesAndRows();
     void limitsWindowWritesTheMarker();
+    void gridShowsProposalsUntilAccepted();
     void categoriesSheetSwitchesTheSection();
     void optionsSheetBehaviours();
     void storeLoadAndRemoveThroughTheWindow();
@@ -139,7 +140,8 @@ void TestEngineBuilder::windowMenusAndSheets() {
     for (const QLabel* label : builder.findChildren<QLabel*>())
         labels << label->text();
     for (const char* caption :
-         {"Engine Name:", "Home URL:", "Submit URL:", "Submit CGI:", "Attribute Name:", "None",
+         {"Engine Name:", "Home URL:", "Submit URL:", "Login page:", "Login data:", "Submit CGI:",
+          "Character set:", "Attribute Name:", "None",
           "Days until Resubmit:", "Maximum Characters:", "Maximum Words:", "Was it successful?",
           "Fill out the Submit URL form with the program values.  See help for more information."})
         QVERIFY2(labels.contains(QString::fromUtf8(caption)), caption);
@@ -251,6 +253,55 @@ void TestEngineBuilder::limitsWindowWritesTheMarker() {
     QTRY_COMPARE(limits.windowTitle(), QStringLiteral("Limit $DESCCW$"));
     child<QPushButton>(limits, "DoneButton")->click();
     QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("$DESCCW--$"));
+}
+
+void TestEngineBuilder::gridShowsProposalsUntilAccepted() {
+    RunningProgram program;
+    EngineBuilderWindow& builder = program.openEngineBuilder();
+    child<QTabWidget>(builder, "Sheets")->setCurrentIndex(1);
+    auto* grid = child<FieldGrid>(builder, "Grid1");
+    auto* accept = child<QPushButton>(builder, "AcceptProposalsButton");
+    QVERIFY(!accept->isEnabled());
+    grid->setLearnedRows({{{"url", "$URL$"}, true},
+                          {{"token", "a1"}, false},
+                          {{"about", "$DESCCW-250-40$"}, true},
+                          {{"mail", "$EMAIL$"}, true}});
+    QCOMPARE(grid->proposalCount(), 3);
+    QVERIFY(accept->isEnabled());
+    QVERIFY(grid->item(0, 1)->font().italic());
+    QVERIFY(!grid->item(1, 1)->font().italic());
+    QVERIFY(grid->item(0, 1)->toolTip().startsWith(QStringLiteral("Proposed from the page")));
+
+    // A value picked in a proposed cell is the person's; the others stay proposals.
+    QVERIFY(pickValue(grid, 3, QStringLiteral("$URL$")));
+    grid->endEditing();
+    QCOMPARE(grid->item(3, 1)->text(), QStringLiteral("$URL$"));
+    QVERIFY(!grid->isProposed(3));
+    QVERIFY(!grid->item(3, 1)->font().italic());
+    QCOMPARE(grid->proposalCount(), 2);
+
+    // Add Site asks before it stores proposals; "No" stores nothing.
+    child<QLineEdit>(builder, "NameEdit")->setText(QStringLiteral("Proposed"));
+    {
+        test::ScriptedMessages no(test::ScriptedMessages::decline);
+        child<QAction>(builder, "AddSiteM")->trigger();
+        QCOMPARE(no.shown.size(), size_t{1});
+        QCOMPARE(no.shown[0].text, std::string("The grid holds 2 proposed values not accepted yet. Accept them "
+                                               "and store the engine?"));
+    }
+    QCOMPARE(child<QListWidget>(builder, "EngineList")->count(), 0);
+    QCOMPARE(grid->proposalCount(), 2);
+
+    accept->click();
+    QCOMPARE(grid->proposalCount(), 0);
+    QVERIFY(!accept->isEnabled());
+    QVERIFY(!grid->item(0, 1)->font().italic());
+    QVERIFY(grid->item(0, 1)->toolTip().isEmpty());
+    const size_t asked = program.messages.shown.size();
+    child<QAction>(builder, "AddSiteM")->trigger();
+    QCOMPARE(program.messages.shown.size(), asked);
+    QCOMPARE(builder.database().engineBlock("Proposed").at(4),
+             std::string("url=$URL$&token=a1&about=$DESCCW-250-40$&mail=$URL$"));
 }
 
 void TestEngineBuilder::categoriesSheetSwitchesTheSection() {
@@ -402,7 +453,14 @@ void TestEngineBuilder::storeLoadAndRemoveThroughTheWindow() {
     full.countryLimits = {"CA   Canada"};
     full.language = "German";
     full.referer = "http://r/";
+    // Session lines in the block's order and letter case; the sheets show some of them.
+    full.sessionLines = {"$PASSED$", "Thank you", "$END$", "$fresh$",   "$LOGIN$",   "http://l/",
+                         "u=$USER$", "extra",     "$END$", "$CHARSET$", "ISO-8859-1"};
     builder.showEditor(full);
+    QVERIFY(child<QCheckBox>(builder, "FreshCheck")->isChecked());
+    QCOMPARE(child<QLineEdit>(builder, "CharsetEdit")->text(), QStringLiteral("ISO-8859-1"));
+    QCOMPARE(child<QLineEdit>(builder, "LoginPageEdit")->text(), QStringLiteral("http://l/"));
+    QCOMPARE(child<QLineEdit>(builder, "LoginDataEdit")->text(), QStringLiteral("u=$USER$"));
     addSite->trigger();
     QCOMPARE(test::itemTexts(list), (QStringList{"A", "Zeta"}));
     list->item(0)->setCheckState(Qt::Checked);
@@ -413,6 +471,18 @@ void TestEngineBuilder::storeLoadAndRemoveThroughTheWindow() {
     EngineEditor shown = builder.editor();
     QCOMPARE(shown.rows, full.rows);
     QCOMPARE(shown, full);
+    // What the sheets show is written back marker by marker; the lines they do not show stay.
+    child<QCheckBox>(builder, "FreshCheck")->setChecked(false);
+    child<QLineEdit>(builder, "CharsetEdit")->clear();
+    child<QLineEdit>(builder, "LoginPageEdit")->setText(QStringLiteral("http://m/"));
+    QCOMPARE(builder.editor().sessionLines,
+             (Lines{"$PASSED$", "Thank you", "$END$", "$LOGIN$", "http://m/", "u=$USER$", "extra", "$END$"}));
+    child<QLineEdit>(builder, "LoginPageEdit")->clear();
+    child<QLineEdit>(builder, "LoginDataEdit")->clear();
+    child<QCheckBox>(builder, "FreshCheck")->setChecked(true);
+    child<QLineEdit>(builder, "CharsetEdit")->setText(QStringLiteral("windows-1252"));
+    QCOMPARE(builder.editor().sessionLines,
+             (Lines{"$PASSED$", "Thank you", "$END$", "$fresh$", "$CHARSET$", "windows-1252"}));
 
     // Storing again replaces the engine named, whatever is selected; its entry comes back unticked.
     clickEntry(list, QStringLiteral("A"));

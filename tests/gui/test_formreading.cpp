@@ -137,31 +137,36 @@ void TestFormReading::browserCapturesEveryFormSent() {
     QTRY_COMPARE_WITH_TIMEOUT(statusText(builder), QStringLiteral("     Page Loaded"), kLoadTimeout);
     QCOMPARE(referer->text(), page); // loading the page was a navigation too
 
-    // A form sent with POST: its fields as sent, nothing decoded, and the engine gets it.
+    // A form sent with POST: its fields as sent, a placeholder typed into the page as that placeholder,
+    // and the engine gets the form as the browser sends it.
     method->setCurrentIndex(1);
     referer->clear();
     runScript(builder, QStringLiteral("document.getElementById('post').submit()"));
     QTRY_COMPARE_WITH_TIMEOUT(server.requestsFor("/cgi-bin/add").size(), 1, kLoadTimeout);
-    QTRY_COMPARE(gridRows(grid), (QStringList{"url|%24URL%24", "cat|3"}));
+    QTRY_COMPARE(gridRows(grid), (QStringList{"url|$URL$", "cat|3", "|"}));
     QCOMPARE(server.requestsFor("/cgi-bin/add").first().body, QByteArray("url=%24URL%24&cat=3"));
     QCOMPARE(method->currentText(), QStringLiteral("POST"));
     QCOMPARE(cgi->text(), server.url(QStringLiteral("/cgi-bin/add")));
     QCOMPARE(referer->text(), page);
 
+    // The page it was sent from was loaded a second time to learn from it (the trailing row is the
+    // learned form's).
+    QCOMPARE(server.requestsFor("/submit").size(), 2);
+
     // A form sent with GET.
     retrieve->click();
-    QTRY_COMPARE_WITH_TIMEOUT(server.requestsFor("/submit").size(), 2, kLoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(server.requestsFor("/submit").size(), 3, kLoadTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(statusText(builder), QStringLiteral("     Page Loaded"), kLoadTimeout);
     runScript(builder, QStringLiteral("document.getElementById('get').submit()"));
     QTRY_COMPARE_WITH_TIMEOUT(server.requestsFor("/find").size(), 1, kLoadTimeout);
-    QTRY_COMPARE(gridRows(grid), (QStringList{"a|1", "b|2"}));
+    QTRY_COMPARE(gridRows(grid), (QStringList{"a|1", "b|2", "|"}));
     QCOMPARE(server.requestsFor("/find").first().path, QByteArray("/find?a=1&b=2"));
     QCOMPARE(method->currentText(), QStringLiteral("GET"));
     QCOMPARE(cgi->text(), server.url(QStringLiteral("/find")));
 
     // An ordinary link changes only "Referer".
     retrieve->click();
-    QTRY_COMPARE_WITH_TIMEOUT(server.requestsFor("/submit").size(), 3, kLoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(server.requestsFor("/submit").size(), 5, kLoadTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(statusText(builder), QStringLiteral("     Page Loaded"), kLoadTimeout);
     grid->setRows({{"kept", "row"}, {}});
     method->setCurrentIndex(0);
@@ -178,7 +183,7 @@ void TestFormReading::browserCapturesEveryFormSent() {
     const QString withQuery = server.url(QStringLiteral("/submit?x=1&y=%24URL%24"));
     submit->setText(withQuery);
     retrieve->click();
-    QTRY_COMPARE_WITH_TIMEOUT(gridRows(grid), (QStringList{"x|1", "y|%24URL%24"}), kLoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(gridRows(grid), (QStringList{"x|1", "y|$URL$"}), kLoadTimeout);
     QCOMPARE(method->currentText(), QStringLiteral("GET"));
     QCOMPARE(cgi->text(), page);
     QCOMPARE(referer->text(), withQuery);
@@ -194,7 +199,7 @@ void TestFormReading::getCategoriesDownloadsAndHarvests() {
     const struct {
         std::string marker;
         QString harvest;
-    } cases[] = {{"$CATF2$", "1\nArts &amp; Crafts\n2\nScience"}, {"$CATF1$", "1\n2"}};
+    } cases[] = {{"$CATF2$", "1\nArts & Crafts\n2\nScience"}, {"$CATF1$", "1\n2"}};
     for (const auto& c : cases) {
         EngineBuilderWindow& builder = categoriesSheet(program, {{"url", "$URL$"}, {"cat", c.marker}, {}}, page);
         auto* harvest = child<QPlainTextEdit>(builder, "HarvestMemo");
@@ -225,7 +230,7 @@ void TestFormReading::getCategoriesDownloadsAndHarvests() {
         categoriesSheet(proxied, {{"cat", "$CATF2$"}}, QStringLiteral("http://engine.invalid/submit"));
     child<QPushButton>(builder, "GetCategoriesButton")->click();
     QTRY_COMPARE(child<QPlainTextEdit>(builder, "HarvestMemo")->toPlainText(),
-                 QStringLiteral("1\nArts &amp; Crafts\n2\nScience"));
+                 QStringLiteral("1\nArts & Crafts\n2\nScience"));
     QCOMPARE(proxy.requestsFor("http://engine.invalid/submit").size(), 1);
 }
 
@@ -285,7 +290,7 @@ void TestFormReading::parseCurrentHtmlKeepsThePageSource() {
     source->setPlainText(text);
     pickSourceMenu(builder, "ParseCurrentHtmlM");
     QCOMPARE(child<QPlainTextEdit>(builder, "HarvestMemo")->toPlainText(),
-             QStringLiteral("1\nArts &amp; Crafts\n2\nScience"));
+             QStringLiteral("1\nArts & Crafts\n2\nScience"));
     QCOMPARE(source->toPlainText(), text);
     QCOMPARE(program.messages.shown.size(), size_t{0});
 

@@ -4,13 +4,40 @@
 #include "widgets/qtext.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QFont>
 #include <QHeaderView>
+#include <QPalette>
 #include <QStyledItemDelegate>
 
 #include <set>
 
 namespace lodestar {
+
+namespace {
+
+constexpr int kProposedRole = Qt::UserRole + 1;
+
+const char* const kProposedTip =
+    "Proposed from the page, not accepted yet: Accept Proposals takes it, or edit the cell.";
+
+// A proposal looks unlike a value a person chose: grey italics, with a tool tip that says so.
+void markProposed(QTableWidgetItem* cell, bool proposed) {
+    cell->setData(kProposedRole, proposed);
+    QFont font = cell->font();
+    font.setItalic(proposed);
+    cell->setFont(font);
+    if (proposed) {
+        cell->setForeground(QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+        cell->setToolTip(QString::fromUtf8(kProposedTip));
+    } else {
+        cell->setData(Qt::ForegroundRole, QVariant());
+        cell->setToolTip(QString());
+    }
+}
+
+} // namespace
 
 // The program value's editor: a drop-down that takes typed text and offers the value choices.
 class ProgramValueDelegate : public QStyledItemDelegate {
@@ -47,6 +74,7 @@ public:
         auto* combo = qobject_cast<QComboBox*>(editor);
         if (!combo) return QStyledItemDelegate::setModelData(editor, model, index);
         model->setData(index, combo->currentText(), Qt::EditRole);
+        grid_->settle(index.row());
     }
 
 private:
@@ -89,16 +117,71 @@ std::vector<FieldRow> FieldGrid::rows() const {
 }
 
 void FieldGrid::setRows(const std::vector<FieldRow>& rows) {
+    const bool hadProposals = proposalCount() > 0;
+    limitRows_.clear();
     setRowCount(0);
     setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < rowCount(); ++r) {
         setItem(r, 0, new QTableWidgetItem(toQ(rows[static_cast<size_t>(r)].serverValue)));
         setItem(r, 1, new QTableWidgetItem(toQ(rows[static_cast<size_t>(r)].programValue)));
     }
+    if (hadProposals) emit proposalsChanged(0);
 }
 
 void FieldGrid::setProgramValue(int row, const std::string& value) {
+    const bool wasProposed = isProposed(row);
     setItem(row, 1, new QTableWidgetItem(toQ(value)));
+    if (wasProposed) emit proposalsChanged(proposalCount());
+}
+
+void FieldGrid::setLearnedRows(const std::vector<LearnedField>& fields) {
+    std::vector<FieldRow> rows;
+    for (const auto& field : fields)
+        rows.push_back(field.row);
+    setRows(rows);
+    for (size_t r = 0; r < fields.size(); ++r)
+        if (fields[r].proposed) markProposed(item(static_cast<int>(r), 1), true);
+    emit proposalsChanged(proposalCount());
+}
+
+bool FieldGrid::isProposed(int row) const {
+    const QTableWidgetItem* cell = item(row, 1);
+    return cell && cell->data(kProposedRole).toBool();
+}
+
+int FieldGrid::proposalCount() const {
+    int count = 0;
+    for (int r = 0; r < rowCount(); ++r)
+        count += isProposed(r) ? 1 : 0;
+    return count;
+}
+
+void FieldGrid::acceptProposals() {
+    endEditing();
+    for (int r = 0; r < rowCount(); ++r)
+        if (isProposed(r)) markProposed(item(r, 1), false);
+    emit proposalsChanged(0);
+}
+
+void FieldGrid::settle(int row) {
+    if (!isProposed(row)) return;
+    markProposed(item(row, 1), false);
+    emit proposalsChanged(proposalCount());
+}
+
+void FieldGrid::askForLimits() {
+    limitRows_.clear();
+    for (int r = 0; r < rowCount(); ++r)
+        if (item(r, 1) && isLimitPlaceholder(fromQ(item(r, 1)->text()))) limitRows_.push_back(r);
+    askNextLimit();
+}
+
+void FieldGrid::askNextLimit() {
+    if (limitRows_.empty()) return;
+    const int row = limitRows_.front();
+    limitRows_.erase(limitRows_.begin());
+    setCurrentCell(row, 1);
+    emit limitPlaceholderChosen(item(row, 1)->text());
 }
 
 void FieldGrid::endEditing() {
@@ -115,6 +198,7 @@ void FieldGrid::applyLimit(const std::string& characters, const std::string& wor
     const QTableWidgetItem* cell = item(row, 1);
     std::string value = cell ? fromQ(cell->text()) : std::string();
     if (lodestar::applyLimit(value, characters, words)) setProgramValue(row, value);
+    askNextLimit();
 }
 
 void FieldGrid::valuePicked(QWidget* editor, const QString& value) {
@@ -137,8 +221,11 @@ void FieldGrid::DeleteRowClick() {
     for (const QModelIndex& index : selectionModel()->selectedIndexes())
         doomed.insert(index.row());
     if (doomed.empty() && currentRow() >= 0) doomed.insert(currentRow());
+    const int proposals = proposalCount();
+    limitRows_.clear(); // the rows below moved up
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
         removeRow(*it);
+    if (proposalCount() != proposals) emit proposalsChanged(proposalCount());
 }
 
 } // namespace lodestar

@@ -1,5 +1,6 @@
 #pragma once
 #include "builder/engineeditor.h"
+#include "builder/formlearning.h"
 
 #include <QPointer>
 #include <QTableWidget>
@@ -18,6 +19,18 @@ public:
     void setRows(const std::vector<FieldRow>& rows);
     void setProgramValue(int row, const std::string& value);
 
+    // The rows of a form the builder read, its proposals shown as such (in grey italics, with a tool
+    // tip) until they are accepted or the cell is edited.
+    void setLearnedRows(const std::vector<LearnedField>& fields);
+    bool isProposed(int row) const;
+    int proposalCount() const;
+    // "Accept Proposals": every proposal becomes the row's value.
+    void acceptProposals();
+
+    // Rows that came back holding a plain limited-text placeholder ("$DESCCW$") ask for its limits one
+    // after the other, as a value picked from the drop-down does; each is the current cell while asked.
+    void askForLimits();
+
     // Ends the editing of a cell, so what the editor holds is in the cell.
     void endEditing();
     // "Done" of the limits window: a current value that is a plain limited-text placeholder becomes
@@ -30,13 +43,19 @@ public:
 signals:
     // A placeholder that takes limits was picked from the value drop-down.
     void limitPlaceholderChosen(const QString& placeholder);
+    // The number of proposals not yet accepted has changed.
+    void proposalsChanged(int count);
 
 private:
     friend class ProgramValueDelegate;
     void editorOpened(QWidget* editor) { editor_ = editor; }
     void valuePicked(QWidget* editor, const QString& value);
+    // A person's edit of a program value: a proposal there is settled.
+    void settle(int row);
+    void askNextLimit();
 
-    QPointer<QWidget> editor_; // the cell editor last opened
+    QPointer<QWidget> editor_;   // the cell editor last opened
+    std::vector<int> limitRows_; // rows still to ask for limits, the next first
 };
 
 } // namespace lodestar

@@ -1,6 +1,6 @@
 // The Engine Builder learning a form from its submit page: the Source sheet's browser with Retrieve,
 // Stop and the capture of every navigation, and the Categories sheet's harvest of the page's
-// category options (Get Categories, Parse Current HTML).
+// category options (Get Categories, Parse Current HTML), over one download of a page.
 #include "enginebuilderwindow.h"
 
 #include "attributessheet.h"
@@ -15,6 +15,7 @@
 #include "net/httpclient.h"
 #include "optionssheet.h"
 #include "sourcesheet.h"
+#include "submit/engineturn.h"
 #include "submit/exchange.h"
 #include "widgets/backgroundwork.h"
 #include "widgets/lazybrowser.h"
@@ -59,6 +60,7 @@ void EngineBuilderWindow::connectFormReading() {
 void EngineBuilderWindow::RetrieveClick() {
     Attributes->Grid->endEditing();
     Attributes->Grid->setRows({FieldRow{}});
+    shownPage_ = {}; // an address with "?" is taken for a form, sent from no page
     Source->Browser->browser()->Navigate(Source->SubmitEdit->text());
     statusBar()->showMessage(QStringLiteral("     Going to Site"));
 }
@@ -71,6 +73,13 @@ void EngineBuilderWindow::captureNavigation(const QString& url, const QByteArray
             Attributes->MethodCombo->setCurrentIndex(form->method == "GET" ? 1 : 0);
             Attributes->Grid->setRows(form->rows);
             setLineText(Attributes->CgiEdit, form->submitCgi);
+            // What the page it came from says of its fields, its token, login and character set.
+            ReadPage page = shownPage_;
+            page.captured = *form;
+            if (page.page.empty())
+                Attributes->Grid->askForLimits();
+            else
+                learnPage(std::move(page));
         }
     } catch (const Error& e) {
         statusBar()->showMessage(toQ(e.what()));
@@ -92,11 +101,35 @@ void EngineBuilderWindow::GetCategoriesClick() {
     Categories->AttributeLabel->setText(toQ(attribute));
     fieldList_.clear();
 
+    Categories->GetCategoriesButton->setEnabled(false);
+    downloadPage(fromQ(Source->SubmitEdit->text()), [this, attribute](std::optional<std::string> page) {
+        Categories->GetCategoriesButton->setEnabled(true);
+        if (!page) {
+            showMessage(MessageKind::Error, "Please make sure connected to Internet");
+        } else {
+            Categories->SourceMemo->setPlainText(toQ(*page));
+            try {
+                writeFileAtomic(home_ / "th.txt", *page);
+            } catch (const Error& e) {
+                showMessage(MessageKind::Error, e.what());
+                return;
+            }
+        }
+        harvestPage(attribute);
+    });
+}
+
+bool EngineBuilderWindow::downloadPage(const std::string& url,
+                                       std::function<void(std::optional<std::string>)> done) {
+    if (download_->busy()) return false;
     const ConnectionSettings connection = host_ ? host_->connection() : ConnectionSettings{};
     HttpClient& client = *downloadClient_;
-    client.url = fromQ(Source->SubmitEdit->text());
-    // The options' time-out too: a server that never answers would keep Get Categories disabled for good.
+    client.url = url;
+    // The options' time-out too: a server that never answers would keep the download going for good.
     useConnection(client, connection);
+    // As a run fetches a page, so the server answers the program as it will answer the run.
+    useEngineHeaders(client, {}, connection.userAgent);
+    client.referer = url;
     client.maxBody = kPageLimit;
     client.cutBody = true;
     struct Download {
@@ -104,8 +137,7 @@ void EngineBuilderWindow::GetCategoriesClick() {
         bool ok = false;
     };
     auto download = std::make_shared<Download>();
-    Categories->GetCategoriesButton->setEnabled(false);
-    download_->start(
+    return download_->start(
         [&client, download] {
             client.rcvdStream = &download->body;
             try {
@@ -115,21 +147,8 @@ void EngineBuilderWindow::GetCategoriesClick() {
             }
             client.rcvdStream = nullptr;
         },
-        [this, download, attribute] {
-            Categories->GetCategoriesButton->setEnabled(true);
-            if (!download->ok) {
-                showMessage(MessageKind::Error, "Please make sure connected to Internet");
-            } else {
-                const std::string page = download->body.str();
-                Categories->SourceMemo->setPlainText(toQ(page));
-                try {
-                    writeFileAtomic(home_ / "th.txt", page);
-                } catch (const Error& e) {
-                    showMessage(MessageKind::Error, e.what());
-                    return;
-                }
-            }
-            harvestPage(attribute);
+        [download, done = std::move(done)] {
+            done(download->ok ? std::optional<std::string>(download->body.str()) : std::nullopt);
         },
         [&client] { client.abort(); });
 }

@@ -1,5 +1,7 @@
 #include "sourcesheet.h"
 
+#include "builder/sessionlines.h"
+#include "submit/engineblock.h"
 #include "widgets/lazybrowser.h"
 #include "widgets/pagewidgets.h"
 #include "widgets/qtext.h"
@@ -7,6 +9,7 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,12 +24,25 @@ SourceSheet::SourceSheet(QWidget* parent)
     , SubmitEdit(named(new QLineEdit(this), "SubmitEdit"))
     , RetrieveButton(named(new QPushButton(QStringLiteral("Retrieve"), this), "RetrieveButton"))
     , StopButton(named(new QPushButton(QStringLiteral("Stop"), this), "StopButton"))
+    , FillOnlyAction(named(new QAction(QStringLiteral("Fill Attributes Only[Don't Retrieve Page]"), this),
+                           "FillAttributesOnlyM"))
+    , FillOnlyButton(named(new QPushButton(QStringLiteral("Fill Attributes Only"), this), "FillOnlyButton"))
+    , LoginPageEdit(named(new QLineEdit(this), "LoginPageEdit"))
+    , LoginDataEdit(named(new QLineEdit(this), "LoginDataEdit"))
+    , CaptureLoginButton(named(new QPushButton(QStringLiteral("Capture Login"), this), "CaptureLoginButton"))
     , Browser(named(new LazyBrowser(this), "SourceBrowser")) {
-    // The maker's menu entry, kept as it was: it never had a function.
     RetrieveButton->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* fillOnly = new QAction(QStringLiteral("Fill Attributes Only[Don't Retrieve Page]"), RetrieveButton);
-    fillOnly->setObjectName(QStringLiteral("FillAttributesOnlyM"));
-    RetrieveButton->addAction(fillOnly);
+    RetrieveButton->addAction(FillOnlyAction);
+    const QString fillTip = QStringLiteral("Reads the form shown below into the Attributes sheet without sending "
+                                           "it, and proposes a value for each field");
+    FillOnlyAction->setToolTip(fillTip);
+    FillOnlyButton->setToolTip(fillTip);
+    connect(FillOnlyButton, &QPushButton::clicked, FillOnlyAction, &QAction::trigger);
+    LoginPageEdit->setPlaceholderText(QStringLiteral("the login page, when the engine wants you logged in"));
+    LoginDataEdit->setPlaceholderText(QStringLiteral("user=$USER$&password=$PASS$"));
+    CaptureLoginButton->setToolTip(QStringLiteral("Open the login page below, then read its form without "
+                                                  "sending it: its user and password fields become "
+                                                  "$USER$ and $PASS$"));
 
     auto* site = new QGroupBox(QStringLiteral("Site"), this);
     auto* grid = new QGridLayout(site);
@@ -38,15 +54,23 @@ SourceSheet::SourceSheet(QWidget* parent)
     grid->addWidget(SubmitEdit, 2, 1);
     grid->addWidget(RetrieveButton, 2, 2);
     grid->addWidget(StopButton, 2, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Login page:"), site), 3, 0);
+    grid->addWidget(LoginPageEdit, 3, 1);
+    grid->addWidget(CaptureLoginButton, 3, 2, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Login data:"), site), 4, 0);
+    grid->addWidget(LoginDataEdit, 4, 1, 1, 3);
     grid->setColumnStretch(1, 1);
 
     auto* form = new QGroupBox(QStringLiteral("Submit Form"), this);
     auto* formLayout = new QVBoxLayout(form);
+    auto* noteRow = new QHBoxLayout;
     auto* note = new QLabel(
         QStringLiteral("Fill out the Submit URL form with the program values.  See help for more information."),
         form);
     note->setWordWrap(true);
-    formLayout->addWidget(note);
+    noteRow->addWidget(note, 1);
+    noteRow->addWidget(FillOnlyButton);
+    formLayout->addLayout(noteRow);
     formLayout->addWidget(Browser, 1);
 
     auto* layout = new QVBoxLayout(this);
@@ -58,12 +82,25 @@ void SourceSheet::display(const EngineEditor& e) {
     setLineText(NameEdit, e.engineName);
     setLineText(HomeEdit, e.homeUrl);
     setLineText(SubmitEdit, e.submitUrl);
+    const Lines login = sectionLines(e.sessionLines, kLoginMarker);
+    setLineText(LoginPageEdit, blockLine(login, 0));
+    setLineText(LoginDataEdit, blockLine(login, 1));
 }
 
 void SourceSheet::read(EngineEditor& e) const {
     e.engineName = fromQ(NameEdit->text());
     e.homeUrl = fromQ(HomeEdit->text());
     e.submitUrl = fromQ(SubmitEdit->text());
+    // A section the sheet shows as it is stays untouched; lines after its two (written by hand) stay.
+    Lines login = sectionLines(e.sessionLines, kLoginMarker);
+    const std::string page = fromQ(LoginPageEdit->text());
+    const std::string data = fromQ(LoginDataEdit->text());
+    if (blockLine(login, 0) == page && blockLine(login, 1) == data) return;
+    login.resize(std::max<size_t>(login.size(), 2));
+    login[0] = page;
+    login[1] = data;
+    if (page.empty() && data.empty()) login.clear(); // the person took the login away
+    setSessionSection(e.sessionLines, kLoginMarker, login);
 }
 
 } // namespace lodestar
