@@ -172,6 +172,8 @@ void TestPageReading::fillAttributesOnlyLearnsWithoutSending() {
     for (int i = 0; i < pairs.size(); ++i)
         expected << pairs[i] << texts[i];
     QCOMPARE(child<QPlainTextEdit>(builder, "ValuesMemo")->toPlainText(), expected.join(QLatin1Char('\n')));
+    // The page read is in the page source box, where the harvest can read it again.
+    QVERIFY(child<QPlainTextEdit>(builder, "SourceMemo")->toPlainText().contains(QStringLiteral("tok-1")));
 
     // Stored as the run reads it.
     child<QLineEdit>(builder, "NameEdit")->setText(QStringLiteral("Directory"));

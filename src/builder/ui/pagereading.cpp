@@ -72,6 +72,8 @@ EngineBuilderWindow::ReadPage EngineBuilderWindow::makeReadPage(std::string page
 void EngineBuilderWindow::connectPageReading() {
     connect(Source->FillOnlyAction, &QAction::triggered, this, &EngineBuilderWindow::FillAttributesOnlyClick);
     connect(Source->CaptureLoginButton, &QPushButton::clicked, this, &EngineBuilderWindow::CaptureLoginClick);
+    // The count of proposals said when the form was read is past once they are taken.
+    connect(Attributes->AcceptProposalsButton, &QPushButton::clicked, statusBar(), &QStatusBar::clearMessage);
     connect(Attributes->FormCombo, &QComboBox::currentIndexChanged, this, [this](int choice) {
         if (choice >= 0) showLearnedForm(static_cast<size_t>(choice));
     });
@@ -171,6 +173,7 @@ void EngineBuilderWindow::showLearnedForm(size_t chosen) {
     Attributes->Grid->endEditing();
     EngineEditor e = editor();
     applyLearnedForm(form, e);
+    e.pageSource = read.page; // what the Categories sheet's harvest reads, as Get Categories fills it
     showEditor(e);
     // The grid as stored, its proposals not yet taken: a row still as the form proposed it is marked.
     std::vector<LearnedField> rows;

@@ -68,7 +68,16 @@ SourceSheet::SourceSheet(QWidget* parent)
         QStringLiteral("Fill out the Submit URL form with the program values.  See help for more information."),
         form);
     note->setWordWrap(true);
-    noteRow->addWidget(note, 1);
+    // A form that checks its fields (an address field refuses "$URL$") cannot be sent with placeholders.
+    auto* readNote = new QLabel(QStringLiteral("Or read it as it is, without sending it: Fill Attributes Only "
+                                               "proposes a value for each field."),
+                                form);
+    readNote->setWordWrap(true);
+    auto* notes = new QVBoxLayout;
+    notes->setSpacing(2);
+    notes->addWidget(note);
+    notes->addWidget(readNote);
+    noteRow->addLayout(notes, 1);
     noteRow->addWidget(FillOnlyButton);
     formLayout->addLayout(noteRow);
     formLayout->addWidget(Browser, 1);
