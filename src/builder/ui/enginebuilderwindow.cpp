@@ -5,6 +5,7 @@
 #include "builder/blockmapping.h"
 #include "categoriessheet.h"
 #include "core/error.h"
+#include "core/messages.h"
 #include "fieldgrid.h"
 #include "net/httpclient.h"
 #include "newdatabasewindow.h"
@@ -74,6 +75,7 @@ EngineBuilderWindow::EngineBuilderWindow(const std::filesystem::path& home, QWid
     connectSheets();
     connectProjectWindows();
     connectFormReading();
+    connectPageReading();
     connectTestRun();
 
     auto* central = new QWidget(this);
@@ -186,6 +188,7 @@ void EngineBuilderWindow::connectSheets() {
 
 EngineEditor EngineBuilderWindow::editor() const {
     EngineEditor e;
+    e.sessionLines = sessionLines_;
     Source->read(e);
     Attributes->read(e);
     Categories->read(e);
@@ -194,6 +197,7 @@ EngineEditor EngineBuilderWindow::editor() const {
 }
 
 void EngineBuilderWindow::showEditor(const EngineEditor& e) {
+    sessionLines_ = e.sessionLines;
     Source->display(e);
     Attributes->display(e);
     Categories->display(e);
@@ -203,6 +207,7 @@ void EngineBuilderWindow::showEditor(const EngineEditor& e) {
 
 void EngineBuilderWindow::clearEditor() {
     showEditor(EngineEditor{});
+    Attributes->offerForms({}); // the forms of a page read before belong to another engine
 }
 
 void EngineBuilderWindow::applyLimit(const std::string& characters, const std::string& words) {
@@ -243,6 +248,7 @@ void EngineBuilderWindow::engineListClicked(const QPoint& at) {
 void EngineBuilderWindow::loadEngine(const std::string& name) {
     try {
         showEditor(db_.load(name));
+        Attributes->offerForms({});
         statusBar()->clearMessage();
     } catch (const Error& e) {
         clearEditor();
@@ -252,6 +258,13 @@ void EngineBuilderWindow::loadEngine(const std::string& name) {
 
 void EngineBuilderWindow::AddSiteClick() {
     Attributes->Grid->endEditing();
+    // A proposal is stored only once someone has said so.
+    if (const int proposals = Attributes->Grid->proposalCount(); proposals > 0) {
+        const std::string question = "The grid holds " + std::to_string(proposals) +
+                                     " proposed values not accepted yet. Accept them and store the engine?";
+        if (showMessage(MessageKind::Warning, question, MessageButtons::YesNo) != MessageAnswer::Yes) return;
+        Attributes->Grid->acceptProposals();
+    }
     const EngineEditor e = editor();
     try {
         const std::string stored = db_.listedName(e.engineName);

@@ -1,10 +1,12 @@
 #pragma once
 #include "builder/builderdatabase.h"
+#include "builder/formcapture.h"
 
 #include <QMainWindow>
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -71,6 +73,20 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // A page the builder reads a form of (Fill Attributes Only, or the page a captured form came from):
+    // its text and address, its load afresh, its forms most fields first, the form captured from it.
+    struct ReadPage {
+        std::string page;
+        std::string url;
+        std::string secondLoad;
+        std::string secondUrl;         // where the second load ended, after redirects
+        std::string secondContentType; // what the server said the page is, with its charset
+        bool loadedTwice = false;
+        std::vector<size_t> forms;
+        std::optional<CapturedForm> captured;
+    };
+    static ReadPage makeReadPage(std::string page, std::string url);
+
     void buildMenus();
     void buildToolBar();
     QWidget* engineListBox();
@@ -93,6 +109,23 @@ private:
     void ParseCurrentHtmlClick();
     // The harvest over the page source box, for the category field `attribute`.
     void harvestPage(const std::string& attribute);
+    // Downloads `url` with the options' connection on Get Categories' thread: the page, or nullopt
+    // when it could not be loaded (downloadClient_ tells the rest). False, and `done` never called,
+    // while a download is going on.
+    bool downloadPage(const std::string& url, std::function<void(std::optional<std::string>)> done);
+
+    // Reading the form the browser shows without sending it, and what the page needs besides its
+    // fields: a fresh token, a login, a character set (pagereading.cpp).
+    void connectPageReading();
+    void FillAttributesOnlyClick();
+    void CaptureLoginClick();
+    // The page the browser shows as the server sent it (in its character set), with its address.
+    void readShownPage(std::function<void(std::string page, std::string url)> done);
+    // Loads the page read a second time and then shows what the builder learns of its form: the one
+    // with most fields, or the one a captured form was sent from, whose rows then stand in for the page's.
+    void learnPage(ReadPage page);
+    // Shows what the builder learns of form `chosen` of the page read (its forms most fields first).
+    void showLearnedForm(size_t chosen);
 
     // Test submissions (testrun.cpp).
     void connectTestRun();
@@ -133,8 +166,12 @@ private:
     BuilderHost* host_ = nullptr;
     BuilderDatabase db_;
     std::string fileName_;
-    Lines fieldList_; // the hidden list of the last harvest
-    Lines trace_;     // every attribute the harvests looked at, the last kTraceLimit of them
+    // The shown engine's session lines: each sheet changes the markers it shows, the rest stay.
+    Lines sessionLines_;
+    ReadPage readPage_;
+    ReadPage shownPage_; // the browser's page as loaded (text and address), for a form captured from it
+    Lines fieldList_;    // the hidden list of the last harvest
+    Lines trace_;        // every attribute the harvests looked at, the last kTraceLimit of them
     // The test run: its capture folder (empty while none is going on), the position in the engine
     // list, and the categories ticked in the main window at its start.
     std::string testFolder_;

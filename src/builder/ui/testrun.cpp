@@ -281,6 +281,8 @@ void EngineBuilderWindow::storeAnswerTexts(const std::string& engine, const std:
         statusBar()->showMessage(toQ(e.what()));
         return;
     }
+    // The editor showing the engine holds the texts too, so its next "Add Site" keeps them.
+    if (equalsIgnoreCase(editor().engineName, engine)) setSessionSection(sessionLines_, marker, texts);
     const std::string what = marker == kPassedMarker ? "\"Passed when\"" : "\"Failed when\"";
     statusBar()->showMessage(toQ(engine + "'s " + what + " texts were stored; Save DB keeps them."));
 }
