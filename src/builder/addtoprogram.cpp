@@ -78,16 +78,23 @@ std::vector<Engine> projectEngines(const Lines& project, const Lines& names, con
     return engines;
 }
 
-// The text with the edits made, which must not overlap; an insertion goes before a replacement at its place.
+// The text with the edits made; an insertion goes before a replacement at its place. An edit that lies
+// within a replaced block is left out: the block the engine DB project holds decides those bytes, as
+// when an engine's block holds another's lines (the result's check says whether it reads as meant).
+// Edits that overlap otherwise are refused.
 std::string applyEdits(std::string_view text, std::vector<Edit> edits) {
     std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {
-        return a.from != b.from ? a.from < b.from : a.to < b.to;
+        if (a.from != b.from) return a.from < b.from;
+        if ((a.from == a.to) != (b.from == b.to)) return a.from == a.to;
+        return a.to > b.to;
     });
     std::string out;
     size_t at = 0;
     for (const auto& edit : edits) {
-        if (edit.from < at)
+        if (edit.from < at) {
+            if (edit.to <= at) continue;
             throw Error("The program's engine database cannot be changed safely: the engines' lines overlap.");
+        }
         out.append(text.substr(at, edit.from - at)).append(edit.text);
         at = edit.to;
     }
@@ -95,9 +102,36 @@ std::string applyEdits(std::string_view text, std::vector<Edit> edits) {
     return out;
 }
 
-// The new text read back must list, name as category sites and hold exactly what was meant, and every
-// other engine's block must read as before: a line of an added block that looks like another engine's
-// marker would otherwise hide or cut that engine.
+// An added block may hold another engine's whole block or stand within one, but never cross one: the
+// next addition could not tell where either of them lies.
+void refuseCrossedBlocks(const EngineDatabase& after, const std::vector<Engine>& engines) {
+    struct Span {
+        int from, to;
+    };
+    const auto spanOf = [&](const std::string& name) {
+        return Span{after.findMarker(blockStartLine(name)), after.findMarker(blockEndLine(name))};
+    };
+    const Lines names = after.engineNames();
+    std::vector<Span> spans;
+    spans.reserve(names.size());
+    for (const auto& name : names)
+        spans.push_back(spanOf(name));
+    for (const auto& e : engines) {
+        const Span a = spanOf(e.name);
+        for (size_t i = 0; i < spans.size(); ++i) {
+            const Span& b = spans[i];
+            if ((b.from < a.from && a.from < b.to && b.to < a.to) ||
+                (a.from < b.from && b.from < a.to && a.to < b.to))
+                throw Error("\"" + e.name + "\" cannot be added: its block would cross the block of engine \"" +
+                            names[i] + "\".");
+        }
+    }
+}
+
+// The new text read back must list, name as category sites and hold exactly what was meant, and all
+// else the program reads (the other engines' blocks and category-site entries, the version) as before:
+// a line of an added block that looks like a marker, or a section that ended inside a replaced block,
+// would otherwise hide, cut or lengthen what the program reads.
 void checkResult(const EngineDatabase& before, const std::string& text, const std::vector<Engine>& engines) {
     EngineDatabase after;
     after.setText(text);
@@ -112,22 +146,30 @@ void checkResult(const EngineDatabase& before, const std::string& text, const st
     if (after.engineNames() != names)
         throw Error("Adding the engines would change the program's list of engines otherwise than meant; nothing "
                     "was added.");
+    const auto othersOf = [&](const Lines& list) {
+        Lines kept;
+        for (const auto& name : list)
+            if (!added.contains(name)) kept.push_back(name);
+        return kept;
+    };
     const Lines sites = after.categorySiteNames();
+    if (othersOf(sites) != othersOf(before.categorySiteNames()) || after.version() != before.version())
+        throw Error("Adding the engines would change the program's category sites or version otherwise than "
+                    "meant; nothing was added.");
     const FoldedSet siteSet(sites.begin(), sites.end());
     for (const auto& e : engines)
         if (siteSet.contains(e.name) != e.category ||
             after.engineBlock(e.name) != Lines(e.block.begin(), e.block.end() - 1))
             throw Error("\"" + e.name +
                         "\" cannot be added: the program would not read it as the project holds it.");
-    Lines others;
-    for (const auto& name : before.engineNames())
-        if (!added.contains(name)) others.push_back(name);
+    const Lines others = othersOf(before.engineNames());
     const auto was = before.engineBlocks(others);
     const auto is = after.engineBlocks(others);
     for (size_t i = 0; i < others.size(); ++i)
         if (was[i] != is[i])
             throw Error("Adding the engines would change how the program reads engine \"" + others[i] +
                         "\"; nothing was added.");
+    refuseCrossedBlocks(after, engines);
 }
 
 } // namespace

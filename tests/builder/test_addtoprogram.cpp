@@ -180,6 +180,21 @@ TEST(AddToProgram, EveryOtherByteStaysAsItWas) {
                                           alpha + betaBlock.substr(0, betaBlock.size() - 2) + tail);
 }
 
+TEST(AddToProgram, AddingAgainChangesNothing) {
+    // The second project's alpha holds Cat's whole block, which it lists too (found by fuzzing): once
+    // added, Cat's block lies within Alpha's, and adding both again must neither fail nor change them.
+    const Lines nested{"alpha",       "Cat",   "$END$", "$alpha$", "h",   "s",     "c",         "d",
+                       "$Cat$",       "h2",    "s2",    "c2",      "d=2", "$GET$", "$Cat$END$", "$GET$",
+                       "$alpha$END$", "$Cat$", "h2",    "s2",      "c2",  "d=2",   "$GET$",     "$Cat$END$"};
+    for (const Lines& project : {kEngineDb, nested}) {
+        AddedEngines once, twice;
+        const std::string text = addEngines(joinLines(kProgram), project, {}, kProject, once);
+        EXPECT_EQ(addEngines(text, project, {}, kProject, twice), text);
+        EXPECT_EQ(twice.added, Lines{});
+        EXPECT_EQ(twice.replaced.size(), once.added.size() + once.replaced.size());
+    }
+}
+
 TEST(AddToProgram, RefusalsNameTheEngineAndWhy) {
     const std::string program = joinLines(kProgram);
     Lines hostile = kEngineDb;
@@ -190,6 +205,16 @@ TEST(AddToProgram, RefusalsNameTheEngineAndWhy) {
     Lines shadow = {"Beta", "$END$", "$Beta$", "h", "s", "c", "d", "$Cat$", "$GET$", "$Beta$END$"};
     const Lines programUnclosed = {"Alpha", "$Alpha$", "$Alpha$END$"};
     Lines sitesUnclosed = {"Cat", "$END$", "$CAT SITES$", "Cat", "$Cat$", "$Cat$END$"};
+    // Its category-site list ends inside Cat's block (found by fuzzing): replacing that block would
+    // lengthen the list by everything after it.
+    const Lines sitesEndInABlock = {"Alpha",     "Cat",     "$END$", "$CAT SITES$", "Cat",   "$Alpha$",  "h", "s",
+                                    "c",         "d",       "$GET$", "$Alpha$END$", "$Cat$", "h",        "s", "c",
+                                    "c=$CATF1$", "$CATF1$", "Arts",  "$END$",       "$GET$", "$Cat$END$"};
+    // A stray "$New$" before Alpha's block and a project whose alpha holds New's end line (found by
+    // fuzzing): both would read as the project holds them, but their blocks would cross.
+    const Lines stray{"Alpha", "$END$", "$New$", "x", "$Alpha$", "h", "s", "c", "d", "$GET$", "$Alpha$END$"};
+    const Lines crossing{"New", "alpha", "$END$", "$New$",     "x",     "$Alpha$",    "h",
+                         "s",   "c",     "d",     "$New$END$", "$GET$", "$alpha$END$"};
     struct Case {
         std::string program;
         Lines project;
@@ -229,6 +254,16 @@ TEST(AddToProgram, RefusalsNameTheEngineAndWhy) {
          {"Pick"},
          "The program's engine database cannot be used: its \"$CAT SITES$\" list is not closed by a line "
          "\"$END$\"."},
+        {joinLines(stray),
+         crossing,
+         {},
+         "\"New\" cannot be added: its block would cross the block of engine \"Alpha\"."},
+        {joinLines(sitesEndInABlock),
+         kEngineDb,
+         {"Cat"},
+         "Adding the engines would change the program's category sites or version otherwise than meant; nothing "
+         "was "
+         "added."},
     };
     for (const auto& c : cases) {
         AddedEngines changes;

@@ -6,6 +6,7 @@
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace lodestar;
 
@@ -85,30 +86,19 @@ TEST(CliDb, AddInstallsAProjectsEnginesForTheNextRequest) {
     test::writeDatabase(home.path(), {{"Alpha", "http://a/cgi", "u=$URL$", {"$GET$"}},
                                       {"Beta", "http://b/cgi", "u=$URL$", {"$GET$"}}});
     const std::string before = readFile(home / "DB.ini");
-    writeEngineDbProject(home / "Engine DB" / "Mine.ini", {"Learned",
-                                                           "alpha",
-                                                           "$END$",
-                                                           "$MANUAL$",
-                                                           "$END$",
-                                                           "$CAT SITES$",
-                                                           "$END$",
-                                                           "$VERSION$",
-                                                           "",
-                                                           "",
-                                                           "$Learned$",
-                                                           "http://l/",
-                                                           "http://l/add",
-                                                           "http://l/cgi",
-                                                           "u=$URL$&t=$URLTITLE$",
-                                                           "$POST$",
-                                                           "$Learned$END$",
-                                                           "$alpha$",
-                                                           "http://a2/",
-                                                           "http://a2/add",
-                                                           "http://a2/cgi",
-                                                           "v=$URL$",
-                                                           "$GET$",
-                                                           "$alpha$END$"});
+    // Learned is new, alpha replaces Alpha, Pick is a new engine with categories of its own.
+    const Lines project{"Learned", "alpha", "Pick", "$END$", "$MANUAL$", "$END$", "$CAT SITES$", "Pick", "$END$",
+                        "$VERSION$", "", "",
+                        // Learned
+                        "$Learned$", "http://l/", "http://l/add", "http://l/cgi", "u=$URL$&t=$URLTITLE$", "$POST$",
+                        "$Learned$END$",
+                        // alpha
+                        "$alpha$", "http://a2/", "http://a2/add", "http://a2/cgi", "v=$URL$", "$GET$",
+                        "$alpha$END$",
+                        // Pick
+                        "$Pick$", "http://p/", "http://p/add", "http://p/cgi", "c=$CATF2$", "$CATF2$", "101",
+                        "Arts", "$END$", "$POST$", "$Pick$END$"};
+    writeEngineDbProject(home / "Engine DB" / "Mine.ini", project);
     test::saveSite(home.path(), "Site", {}, {"Alpha", "Beta", "Learned"});
     const std::string h = home.path().string();
 
@@ -150,8 +140,14 @@ TEST(CliDb, AddInstallsAProjectsEnginesForTheNextRequest) {
 
     r = runCli({"--home", h, "db", "add", (home / "Engine DB" / "Mine.ini").string()}, "/");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "replaced Learned\nreplaced Alpha\n");
+    EXPECT_EQ(r.out, "added Pick\nreplaced Learned\nreplaced Alpha\n");
     r = runCli({"--home", h, "request", "Site", "Alpha"}, "/");
     EXPECT_EQ(r.out.substr(0, r.out.find("\n\n")),
               "Alpha\nhttp://a2/\nhttp://a2/add\nhttp://a2/cgi\nv=http%3A%2F%2Fwww%2Esite%2Ecom%2F\n$GET$\nNone");
+    // The project has chosen no category of Pick's: refused until it does.
+    r = runCli({"--home", h, "request", "Site", "Pick", "--json"}, "/");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto doc = nlohmann::json::parse(r.out);
+    EXPECT_EQ(doc.at("outcome"), "refused");
+    EXPECT_EQ(doc.at("reason"), "no category chosen");
 }
