@@ -57,12 +57,13 @@ struct PageForms {
     // its action and method stay empty.
     PageForm outside;
     // The character set the page names in a meta tag (charset=, or http-equiv Content-Type), lower
-    // case; empty when it names none.
+    // case; empty when it names none, or names it with signs no character set's name has (a space, a
+    // line break, a quote).
     std::string charset;
 };
 
 // The character set an HTTP Content-Type names ("text/html; charset=ISO-8859-1"), lower case; empty when
-// it names none.
+// it names none, or no character set's name.
 std::string contentTypeCharset(std::string_view contentType);
 
 // Values come back in the page's own bytes; a character reference becomes that character in the

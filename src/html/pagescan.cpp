@@ -5,6 +5,7 @@
 #include "pageforms.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace lodestar {
 
@@ -37,6 +38,20 @@ std::string_view contentCharset(std::string_view content) {
     return {};
 }
 
+// A character set's name as a page or a server writes it, lower case; empty for a text that is no such
+// name (names are letters, digits and a few signs, "iso-8859-1", "Shift_JIS"), so nothing read from a
+// page can carry a line break or a space into an engine's $CHARSET$ line.
+std::string charsetName(std::string_view text) {
+    constexpr size_t kLongest = 64; // longer than any registered name
+    text = trimmed(text);
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return std::isalnum(byte) || c == '-' || c == '_' || c == '.' || c == ':' || c == '+' || c == '(' ||
+               c == ')';
+    });
+    return plain && text.size() <= kLongest ? toLowerAscii(text) : std::string();
+}
+
 } // namespace
 
 void checkPageSize(std::string_view page) {
@@ -61,7 +76,7 @@ size_t findIgnoringCase(std::string_view text, std::string_view word, size_t fro
 void noteCharset(std::string& charset, const std::string& tag, const std::vector<TagAttribute>& attributes) {
     if (!charset.empty() || tag != "meta") return;
     if (const std::string* named = attributeValue(attributes, "charset")) {
-        charset = toLowerAscii(trimmed(*named));
+        charset = charsetName(*named);
         return;
     }
     const std::string* equiv = attributeValue(attributes, "http-equiv");
@@ -71,7 +86,7 @@ void noteCharset(std::string& charset, const std::string& tag, const std::vector
 }
 
 std::string contentTypeCharset(std::string_view contentType) {
-    return toLowerAscii(trimmed(contentCharset(contentType)));
+    return charsetName(contentCharset(contentType));
 }
 
 bool referencesAsUtf8(std::string_view charset) {

@@ -279,4 +279,10 @@ TEST(PageForms, CharsetOfAContentType) {
     EXPECT_EQ(contentTypeCharset("text/html;Charset=\"Windows-1252\""), "windows-1252");
     EXPECT_EQ(contentTypeCharset("text/html"), "");
     EXPECT_EQ(contentTypeCharset(""), "");
+    // What is no character set's name is none (found by fuzzing form_learning: a line break reached the
+    // engine's $CHARSET$ line).
+    EXPECT_EQ(contentTypeCharset("text/html; charset=\"iso-8859-1\nx\""), "");
+    EXPECT_EQ(contentTypeCharset("text/html; charset=\"utf 8\""), "");
+    EXPECT_EQ(contentTypeCharset("text/html; charset=Shift_JIS"), "shift_jis");
+    EXPECT_EQ(readForms("<meta charset=\"iso-8859-1\xde\xc1\"><meta charset=koi8-r>").charset, "koi8-r");
 }
