@@ -87,13 +87,12 @@ void TestLearnEngine::learnedEngineIsUsedByARun() {
         ->runJavaScript(QStringLiteral("const f = document.forms[0]; f.url.value = '$URL$';"
                                        "f.title.value = '$URLTITLE$'; f.cat.value = '2'; f.submit();"));
     auto* grid = child<FieldGrid>(builder, "Grid1");
-    QTRY_COMPARE_WITH_TIMEOUT(gridRows(grid), (QStringList{"url|%24URL%24", "title|%24URLTITLE%24", "cat|2"}),
+    // The placeholders come back as typed; the page it was sent from proposes its category field.
+    QTRY_COMPARE_WITH_TIMEOUT(gridRows(grid), (QStringList{"url|$URL$", "title|$URLTITLE$", "cat|$CATF2$", "|"}),
                               kLoadTimeout);
     QCOMPARE(child<QComboBox>(builder, "MethodCombo")->currentText(), QStringLiteral("POST"));
     QCOMPARE(child<QLineEdit>(builder, "CgiEdit")->text(), toQ(server.url("/cgi-bin/add")));
-    // The placeholders arrive encoded, as the browser sends them; the user puts them right.
-    grid->setProgramValue(0, "$URL$");
-    grid->setProgramValue(1, "$URLTITLE$");
+    // The user takes the category values alone.
     grid->setProgramValue(2, "$CATF1$");
 
     // Harvest the category values from the page.

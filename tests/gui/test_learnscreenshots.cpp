@@ -118,7 +118,7 @@ void TestLearnScreenshots::learnedEngine() {
     page->runJavaScript(QStringLiteral("document.forms[0].submit()"));
     QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), size_t{2}, kLoadTimeout);
     auto* grid = child<FieldGrid>(builder, "Grid1");
-    QTRY_COMPARE(grid->rowCount(), 4);
+    QTRY_COMPARE(grid->rowCount(), 5); // learned from the page it came from: a row for the next field
     auto* sheets = child<QTabWidget>(builder, "Sheets");
     sheets->setCurrentIndex(1);
     save(&builder, "enginebuilder-learn-capture");
