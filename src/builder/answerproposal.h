@@ -15,7 +15,8 @@ inline constexpr size_t kProposalWords = 12;
 // else the first words it shows where the submit page shows others (the message a form shown again
 // carries), whichever comes first that the text of `submitPage` lacks; at most kProposalWords words.
 // Texts are as the answer shows them (tags gone, character references decoded, white space collapsed),
-// so the run finds them in that answer. Empty when the answer shows nothing the submit page does not.
+// and only one the run finds in that answer (answerverdict.h) is proposed. Empty when the answer shows
+// nothing the submit page does not.
 std::string proposeAnswerText(std::string_view answer, std::string_view submitPage);
 
 } // namespace lodestar

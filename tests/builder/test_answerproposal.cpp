@@ -50,6 +50,10 @@ TEST(AnswerProposal, TakesWhatTellsTheAnswerFromTheSubmitPage) {
          kSubmitPage, ""},
         {"nothing the submit page does not show", kSubmitPage, kSubmitPage, ""},
         {"a page without text", "", kSubmitPage, ""},
+        // Found by fuzzing: a run reads a no-break space as a space after a plain character, not after a
+        // Latin-1 one; a text is proposed as the page writes it, and spaces alone are none.
+        {"no-break spaces alone", "\xA0<p>\xC2\xA0 \xA0</p>", "", ""},
+        {"Latin-1 no-break spaces in a row", "<h1>a/\xA0 \xA0\xA0 b</h1>", "", "a/\xA0 \xA0\xA0 b"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
