@@ -184,6 +184,7 @@ Lines categoryPairs(const PageForm& form, std::string_view name) {
         pairs.push_back(value);
         pairs.push_back(text.empty() ? value : text);
     };
+    if (name.empty()) return pairs; // a field without a name is never sent
     for (const auto& field : form.fields) {
         if (field.name != name) continue;
         if (field.type == "select") {
@@ -191,7 +192,7 @@ Lines categoryPairs(const PageForm& form, std::string_view name) {
                 if (!option.value.empty() && !option.disabled) add(option.value, option.text);
             return pairs;
         }
-        if (field.type == "radio") add(field.value, field.label);
+        if (field.type == "radio" && !field.value.empty()) add(field.value, field.label);
     }
     return pairs;
 }

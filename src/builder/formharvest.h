@@ -28,8 +28,8 @@ struct FormHarvest {
 // The categories a form offers in its field named `name` (as the page writes it): the options of the
 // select of that name, or the radio buttons of that name, each as two lines, the value the form sends
 // (its value, else its text) and its text as shown, both with character references decoded. An option
-// that sends nothing or is disabled (a "Choose one") is none. Unnamed inputs, buttons and anchors are
-// never categories. Empty when the form has no such select or radio button.
+// or radio button that sends nothing, or a disabled option (a "Choose one"), is none. Unnamed inputs, buttons and
+// anchors are never categories. Empty when the form has no such select or radio button.
 Lines categoryPairs(const PageForm& form, std::string_view name);
 
 // Reads the page's form with the tag scanner and copies the categories of the field named `attribute`

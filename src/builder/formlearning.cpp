@@ -222,7 +222,7 @@ void learnCategories(const PageForm& form, LearnedForm& learned) {
     constexpr size_t kCandidates = 16;
     std::unordered_set<std::string_view> tried;
     for (const auto& field : form.fields) {
-        if ((field.type != "select" && field.type != "radio") || tried.count(field.name) ||
+        if ((field.type != "select" && field.type != "radio") || field.name.empty() || tried.count(field.name) ||
             proposedPlaceholder(evidenceOf(field)).empty())
             continue;
         tried.insert(field.name);

@@ -59,6 +59,13 @@ const std::vector<HarvestCase>& harvestCases() {
          kCatf2,
          {"1", "Arts", "2", "Science"},
          {}},
+        // Found by fuzzing form_harvest.
+        {"a radio button that sends nothing is no category",
+         "<form><input type=radio name=c value=\"\">None<input type=radio name=c value=1>Arts</form>",
+         "c",
+         kCatf2,
+         {"1", "Arts"},
+         {}},
         {"a prompt that sends nothing and a disabled option are no categories",
          "<form><select name=cat><option value=\"\">Choose one</option><option disabled>----</option>"
          "<option value=4>News</option></select></form>",
