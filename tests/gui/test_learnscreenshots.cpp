@@ -12,15 +12,19 @@
 #include "widgets/qtext.h"
 #include "widgets/webbrowser.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWebEnginePage>
 
 using namespace lodestar;
@@ -134,12 +138,26 @@ void TestLearnScreenshots::learnedEngine() {
     child<QPushButton>(builder, "MoveButton")->click();
     save(&builder, "enginebuilder-learn-categories");
 
-    // Submit Verification: "Submit" shows the profile for a test submission to this one site.
+    // Submit Verification: the engine stored and ticked, the category its test sends chosen and the
+    // project saved, "Submit" shows the profile for a test submission to this one site.
+    child<QAction>(builder, "AddSiteM")->trigger();
+    program.saveAs(QStringLiteral("Harbour Bakery"));
+    auto* list = child<QListWidget>(builder, "EngineList");
+    QListWidgetItem* engine = list->findItems(QStringLiteral("Bluebird Directory"), Qt::MatchExactly).value(0);
+    QVERIFY(engine);
+    engine->setCheckState(Qt::Checked);
+    list->setCurrentItem(engine);
     sheets->setCurrentIndex(4);
+    auto* category = child<QComboBox>(builder, "TestCategoryCombo");
+    QVERIFY(category->count() > 0);
+    category->setCurrentIndex(0);
+    emit category->activated(0);
     child<QPushButton>(builder, "VerifySubmitButton")->click();
     SiteCheckWindow& check = program.windows->siteCheck();
+    QVERIFY(check.isVisible());
     save(&check, "enginebuilder-sitecheck");
     check.OkButton->click();
+    QTRY_COMPARE(child<QTreeWidget>(builder, "TestResultList")->topLevelItemCount(), 1);
 }
 
 QTEST_MAIN(TestLearnScreenshots)
