@@ -28,10 +28,6 @@ Lines BuilderLink::dateList() const {
     return main_.state().dateList;
 }
 
-std::optional<std::string> BuilderLink::showSiteCategory(const std::string& engine) {
-    return main_.showSiteCategory(engine);
-}
-
 bool BuilderLink::submissionRunning() const {
     return run_ && run_->running();
 }

@@ -27,7 +27,6 @@ public:
     Profile currentProfile() const override;
     Lines selectedCategories() const override;
     Lines dateList() const override;
-    std::optional<std::string> showSiteCategory(const std::string& engine) override;
     bool submissionRunning() const override;
     bool recordPassedSite(const std::string& engine) override;
     AddedEngines addToProgram(const Lines& project, const std::string& projectName) override;

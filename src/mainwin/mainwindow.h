@@ -40,10 +40,6 @@ public:
     const MainState& state() const { return state_; }
     // True once the project has been saved or opened (it has a folder).
     bool projectSaved() const { return !state_.projectDir.empty(); }
-    // Selects the site in the site list and shows its categories, as a click on it does: the entry the
-    // category list then has selected (the project's choice), or nullopt when the site is not listed
-    // or nothing is selected.
-    std::optional<std::string> showSiteCategory(const std::string& site);
     // The text of the Auto Pick category box.
     std::string categoryBoxText() const;
 

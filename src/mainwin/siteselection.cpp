@@ -92,19 +92,6 @@ void MainWindow::showSiteCategories(const std::string& site) {
     selectStoredChoice(site);
 }
 
-std::optional<std::string> MainWindow::showSiteCategory(const std::string& site) {
-    QListWidgetItem* item = findIgnoringCase(Sites->SiteList, site);
-    if (!item) return std::nullopt;
-    // Showing a site's categories for a test is no edit of the project.
-    const bool changed = state_.changed;
-    Sites->SiteList->setCurrentItem(item);
-    showSiteCategories(fromQ(item->text()));
-    state_.changed = changed;
-    const QListWidgetItem* chosen = Sites->CategoryList->currentItem();
-    if (!chosen || !chosen->isSelected()) return std::nullopt;
-    return fromQ(chosen->text());
-}
-
 std::string MainWindow::categoryBoxText() const {
     return fromQ(Sites->AutoPickCombo->currentText());
 }

@@ -8,7 +8,6 @@
 #include "data/profile.h"
 #include "data/settings.h"
 
-#include <optional>
 #include <string>
 
 namespace lodestar {
@@ -23,9 +22,6 @@ public:
     // The main window's ticked general categories, as a run reads them at its start.
     virtual Lines selectedCategories() const = 0;
     virtual Lines dateList() const = 0;
-    // Shows the engine's categories in the main window's site list and gives the entry its category
-    // list has selected: nullopt when the engine is not in the site list or nothing is selected.
-    virtual std::optional<std::string> showSiteCategory(const std::string& engine) = 0;
     // True while a submission run of the main window is going on.
     virtual bool submissionRunning() const = 0;
     // The engine counts as a passed site in the open project's report table (dated today, one more
