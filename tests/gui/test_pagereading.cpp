@@ -5,6 +5,9 @@
 #include "builder/ui/enginebuilderwindow.h"
 #include "builder/ui/fieldgrid.h"
 #include "builder/ui/limitswindow.h"
+#include "cli/clirunner.h"
+#include "core/text.h"
+#include "data/projectstore.h"
 #include "programfixture.h"
 #include "support/loopbackserver.h"
 #include "widgets/lazybrowser.h"
@@ -67,6 +70,16 @@ struct Directory {
                                     {"Content-Type: text/html; charset=utf-8",
                                      "Set-Cookie: session=s" + std::to_string(load) + "; Path=/"});
         }
+        // The form is taken with the token of the visit whose cookie it brings.
+        const test::HttpRequest& request = exchange.request();
+        const std::string cookie = request.header("Cookie").value_or("");
+        const auto at = cookie.find("session=s");
+        const std::string visit = at == std::string::npos ? "none" : cookie.substr(at + 9);
+        // Read as a server reads a form: "-" may come as "%2D".
+        std::string body = request.body;
+        replaceAll(body, "%2D", "-");
+        if (body.find("csrf_token=tok-" + visit + "&") == std::string::npos)
+            return exchange.respond("403 Forbidden", "<p>Your form has expired.</p>");
         exchange.respond("200 OK", "<html><body>Thank you</body></html>", {"Content-Type: text/html"});
     }};
 
@@ -183,6 +196,24 @@ void TestPageReading::fillAttributesOnlyLearnsWithoutSending() {
     QVERIFY(std::find(block.begin(), block.end(), "$FRESH$") != block.end());
     QVERIFY(std::find(block.begin(), block.end(), "$CATF2$") != block.end());
     QCOMPARE(directory.posts(), std::vector<std::string>{});
+
+    // Installed in one step, then a project's run sends the form with a fresh token and category 102.
+    child<QAction>(builder, "AddToProgramM")->trigger();
+    const std::filesystem::path home = program.home.path();
+    ProjectState state;
+    state.profile[ProfileField::URL] = "http://www.site.com/";
+    state.profile[ProfileField::URLTitle] = "My Site";
+    state.checkedEngines = {"Directory"};
+    state.siteChoices = {"Directory", "1"};
+    Lines projects;
+    saveProject(home, "Site", state, rebuildReportTable({"Directory"}), SaveVariant::SaveAs, "1/1/2026", projects);
+    const auto submit = test::runCli({"--home", home.string(), "submit", "Site"}, home);
+    QCOMPARE(submit.status, 0);
+    QVERIFY2(submit.out == "1 passed, 0 failed, 0 refused\n", (submit.out + submit.err).c_str());
+    QCOMPARE(directory.posts(), std::vector<std::string>{"POST /submit.php"});
+    const std::string sent = directory.server.requests().back().body;
+    QVERIFY2(sent.find("cat=102") != std::string::npos, sent.c_str());
+    QVERIFY2(sent.find("site_url=http%3A%2F%2Fwww%2Esite%2Ecom%2F") != std::string::npos, sent.c_str());
 }
 
 void TestPageReading::capturedPlaceholdersComeBack() {
