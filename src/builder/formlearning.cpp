@@ -9,6 +9,7 @@
 #include "net/urlparts.h"
 #include "sessionlines.h"
 #include "submit/engineblock.h"
+#include "submit/requestbuilder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,27 +21,6 @@
 namespace lodestar {
 
 namespace {
-
-// A name or literal value as a browser sends it in a form: letters, digits and "*-._" as they are, a
-// space as "+", every other byte as "%XX". The rows then read as the browser's capture of the same
-// form does, field for field.
-std::string sentAs(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) || c == '*' || c == '-' || c == '.' || c == '_') {
-            out += c;
-        } else if (c == ' ') {
-            out += '+';
-        } else {
-            out += '%';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 15];
-        }
-    }
-    return out;
-}
 
 FieldEvidence evidenceOf(const FormField& field) {
     FieldEvidence evidence{field.name, field.label, field.type, field.value, field.maxLength, field.hiddenByStyle};
@@ -146,8 +126,8 @@ bool asksFresh(const PageForm& form, const PageForm* again) {
 std::optional<LearnedField> fieldRow(const FormField& field) {
     if (field.name.empty() || field.type == "reset" || field.type == "button" || field.type == "image")
         return std::nullopt;
-    LearnedField learned{{sentAs(field.name), {}}, false};
-    const auto page = [&] { learned.row.programValue = sentAs(field.value); };
+    LearnedField learned{{browserEncode(field.name), {}}, false};
+    const auto page = [&] { learned.row.programValue = browserEncode(field.value); };
     if (field.type == "hidden" || field.type == "submit" || field.type == "select") {
         page();
     } else if (field.type == "checkbox" || field.type == "radio") {
@@ -229,7 +209,7 @@ void learnCategories(const PageForm& form, LearnedForm& learned) {
         if (tried.size() > kCandidates) return;
         Lines pairs = categoryPairs(form, field.name);
         if (pairs.empty()) continue;
-        learned.categoryField = sentAs(field.name);
+        learned.categoryField = browserEncode(field.name);
         learned.categoryPairs = std::move(pairs);
         const std::string marker = categoryMarker(learned.categoryPairs);
         for (auto& row : learned.fields)

@@ -16,6 +16,9 @@ class Charset;
 // The URL encoding of every value put into a request: letters and digits stay, a space becomes
 // "+", every other byte becomes "%" and two upper-case hex digits.
 std::string formEncode(std::string_view text);
+// The same as a browser sends a form: "*", "-", "." and "_" also stay as they are. What the Engine
+// Builder reads from a page then reads as the browser's capture of the same form.
+std::string browserEncode(std::string_view text);
 // A profile value as an engine's form takes it: converted to the form's character set (its
 // "$CHARSET$"), then encoded. Text of the block itself is only encoded.
 std::string formEncode(std::string_view text, Charset& charset);

@@ -57,6 +57,8 @@ TEST(RequestBuilder, FormEncodingIsBytewise) {
     EXPECT_EQ(formEncode("a-b_c*d\r\n$"), "a%2Db%5Fc%2Ad%0D%0A%24");
     EXPECT_EQ(formEncode("é"), "%C3%A9");
     EXPECT_EQ(formEncode("\xE9"), "%E9");
+    // As a browser sends a form: "*-._" stay.
+    EXPECT_EQ(browserEncode("a-b_c*d.e f\r\n$\xE9"), "a-b_c*d.e+f%0D%0A%24%E9");
 }
 
 TEST(RequestBuilder, FillsDataLinesAsTheRulesSay) {
