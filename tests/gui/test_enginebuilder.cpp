@@ -155,7 +155,8 @@ void TestEngineBuilder::windowMenusAndSheets() {
           "Referer"})
         QVERIFY2(groups.contains(QString::fromUtf8(caption)), caption);
     QCOMPARE(child<QLabel>(builder, "SuccessLabel")->toolTip(),
-             QStringLiteral("Will be added as a Passed site on the Report Grid."));
+             QStringLiteral("The submission passed: counted as a Passed site on the Report Grid once, and a text "
+                            "of the answer proposed for \"Passed when\"."));
     QVERIFY(!child<QPushButton>(builder, "YesButton")->isEnabled());
     QVERIFY(!child<QPushButton>(builder, "VerifyStopButton")->isEnabled());
 
