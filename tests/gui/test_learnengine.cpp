@@ -5,8 +5,8 @@
 #include "builder/ui/enginebuilderwindow.h"
 #include "builder/ui/fieldgrid.h"
 #include "builder/ui/saveenginedbwindow.h"
+#include "cli/clihome.h"
 #include "cli/clirunner.h"
-#include "data/projectstore.h"
 #include "programfixture.h"
 #include "support/loopbackserver.h"
 #include "widgets/lazybrowser.h"
@@ -119,15 +119,9 @@ void TestLearnEngine::learnedEngineIsUsedByARun() {
     const std::filesystem::path home = other.path().toStdString();
     const auto encrypt = test::runCli({"db", "encrypt", project.string(), (home / "DB.ini").string()}, home);
     QCOMPARE(encrypt.status, 0);
-    ProjectState state;
-    state.profile[ProfileField::URL] = "http://www.site.com/";
-    state.profile[ProfileField::URLTitle] = "My Site";
-    state.checkedEngines = {"Learned Search"};
-    state.siteChoices = {"Learned Search", "1"};
-    Lines projects;
-    std::filesystem::create_directories(home / "Projects");
-    saveProject(home, "Site", state, rebuildReportTable({"Learned Search"}), SaveVariant::SaveAs, "1/1/2026",
-                projects);
+    test::saveSite(home, "Site", {"Learned Search"}, {"Learned Search"}, [](ProjectState& state) {
+        state.siteChoices = {"Learned Search", "1"};
+    });
     const size_t before = server.requests().size();
     const auto submit = test::runCli({"--home", home.string(), "submit", "Site"}, home);
     QCOMPARE(submit.status, 0);

@@ -5,9 +5,9 @@
 #include "builder/ui/enginebuilderwindow.h"
 #include "builder/ui/fieldgrid.h"
 #include "builder/ui/limitswindow.h"
+#include "cli/clihome.h"
 #include "cli/clirunner.h"
 #include "core/text.h"
-#include "data/projectstore.h"
 #include "programfixture.h"
 #include "support/loopbackserver.h"
 #include "widgets/lazybrowser.h"
@@ -200,13 +200,9 @@ void TestPageReading::fillAttributesOnlyLearnsWithoutSending() {
     // Installed in one step, then a project's run sends the form with a fresh token and category 102.
     child<QAction>(builder, "AddToProgramM")->trigger();
     const std::filesystem::path home = program.home.path();
-    ProjectState state;
-    state.profile[ProfileField::URL] = "http://www.site.com/";
-    state.profile[ProfileField::URLTitle] = "My Site";
-    state.checkedEngines = {"Directory"};
-    state.siteChoices = {"Directory", "1"};
-    Lines projects;
-    saveProject(home, "Site", state, rebuildReportTable({"Directory"}), SaveVariant::SaveAs, "1/1/2026", projects);
+    test::saveSite(home, "Site", {"Directory"}, {"Directory"}, [](ProjectState& state) {
+        state.siteChoices = {"Directory", "1"};
+    });
     const auto submit = test::runCli({"--home", home.string(), "submit", "Site"}, home);
     QCOMPARE(submit.status, 0);
     QVERIFY2(submit.out == "1 passed, 0 failed, 0 refused\n", (submit.out + submit.err).c_str());
