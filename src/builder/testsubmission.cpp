@@ -123,7 +123,7 @@ void TestSubmission::abort() {
 
 TestResult TestSubmission::run(const std::atomic<bool>& stopped) {
     const auto start = std::chrono::steady_clock::now();
-    const std::vector<TurnStep> steps = turnSteps(record_);
+    const std::vector<TurnStep>& steps = turn_.steps();
     HttpClient& client = turn_.client();
     TestResult result;
     size_t requests = 0;

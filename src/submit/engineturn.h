@@ -69,6 +69,8 @@ public:
     // What the client's get or post returned.
     void ended(bool done);
     const ExchangeResult& result() const { return result_; }
+    // The turn's steps, as far as its answers have filled them in.
+    const std::vector<TurnStep>& steps() const { return steps_; }
     // The body of the last answer, to the answer limit.
     const std::string& lastBody() const { return body_.text; }
 
