@@ -35,9 +35,13 @@ id=$(sed -n 's/^LODESTAR_APP_ID:[A-Z]*=//p' "$build/CMakeCache.txt")
 share=$prefix/share
 
 for f in bin/lodestar-cli share/lodestar/DB.ini share/lodestar/Help.html share/lodestar/Templates/Regular_1.html \
-    share/man/man1/lodestar-cli.1.gz share/bash-completion/completions/lodestar-cli share/doc/lodestar/copyright; do
+    share/man/man1/lodestar-cli.1.gz share/bash-completion/completions/lodestar-cli share/doc/lodestar/copyright \
+    share/doc/lodestar/changelog.gz; do
     check "installed $f" test -f "$prefix/$f"
 done
+version=$("$prefix/bin/lodestar-cli" --version | sed -n '1s/^lodestar-cli //p')
+check "the changelog's newest entry is this version" same "lodestar ($version) unstable; urgency=medium" \
+    "$(gzip -dc "$share/doc/lodestar/changelog.gz" | head -1)"
 if [ -x "$prefix/bin/lodestar" ]; then
     check "icon" test -f "$share/icons/hicolor/scalable/apps/$id.svg"
     check "desktop-file-validate" desktop-file-validate "$share/applications/$id.desktop"
@@ -45,7 +49,7 @@ if [ -x "$prefix/bin/lodestar" ]; then
     check "the desktop entry starts the installed program" grep -qx "Exec=lodestar" "$share/applications/$id.desktop"
     # The window answers --version and --help without a display, and refuses a wrong option.
     out=$(as_new_user "$prefix/bin/lodestar" --version)
-    check "lodestar --version" same "$(printf 'lodestar %s\nhome: %s' "$("$prefix/bin/lodestar-cli" --version | sed -n '1s/^lodestar-cli //p')" "$tmp/xdg/lodestar")" "$out"
+    check "lodestar --version" same "$(printf 'lodestar %s\nhome: %s' "$version" "$tmp/xdg/lodestar")" "$out"
     check "lodestar --help" bash -c "'$prefix/bin/lodestar' --help | grep -q '^usage: lodestar'"
     QT_QPA_PLATFORM=offscreen "$prefix/bin/lodestar" --frobnicate >"$tmp/out" 2>"$tmp/err"
     check "lodestar --frobnicate exits 2" same 2 $?
