@@ -93,10 +93,7 @@ void require(bool holds, const char* what) {
 
 void requireStableReportTable(const ReportTable& table, const std::vector<std::string>& engineNames) {
     const auto reopened = [&](const Lines& saved) {
-        ReportTable again = rebuildReportTable(engineNames);
-        readReportLines(saved, again, "saved");
-        reconcileReportTable(again, engineNames);
-        return writeReportLines(again);
+        return writeReportLines(readReportTable(joinLines(saved), engineNames, "saved"));
     };
     const Lines settled = reopened(writeReportLines(table));
     requireSameLines(settled, reopened(settled), "a saved report table opens as another table");

@@ -34,7 +34,7 @@ void requireSameLines(const std::vector<std::string>& expected, const std::vecto
                       const char* what);
 
 // A report table saved, opened and saved again is saved the same: the first save may settle a cell
-// (an empty count the file left out comes back as the fresh table's "0"), later ones change nothing.
+// (an empty count the file left out comes back as "0"), later ones change nothing.
 void requireStableReportTable(const ReportTable& table, const std::vector<std::string>& engineNames);
 
 } // namespace lodestar::fuzz

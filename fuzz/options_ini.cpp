@@ -1,5 +1,4 @@
 // Options.ini, the program-wide settings: read at start, written by the Options window.
-#include "core/text.h"
 #include "data/options.h"
 #include "fuzzsupport.h"
 #include "fuzztarget.h"
@@ -18,16 +17,8 @@ LODESTAR_FUZZ_TARGET(options_ini) {
                       options.connection.connections <= kConnectionsMax,
                   "connections out of their limits");
 
-    // The installed databases are carried as they stand, after every key; one that reads as a key the
-    // file leaves out (RDateCheck with the date box off) is that key when the file is read again.
-    // That is the format as it stands; such entries are left out before the comparison.
-    Options kept = options;
-    std::erase_if(kept.installedDatabases, [](const std::string& entry) {
-        const std::string_view key = std::string_view(entry).substr(0, entry.find('='));
-        return key.size() < entry.size() &&
-               (equalsIgnoreCase(key, "RDateCheck") || equalsIgnoreCase(key, "RDate"));
-    });
-    const Lines saved = writeOptionsLines(kept);
+    // Saved and read again, the options are what they were, whatever the installed databases' names.
+    const Lines saved = writeOptionsLines(options);
     fuzz::requireSameLines(saved, writeOptionsLines(readOptionsLines(&saved, home, fuzz::kToday)),
                            "saved options read back otherwise");
     return 0;

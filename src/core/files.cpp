@@ -2,6 +2,7 @@
 
 #include "error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -188,26 +189,145 @@ bool writeNewFile(const std::filesystem::path& path, std::string_view bytes) {
     throw writeError(path, error);
 }
 
-void writeFilesAtomic(const std::vector<FileContent>& files) {
-    std::vector<std::string> temps;
+namespace {
+
+std::function<void(int)>& saveSteps() {
+    static std::function<void(int)> steps;
+    return steps;
+}
+
+constexpr std::string_view kJournalHeader = "Lodestar save";
+
+// A path as the journal names it: from the journal's folder, so a home that is moved keeps its journal.
+std::string journalName(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    const auto relative = path.lexically_relative(folder);
+    return relative.empty() ? path.string() : relative.string();
+}
+
+// Flushes a folder's list of names, so that renames and removals in it outlast a power cut.
+void syncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void syncFolders(const std::vector<std::filesystem::path>& paths) {
+    std::vector<std::filesystem::path> folders;
+    for (const auto& path : paths)
+        if (std::find(folders.begin(), folders.end(), path.parent_path()) == folders.end())
+            folders.push_back(path.parent_path());
+    for (const auto& folder : folders)
+        syncFolder(folder);
+}
+
+// Lines of the journal: its header, then for each file its temporary (empty for a removal) and its path.
+void putJournal(const std::filesystem::path& journal, const std::vector<FileContent>& files,
+                const std::vector<std::string>& temps) {
+    const auto folder = journal.parent_path();
+    Lines lines{std::string(kJournalHeader)};
+    for (size_t i = 0; i < files.size(); ++i) {
+        lines.push_back(temps[i].empty() ? std::string() : journalName(temps[i], folder));
+        lines.push_back(journalName(files[i].path, folder));
+    }
+    const std::string text = joinLines(lines);
+    const std::string temp = writeTemporary({journal, text});
+    if (::rename(temp.c_str(), journal.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        throw writeError(journal, error);
+    }
+    syncFolder(folder);
+}
+
+} // namespace
+
+ScopedSaveSteps::ScopedSaveSteps(std::function<void(int)> step)
+    : previous_(std::exchange(saveSteps(), std::move(step))) {}
+
+ScopedSaveSteps::~ScopedSaveSteps() {
+    saveSteps() = std::move(previous_);
+}
+
+void writeFilesAtomic(const std::vector<FileContent>& files, const std::filesystem::path& journal) {
+    const bool journaled = !journal.empty();
+    int step = 0;
+    const auto stepDone = [&] {
+        ++step;
+        if (journaled && saveSteps()) saveSteps()(step);
+    };
+    std::vector<std::string> temps; // empty for a file the save removes
     const auto removeTemps = [&](size_t from) {
         for (size_t i = from; i < temps.size(); ++i)
-            ::unlink(temps[i].c_str());
+            if (!temps[i].empty()) ::unlink(temps[i].c_str());
     };
     try {
-        for (const auto& file : files)
-            temps.push_back(writeTemporary(file));
+        for (const auto& file : files) {
+            temps.push_back(file.remove ? std::string() : writeTemporary(file));
+            stepDone();
+        }
+        if (journaled) putJournal(journal, files, temps);
     } catch (const Error&) {
         removeTemps(0);
         throw;
     }
+    if (journaled) stepDone();
     // Renames within one folder do not fail for want of space; each replaces its file whole.
-    for (size_t i = 0; i < files.size(); ++i)
-        if (::rename(temps[i].c_str(), files[i].path.c_str()) != 0) {
+    for (size_t i = 0; i < files.size(); ++i) {
+        const int result =
+            temps[i].empty() ? ::unlink(files[i].path.c_str()) : ::rename(temps[i].c_str(), files[i].path.c_str());
+        if (result != 0 && !(temps[i].empty() && errno == ENOENT)) {
             const int error = errno;
-            removeTemps(i);
+            // With a journal the files already replaced stay so, and the next finishSave tries the rest.
+            if (!journaled) removeTemps(i);
             throw writeError(files[i].path, error);
         }
+        stepDone();
+    }
+    if (!journaled) return;
+    std::vector<std::filesystem::path> paths;
+    for (const auto& file : files)
+        paths.push_back(file.path);
+    syncFolders(paths);
+    ::unlink(journal.c_str());
+    stepDone();
+}
+
+void finishSave(const std::filesystem::path& journal) {
+    std::error_code error;
+    if (!std::filesystem::exists(journal, error)) return;
+    const Lines lines = readLinesFile(journal, size_t{64} << 10);
+    const auto folder = journal.parent_path();
+    const auto named = [&](const std::string& name) {
+        const std::filesystem::path path(name);
+        return path.is_absolute() ? path : folder / path;
+    };
+    // Only a journal of this program's making is followed, and only to move its own temporaries: each
+    // is the path of its file and a dot and six characters.
+    const auto ours = [&](size_t i) {
+        const std::string& temp = lines[i];
+        const std::string& file = lines[i + 1];
+        return !file.empty() && (temp.empty() || (temp.size() == file.size() + 7 && temp.starts_with(file) &&
+                                                  temp[file.size()] == '.'));
+    };
+    bool whole = !lines.empty() && lines[0] == kJournalHeader && lines.size() % 2 == 1;
+    for (size_t i = 1; whole && i < lines.size(); i += 2)
+        whole = ours(i);
+    std::vector<std::filesystem::path> paths;
+    std::string failure;
+    for (size_t i = 1; whole && i < lines.size(); i += 2) {
+        const auto file = named(lines[i + 1]);
+        paths.push_back(file);
+        const bool removal = lines[i].empty();
+        const auto temp = named(lines[i]);
+        const int result = removal ? ::unlink(file.c_str()) : ::rename(temp.c_str(), file.c_str());
+        // A temporary that is gone was renamed before the save stopped.
+        if (result != 0 && errno != ENOENT && failure.empty())
+            failure = "Cannot write file " + file.string() + ": " + systemErrorText(errno);
+    }
+    if (!failure.empty()) throw Error(failure);
+    syncFolders(paths);
+    ::unlink(journal.c_str());
 }
 
 Lines readLinesFile(const std::filesystem::path& path, size_t limit) {

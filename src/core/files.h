@@ -52,12 +52,37 @@ struct FileContent {
     std::filesystem::path path;
     std::string_view bytes;
     std::function<void(LineSink&)> lines = {};
+    bool remove = false; // the save removes the file instead of writing it
 };
 
 // All or nothing: every file is written and flushed to a temporary file beside it, and only when all
 // were written are they renamed over the old files. A failure removes the temporaries, leaves every
 // old file byte for byte as it was, and throws Error naming the file that failed and why.
-void writeFilesAtomic(const std::vector<FileContent>& files);
+//
+// With a `journal` path the save is all or nothing across a kill too: once every temporary is written,
+// the journal, naming each temporary and the file it replaces, is put in place before the first
+// rename and removed after the last, so finishSave can complete a save stopped between them.
+void writeFilesAtomic(const std::vector<FileContent>& files, const std::filesystem::path& journal = {});
+
+// Completes the save `journal` records, if one was stopped during its renames: the temporaries still
+// there are renamed over their files, the files it removes are removed, then the journal. Nothing to do
+// without a journal. The caller holds off other saves of those files. Throws Error when a file cannot
+// be replaced, keeping the journal for the next try.
+void finishSave(const std::filesystem::path& journal);
+
+// While it lives, a save with a journal calls `step(n)` after each of its steps, n counting from 1:
+// each temporary written, the journal in place, each file replaced or removed, the journal removed.
+// Tests stop the program there, as a kill would.
+class ScopedSaveSteps {
+public:
+    explicit ScopedSaveSteps(std::function<void(int)> step);
+    ~ScopedSaveSteps();
+    ScopedSaveSteps(const ScopedSaveSteps&) = delete;
+    ScopedSaveSteps& operator=(const ScopedSaveSteps&) = delete;
+
+private:
+    std::function<void(int)> previous_;
+};
 
 // How the bytes of a save reach an open file: false, with errno set, when they did not.
 using FileWriter = std::function<bool(int fd, std::string_view bytes)>;

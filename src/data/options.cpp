@@ -3,6 +3,7 @@
 #include "core/files.h"
 #include "core/markers.h"
 #include "core/text.h"
+#include "projectfile.h"
 
 namespace lodestar {
 
@@ -12,9 +13,31 @@ std::string flag(bool on) {
     return on ? "1" : "0";
 }
 
+// Options.ini's keys come before its "DBList" line, its list of installed databases after it up to
+// "END": a name in the list is never read as a setting (projectfile.h has the rule of its escapes).
+struct OptionsLayout {
+    explicit OptionsLayout(const Lines& lines)
+        : lines(lines)
+        , list(findMarker(lines, "DBList"))
+        , keysEnd(list < 0 ? lines.size() : static_cast<size_t>(list)) {}
+
+    std::string value(std::string_view key) const {
+        for (size_t i = 0; i < keysEnd; ++i) {
+            const auto eq = lines[i].find('=');
+            if (eq != std::string::npos && equalsIgnoreCase(std::string_view(lines[i]).substr(0, eq), key))
+                return unescapeText(std::string_view(lines[i]).substr(eq + 1));
+        }
+        return {};
+    }
+
+    const Lines& lines;
+    int list;
+    size_t keysEnd;
+};
+
 // Steps that can stop the reading; false when a value does not parse.
-bool readGuarded(const Lines& lines, Options& o, const Date& today) {
-    const auto value = [&](const char* key) { return keyValue(lines, key); };
+bool readGuarded(const OptionsLayout& file, Options& o, const Date& today) {
+    const auto value = [&](const char* key) { return file.value(key); };
     ReportSettings& r = o.report;
     r.name = value("RName");
     r.pageTitle = value("RPTitle");
@@ -45,10 +68,10 @@ bool readGuarded(const Lines& lines, Options& o, const Date& today) {
     c.timeout = clampTo(number, kTimeoutMin, kTimeoutMax);
     if (!parseInt(value("Conn"), number)) return false;
     c.connections = clampTo(number, kConnectionsMin, kConnectionsMax);
-    const int list = findMarker(lines, "DBList");
-    if (list >= 0)
-        for (size_t i = static_cast<size_t>(list) + 1; i < lines.size() && lines[i] != "END"; ++i)
-            if (!lines[i].empty()) o.installedDatabases.push_back(lines[i]);
+    const Lines& lines = file.lines;
+    if (file.list >= 0)
+        for (size_t i = static_cast<size_t>(file.list) + 1; i < lines.size() && lines[i] != "END"; ++i)
+            if (!lines[i].empty()) o.installedDatabases.push_back(unescapeText(lines[i]));
     return true;
 }
 
@@ -61,9 +84,10 @@ std::string defaultTemplatePath(const std::filesystem::path& home) {
 Options readOptionsLines(const Lines* lines, const std::filesystem::path& home, const Date& today) {
     Options options;
     if (lines) {
-        readGuarded(*lines, options, today);
+        const OptionsLayout file(*lines);
+        readGuarded(file, options, today);
         // Read on its own: a number that does not parse ends the reading above, and should not cost it.
-        if (std::string agent = keyValue(*lines, "Agent"); !agent.empty()) options.connection.userAgent = agent;
+        if (std::string agent = file.value("Agent"); !agent.empty()) options.connection.userAgent = agent;
     }
     if (options.report.templatePath.empty()) options.report.templatePath = defaultTemplatePath(home);
     return options;
@@ -81,20 +105,33 @@ Options readOptions(const std::filesystem::path& home, const Date& today) {
 Lines writeOptionsLines(const Options& o) {
     const ReportSettings& r = o.report;
     const ConnectionSettings& c = o.connection;
-    Lines out{"RName=" + r.name,
-              "RPTitle=" + r.pageTitle,
-              "RHTitle=" + r.headerTitle,
-              "RSTitle=" + r.subTitle,
-              "EngineURL=" + flag(r.noEngineURL),
-              "SubmitURL=" + flag(r.noSubmitURL),
-              "Reason=" + flag(r.noReason),
-              "Failed=" + flag(r.noFailed),
-              "PerPage=" + std::to_string(r.perPage)};
-    if (r.onlyThisDate) out.insert(out.end(), {"RDateCheck=1", "RDate=" + formatDate(r.date)});
-    out.insert(out.end(), {"RTemplate=" + r.templatePath, "Proxy=" + flag(c.useProxy), "Server=" + c.server,
-                           "Port=" + c.port, "Time=" + std::to_string(c.timeout),
-                           "Conn=" + std::to_string(c.connections), "Agent=" + c.userAgent, "DBList"});
-    out.insert(out.end(), o.installedDatabases.begin(), o.installedDatabases.end());
+    Lines out;
+    const auto key = [&](std::string_view name, std::string_view value) {
+        out.push_back(std::string(name).append("=").append(escapeValue(value)));
+    };
+    key("RName", r.name);
+    key("RPTitle", r.pageTitle);
+    key("RHTitle", r.headerTitle);
+    key("RSTitle", r.subTitle);
+    key("EngineURL", flag(r.noEngineURL));
+    key("SubmitURL", flag(r.noSubmitURL));
+    key("Reason", flag(r.noReason));
+    key("Failed", flag(r.noFailed));
+    key("PerPage", std::to_string(r.perPage));
+    if (r.onlyThisDate) {
+        key("RDateCheck", "1");
+        key("RDate", formatDate(r.date));
+    }
+    key("RTemplate", r.templatePath);
+    key("Proxy", flag(c.useProxy));
+    key("Server", c.server);
+    key("Port", c.port);
+    key("Time", std::to_string(c.timeout));
+    key("Conn", std::to_string(c.connections));
+    key("Agent", c.userAgent);
+    out.emplace_back("DBList");
+    for (const auto& name : o.installedDatabases)
+        out.push_back(escapeLine(name, true));
     out.emplace_back();
     out.emplace_back("END");
     return out;

@@ -62,6 +62,7 @@ struct Profile {
     int siteType = 0;                   // 0 "Business", 1 "Personal", -1 none
     bool adult = false;                 // "Adult Material" chosen
     Lines description;
+    bool operator==(const Profile&) const = default;
 
     std::string& operator[](ProfileField f) { return text[static_cast<size_t>(f)]; }
     const std::string& operator[](ProfileField f) const { return text[static_cast<size_t>(f)]; }

@@ -4,50 +4,170 @@
 #include "core/markers.h"
 #include "core/text.h"
 
+#include <array>
 
 namespace lodestar {
 
 namespace {
 
+constexpr char kEscape = '\x1b';
+
 std::string flag(bool on) {
     return on ? "1" : "0";
 }
 
+bool holdsBreak(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+// Every key of the project file and Options.ini.
+bool isFileKey(std::string_view key) {
+    static constexpr std::string_view keys[] = {
+        "Lan",        "Country",     "SiteType",  "RName",       "RPTitle",     "RHTitle",
+        "RSTitle",    "EURLCheck",   "SURLCheck", "ReasonCheck", "FailedCheck", "PerPage",
+        "RDateCheck", "RDate",       "RTemplate", "ProxyCheck",  "PServer",     "PPort",
+        "Time",       "Connections", "EngineURL", "SubmitURL",   "Reason",      "Failed",
+        "Proxy",      "Server",      "Port",      "Conn",        "Agent"};
+    for (const auto k : keys)
+        if (equalsIgnoreCase(key, k)) return true;
+    for (int i = 0; i < kProfileFieldCount; ++i)
+        if (equalsIgnoreCase(key, profileKey(static_cast<ProfileField>(i)))) return true;
+    return false;
+}
+
+bool looksLikeFormat(std::string_view line) {
+    if (line.size() >= 2 && line.front() == '$' && line.back() == '$') return true;
+    if (equalsIgnoreCase(line, "END") || equalsIgnoreCase(line, "DBList")) return true;
+    const auto eq = line.find('=');
+    return eq != std::string_view::npos && isFileKey(line.substr(0, eq));
+}
+
+std::string escaped(std::string_view text) {
+    std::string out(1, kEscape);
+    for (const char c : text)
+        switch (c) {
+        case '%':
+            out += "%25";
+            break;
+        case '\r':
+            out += "%0D";
+            break;
+        case '\n':
+            out += "%0A";
+            break;
+        case '\0':
+            out += "%00";
+            break;
+        default:
+            out += c;
+        }
+    return out;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
 // A section's lines between its marker and "$END$"; with `blockEnd` one empty line after them,
 // where the lines were written as one block of text ending in a line break.
-void appendSection(LineSink& out, const char* marker, const Lines& lines, bool skipEmpty, bool blockEnd = false) {
+void appendSection(LineSink& out, const char* marker, const Lines& lines, bool emptyIsFormat,
+                   bool blockEnd = false) {
     out.add(marker);
     for (const auto& line : lines)
-        if (!skipEmpty || !line.empty()) out.add(line);
+        out.add(escapeLine(line, emptyIsFormat));
     if (blockEnd) out.add("");
     out.add(kSectionEnd);
 }
 
+// The sections of a project file, in the order the writer puts them.
+constexpr std::string_view kSections[] = {"$Desc$",     "$Tree$",  "$Checked$", "$CAT2LIST$",
+                                          "$DATELIST$", "$NOTES$", "$LOG$"};
+enum SectionId { kDesc, kTree, kChecked, kSiteChoices, kDateList, kNotes, kLog, kSectionCount };
+
 enum class Section { Absent, Read, Unclosed };
 
-// The lines of the section opened by `marker`; `endIndex` gets the index of its "$END$" line.
-Section readSection(const Lines& lines, const char* marker, Lines& section, int* endIndex = nullptr) {
-    const int at = findMarker(lines, marker);
-    if (at < 0) return Section::Absent;
-    const int end = findSectionEnd(lines, at);
-    if (end < 0) return Section::Unclosed;
-    section.assign(lines.begin() + at + 1, lines.begin() + end);
-    if (endIndex) *endIndex = end;
-    return Section::Read;
-}
+// A project file as its reader sees it: the lines outside every section (keys, "$ADULT$", the date of
+// saving, "$REPORT$") and where each section's lines are. A section is the first of its marker outside
+// the sections before it; a marker inside a section is that section's text.
+class FileLayout {
+public:
+    explicit FileLayout(const Lines& lines)
+        : lines_(lines) {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const int id = sectionAt(lines[i]);
+            if (id < 0) {
+                outside_.push_back(i);
+                continue;
+            }
+            Place& place = places_[static_cast<size_t>(id)];
+            const int end = findSectionEnd(lines, static_cast<int>(i));
+            if (place.status == Section::Absent) place = {end < 0 ? Section::Unclosed : Section::Read, i + 1, end};
+            if (end < 0) break; // the rest of the file is the unclosed section's
+            i = static_cast<size_t>(end);
+        }
+    }
 
-// Taken over rather than copied: a large project's date list is most of its file.
-Lines nonEmpty(Lines&& lines) {
-    std::erase_if(lines, [](const std::string& line) { return line.empty(); });
-    return std::move(lines);
-}
+    // The value of the first key line of `key` outside the sections, ignoring letter case.
+    std::string value(std::string_view key) const {
+        for (const size_t i : outside_) {
+            const std::string& line = lines_[i];
+            const auto eq = line.find('=');
+            if (eq != std::string::npos && equalsIgnoreCase(std::string_view(line).substr(0, eq), key))
+                return unescapeText(std::string_view(line).substr(eq + 1));
+        }
+        return {};
+    }
+
+    bool hasLine(std::string_view marker) const {
+        for (const size_t i : outside_)
+            if (equalsIgnoreCase(lines_[i], marker)) return true;
+        return false;
+    }
+
+    // A section's lines as they were written; empty lines left out where they are format.
+    Section section(SectionId id, Lines& out, bool emptyIsFormat) const {
+        const Place& place = places_[id];
+        out.clear();
+        if (place.status != Section::Read) return place.status;
+        out.reserve(static_cast<size_t>(place.end) - place.begin);
+        for (size_t i = place.begin; i < static_cast<size_t>(place.end); ++i)
+            if (!emptyIsFormat || !lines_[i].empty()) out.push_back(unescapeText(lines_[i]));
+        return Section::Read;
+    }
+
+    // The line after a section's "$END$" (the log's is the date of saving).
+    std::string lineAfter(SectionId id) const {
+        const Place& place = places_[id];
+        return place.status == Section::Read ? lineAt(lines_, place.end + 1) : std::string();
+    }
+
+private:
+    struct Place {
+        Section status = Section::Absent;
+        size_t begin = 0;
+        int end = -1;
+    };
+
+    static int sectionAt(std::string_view line) {
+        if (!line.starts_with('$')) return -1;
+        for (int id = 0; id < kSectionCount; ++id)
+            if (equalsIgnoreCase(line, kSections[id])) return id;
+        return -1;
+    }
+
+    const Lines& lines_;
+    std::vector<size_t> outside_;
+    std::array<Place, kSectionCount> places_{};
+};
 
 // A list position: out-of-range positions select nothing.
 int position(int value, size_t size) {
     return value >= 0 && static_cast<size_t>(value) < size ? value : -1;
 }
 
-// Walks the tree lines with one cursor that never goes back, ticking the nodes it lands on.
 // Walks the tree lines with a cursor over the top-level categories that never goes back, so the lines
 // are read in tree order. A child is looked for among its own parent's children only: a search over
 // every node would tick the wrong one (Business has a child "Travel", which shadows the top-level
@@ -61,8 +181,7 @@ void readTree(const Lines& section, std::vector<bool>& ticks) {
         const std::string_view parent = std::string_view(line).substr(0, eq);
         while (group < nodes.size() && (nodes[group].parent >= 0 || nodes[group].name != parent))
             ++group;
-        if (group >= nodes.size())
-            return;
+        if (group >= nodes.size()) return;
         size_t target = group;
         if (eq != std::string::npos) {
             const std::string_view child = std::string_view(line).substr(eq + 1);
@@ -70,8 +189,7 @@ void readTree(const Lines& section, std::vector<bool>& ticks) {
                 ++target;
             while (target < nodes.size() && nodes[target].parent == static_cast<int>(group) &&
                    nodes[target].name != child);
-            if (target >= nodes.size() || nodes[target].parent != static_cast<int>(group))
-                return;
+            if (target >= nodes.size() || nodes[target].parent != static_cast<int>(group)) return;
         }
         ticks[target] = true;
     }
@@ -117,6 +235,34 @@ ProjectState resetProjectState(const ProjectState& current) {
     return reset;
 }
 
+std::string escapeValue(std::string_view value) {
+    if (!holdsBreak(value) && !value.starts_with(kEscape)) return std::string(value);
+    return escaped(value);
+}
+
+std::string escapeLine(std::string_view line, bool emptyIsFormat) {
+    if (line.empty() ? !emptyIsFormat : !holdsBreak(line) && !line.starts_with(kEscape) && !looksLikeFormat(line))
+        return std::string(line);
+    return escaped(line);
+}
+
+std::string unescapeText(std::string_view stored) {
+    if (!stored.starts_with(kEscape)) return std::string(stored);
+    std::string text;
+    text.reserve(stored.size());
+    for (size_t i = 1; i < stored.size(); ++i) {
+        const int high = stored[i] == '%' && i + 2 < stored.size() ? hexDigit(stored[i + 1]) : -1;
+        const int low = high >= 0 ? hexDigit(stored[i + 2]) : -1;
+        if (low < 0) {
+            text += stored[i];
+            continue;
+        }
+        text += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return text;
+}
+
 Lines writeProjectLines(const ProjectState& state, SaveVariant variant, const std::string& savedOn) {
     LineList out;
     writeProjectLines(state, variant, savedOn, out);
@@ -125,45 +271,54 @@ Lines writeProjectLines(const ProjectState& state, SaveVariant variant, const st
 
 void writeProjectLines(const ProjectState& state, SaveVariant variant, const std::string& savedOn, LineSink& out) {
     const Profile& p = state.profile;
+    const auto key = [&](std::string_view name, std::string_view value) {
+        out.add(std::string(name).append("=").append(escapeValue(value)));
+    };
     for (int i = 0; i < kProfileFieldCount; ++i) {
         const auto field = static_cast<ProfileField>(i);
-        out.add(std::string(profileKey(field)) + "=" + p[field]);
+        key(profileKey(field), p[field]);
     }
-    out.add("Lan=" + std::to_string(p.language));
-    out.add("Country=" + std::to_string(p.country));
-    out.add("SiteType=" + std::to_string(p.siteType));
+    key("Lan", std::to_string(p.language));
+    key("Country", std::to_string(p.country));
+    key("SiteType", std::to_string(p.siteType));
     if (p.adult) out.add("$ADULT$");
     // The description and the date list are written as one block of text ending in a line break,
-    // which leaves an empty line after their lines.
-    appendSection(out, "$Desc$", p.description, false, true);
+    // which leaves an empty line after their lines. Their readers, and the notes' and the log's, pass
+    // over empty lines; the category choices keep them, so that the pairs stay pairs.
+    appendSection(out, "$Desc$", p.description, true, true);
     appendSection(out, "$Tree$", treeLines(state.treeTicks), false);
     appendSection(out, "$Checked$", state.checkedEngines, false);
-    appendSection(out, "$CAT2LIST$", state.siteChoices, variant == SaveVariant::Save);
-    appendSection(out, "$DATELIST$", state.dateList, false, !state.dateList.empty());
+    appendSection(out, "$CAT2LIST$", state.siteChoices, false);
+    appendSection(out, "$DATELIST$", state.dateList, true, !state.dateList.empty());
     appendSection(out, "$NOTES$", state.notes, true);
     appendSection(out, "$LOG$", state.log, true);
     out.add(savedOn);
 
     const ReportSettings& r = state.report;
-    for (const auto& line :
-         {std::string("$REPORT$"), "RName=" + r.name, "RPTitle=" + r.pageTitle, "RHTitle=" + r.headerTitle,
-          "RSTitle=" + r.subTitle, "EURLCheck=" + flag(r.noEngineURL), "SURLCheck=" + flag(r.noSubmitURL),
-          "ReasonCheck=" + flag(r.noReason), "FailedCheck=" + flag(r.noFailed),
-          "PerPage=" + std::to_string(r.perPage)})
-        out.add(line);
+    out.add("$REPORT$");
+    key("RName", r.name);
+    key("RPTitle", r.pageTitle);
+    key("RHTitle", r.headerTitle);
+    key("RSTitle", r.subTitle);
+    key("EURLCheck", flag(r.noEngineURL));
+    key("SURLCheck", flag(r.noSubmitURL));
+    key("ReasonCheck", flag(r.noReason));
+    key("FailedCheck", flag(r.noFailed));
+    key("PerPage", std::to_string(r.perPage));
     if (r.onlyThisDate) {
-        out.add("RDateCheck=1");
-        out.add("RDate=" + formatDate(r.date));
+        key("RDateCheck", "1");
+        key("RDate", formatDate(r.date));
     }
-    out.add("RTemplate=" + r.templatePath);
+    key("RTemplate", r.templatePath);
     out.add(kSectionEnd);
 
     if (variant == SaveVariant::Save) {
         const ConnectionSettings& c = state.connection;
-        for (const auto& line :
-             {"ProxyCheck=" + flag(c.useProxy), "PServer=" + c.server, "PPort=" + c.port,
-              "Time=" + std::to_string(c.timeout), "Connections=" + std::to_string(c.connections)})
-            out.add(line);
+        key("ProxyCheck", flag(c.useProxy));
+        key("PServer", c.server);
+        key("PPort", c.port);
+        key("Time", std::to_string(c.timeout));
+        key("Connections", std::to_string(c.connections));
     }
 }
 
@@ -172,8 +327,9 @@ ProjectReadResult readProjectLines(const Lines& lines, ProjectState base, const 
     ProjectReadResult result{std::move(base), {}};
     ProjectState& s = result.state;
     Profile& p = s.profile;
+    const FileLayout file(lines);
     const auto number = [&](const char* key, int& value) {
-        if (parseInt(keyValue(lines, key), value)) return true;
+        if (parseInt(file.value(key), value)) return true;
         result.error = "Cannot read the project file " + fileName + ": the value of \"" + key +
                        "\" is missing or not a whole number.";
         return false;
@@ -181,15 +337,15 @@ ProjectReadResult readProjectLines(const Lines& lines, ProjectState base, const 
 
     for (int i = 0; i < kProfileFieldCount; ++i) {
         const auto field = static_cast<ProfileField>(i);
-        p[field] = keyValue(lines, profileKey(field));
+        p[field] = file.value(profileKey(field));
     }
     Lines section;
     // True when the section is there and whole; an unclosed one stops the read.
-    const auto take = [&](const char* marker, int* endIndex = nullptr) {
-        const Section found = readSection(lines, marker, section, endIndex);
+    const auto take = [&](SectionId id, bool emptyIsFormat) {
+        const Section found = file.section(id, section, emptyIsFormat);
         if (found == Section::Unclosed)
-            result.error = "Cannot read the project file " + fileName + ": the section \"" + marker +
-                           "\" ends early, without its \"$END$\" line.";
+            result.error = "Cannot read the project file " + fileName + ": the section \"" +
+                           std::string(kSections[id]) + "\" ends early, without its \"$END$\" line.";
         return found == Section::Read;
     };
 
@@ -200,18 +356,18 @@ ProjectReadResult readProjectLines(const Lines& lines, ProjectState base, const 
     p.country = position(value, countries().size());
     if (!number("SiteType", value)) return result;
     p.siteType = position(value, kSiteTypes.size());
-    p.adult = findMarker(lines, "$ADULT$") >= 0;
+    p.adult = file.hasLine("$ADULT$");
 
     const auto failed = [&] { return !result.error.empty(); };
     p.description.clear();
-    if (take("$Desc$")) p.description = nonEmpty(std::move(section));
+    if (take(kDesc, true)) p.description = std::move(section);
     if (failed()) return result;
     s.treeTicks.assign(generalCategoryNodes().size(), false);
-    if (take("$Tree$")) readTree(section, s.treeTicks);
+    if (take(kTree, false)) readTree(section, s.treeTicks);
     if (failed()) return result;
     // Ticks follow the engine list, so names come back in its spelling and order.
     s.checkedEngines.clear();
-    if (take("$Checked$")) {
+    if (take(kChecked, false)) {
         // Found through positions in the section rather than a set of copies of every name.
         const auto tickedAt = [&](uint32_t i) -> std::string_view { return section[i]; };
         FoldedIndex ticked;
@@ -223,34 +379,33 @@ ProjectReadResult readProjectLines(const Lines& lines, ProjectState base, const 
     }
     if (failed()) return result;
     s.siteChoices.clear();
-    if (take("$CAT2LIST$")) s.siteChoices = section;
+    if (take(kSiteChoices, false)) s.siteChoices = std::move(section);
     if (failed()) return result;
-    if (take("$DATELIST$")) s.dateList = nonEmpty(std::move(section));
+    if (take(kDateList, true)) s.dateList = std::move(section);
     if (failed()) return result;
-    if (take("$NOTES$")) s.notes = nonEmpty(std::move(section));
+    if (take(kNotes, true)) s.notes = std::move(section);
     if (failed()) return result;
-    int logEnd = -1;
-    if (take("$LOG$", &logEnd)) {
-        s.log = nonEmpty(std::move(section));
-        s.lastModified = lineAt(lines, logEnd + 1);
+    if (take(kLog, true)) {
+        s.log = std::move(section);
+        s.lastModified = file.lineAfter(kLog);
     }
     if (failed()) return result;
 
     ReportSettings& r = s.report;
-    r.name = keyValue(lines, "RName");
-    r.pageTitle = keyValue(lines, "RPTitle");
-    r.headerTitle = keyValue(lines, "RHTitle");
-    r.subTitle = keyValue(lines, "RSTitle");
-    r.templatePath = keyValue(lines, "RTemplate");
-    r.noEngineURL = keyValue(lines, "EURLCheck") == "1";
-    r.noSubmitURL = keyValue(lines, "SURLCheck") == "1";
-    r.noReason = keyValue(lines, "ReasonCheck") == "1";
-    r.noFailed = keyValue(lines, "FailedCheck") == "1";
+    r.name = file.value("RName");
+    r.pageTitle = file.value("RPTitle");
+    r.headerTitle = file.value("RHTitle");
+    r.subTitle = file.value("RSTitle");
+    r.templatePath = file.value("RTemplate");
+    r.noEngineURL = file.value("EURLCheck") == "1";
+    r.noSubmitURL = file.value("SURLCheck") == "1";
+    r.noReason = file.value("ReasonCheck") == "1";
+    r.noFailed = file.value("FailedCheck") == "1";
     if (!number("PerPage", value)) return result;
     r.perPage = clampTo(value, kPerPageMin, kPerPageMax);
-    r.onlyThisDate = keyValue(lines, "RDateCheck") == "1";
+    r.onlyThisDate = file.value("RDateCheck") == "1";
     if (r.onlyThisDate) {
-        const auto date = parseDate(keyValue(lines, "RDate"));
+        const auto date = parseDate(file.value("RDate"));
         if (!date) {
             result.error =
                 "Cannot read the project file " + fileName + ": the value of \"RDate\" is not a valid date.";

@@ -4,9 +4,30 @@
 #include "settings.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lodestar {
+
+// How what a user types is kept apart from the format of the program's line files (the project file
+// here, Options.ini alike). The format is key lines ("Key=value") and markers ("$Name$") outside the
+// sections, and sections running from their marker to the next line that is exactly "$END$" (in
+// Options.ini the list after "DBList" up to "END"). The readers take keys and markers only outside
+// the sections and a section's lines only between its marker and its end, each section once, wherever
+// it stands; an empty line is format in a section of text (the line a block of text ends with).
+//
+// A text is written as it is unless it could be read as something else. Then it is written as the
+// escape byte ESC (0x1B) followed by the text with "%", CR, LF and NUL written "%25", "%0D", "%0A",
+// "%00". That is the case for a value (after "Key=") that holds a line break or a NUL byte, and for a
+// line of a section that does too, that is empty where empty lines are format, that is "$END$", or
+// that looks like any line of the format: a marker ("$...$"), a key line of these files' keys, "END"
+// or "DBList". Any text that starts with ESC is escaped too, so the escape undoes itself. Nobody types
+// ESC into a text box and no earlier version wrote one, so every earlier file reads as it always did,
+// and a reader that finds keys and markers anywhere (an earlier version) sees none in an escaped line.
+std::string escapeValue(std::string_view value);
+std::string escapeLine(std::string_view line, bool emptyIsFormat);
+// A value or line as it was before escapeValue or escapeLine.
+std::string unescapeText(std::string_view stored);
 
 // Everything a project file holds: the saved image of the main window's project state.
 struct ProjectState {
@@ -20,10 +41,10 @@ struct ProjectState {
     std::string lastModified;
     ReportSettings report;
     ConnectionSettings connection; // written by Save only, never read back
+    bool operator==(const ProjectState&) const = default;
 };
 
-// Save writes the connection lines after the report section and drops empty site choice lines;
-// Save As does neither.
+// Save writes the connection lines after the report section; Save As does not.
 enum class SaveVariant { Save, SaveAs };
 
 // The lines of a project file; `savedOn` is the date text written as the day of saving.

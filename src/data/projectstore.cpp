@@ -10,8 +10,18 @@ namespace fs = std::filesystem;
 
 namespace lodestar {
 
+namespace {
+
+// The journal of a save of the project's files, in its folder.
+fs::path saveJournal(const fs::path& home, const std::string& name) {
+    return projectDirectory(home, name) / "Save.journal";
+}
+
+} // namespace
+
 void saveProject(const fs::path& home, const std::string& name, const ProjectState& state,
-                 const ReportTable& table, SaveVariant variant, const std::string& savedOn, Lines& projectList) {
+                 const ReportTable& table, SaveVariant variant, const std::string& savedOn, Lines& projectList,
+                 const SitePages* pages) {
     if (const auto fault = projectNameFault(name); !fault.empty()) throw Error(fault);
     const fs::path dir = projectDirectory(home, name);
     std::error_code ec;
@@ -20,13 +30,18 @@ void saveProject(const fs::path& home, const std::string& name, const ProjectSta
     Lines listed = projectList;
     moveToFront(listed, name);
     const ProjectLock lock(home, name, ProjectLock::Kind::Save);
+    finishSave(saveJournal(home, name));
     // Written straight into each file: a project of many engines is not held twice over.
     const std::string catalogue = joinLines(catalogueLines(listed));
-    writeFilesAtomic({{projectFilePath(home, name),
-                       {},
-                       [&](LineSink& sink) { writeProjectLines(state, variant, savedOn, sink); }},
-                      {dir / "ReportsList.ini", {}, [&](LineSink& sink) { writeReportLines(table, sink); }},
-                      {home / "General.ini", catalogue}});
+    std::vector<FileContent> files{
+        {projectFilePath(home, name),
+         {},
+         [&](LineSink& sink) { writeProjectLines(state, variant, savedOn, sink); }},
+        {dir / "ReportsList.ini", {}, [&](LineSink& sink) { writeReportLines(table, sink); }},
+        {home / "General.ini", catalogue}};
+    const std::string pageText = pages ? sitePagesText(*pages) : std::string();
+    if (pages) files.push_back({sitePagesFile(dir), pageText, {}, pages->empty()});
+    writeFilesAtomic(files, saveJournal(home, name));
     projectList = std::move(listed);
 }
 
@@ -42,6 +57,10 @@ OpenedProject openProject(const fs::path& home, const std::string& name, const P
     if (const auto fault = projectNameFault(name); !fault.empty()) return failed(fault);
     const fs::path file = projectFilePath(home, name);
     try {
+        if (const auto journal = saveJournal(home, name); fs::exists(journal)) {
+            const ProjectLock lock(home, name, ProjectLock::Kind::Save);
+            finishSave(journal);
+        }
         const ProjectLock lock(home, name, ProjectLock::Kind::Read);
         auto read = readProjectLines(readLinesFile(file), opened.state, context, file.string());
         opened.state = std::move(read.state);

@@ -6,6 +6,7 @@
 #include "options.h"
 #include "projectfile.h"
 #include "reporttable.h"
+#include "sitepages.h"
 
 #include <filesystem>
 #include <string>
@@ -13,12 +14,15 @@
 namespace lodestar {
 
 // Writes a project to home/Projects/NAME/: the project file (creating the folder, one level) and
-// its ReportsList.ini, and General.ini with NAME moved to the front of `projectList`. The save is
-// all or nothing and holds the project's save lock (ProjectLock): a failure leaves every file as it
-// was and `projectList` unchanged, and throws Error naming the file that failed and why. Throws
-// Error (refused names included) before anything is written when the name is unusable.
+// its ReportsList.ini, General.ini with NAME moved to the front of `projectList`, and, when `pages` is
+// given, Pages.txt (removed for none). The save is all or nothing, also when the program is killed
+// during it (the save's journal, which the next open or save of the project completes), and holds
+// the project's save lock (ProjectLock): a failure leaves every file as it was and `projectList`
+// unchanged, and throws Error naming the file that failed and why. Throws Error (refused names
+// included) before anything is written when the name is unusable.
 void saveProject(const std::filesystem::path& home, const std::string& name, const ProjectState& state,
-                 const ReportTable& table, SaveVariant variant, const std::string& savedOn, Lines& projectList);
+                 const ReportTable& table, SaveVariant variant, const std::string& savedOn, Lines& projectList,
+                 const SitePages* pages = nullptr);
 
 struct OpenedProject {
     ProjectState state;
@@ -27,7 +31,8 @@ struct OpenedProject {
 };
 
 // Reads home/Projects/NAME/NAME.ini over `base` (the reset state) and the report table beside it,
-// under the project's read lock, so a save of another program is never seen half done.
+// under the project's read lock, so a save of another program is never seen half done; a save that
+// was stopped half done is completed first.
 OpenedProject openProject(const std::filesystem::path& home, const std::string& name,
                           const ProjectContext& context, ProjectState base);
 

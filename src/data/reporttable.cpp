@@ -286,6 +286,24 @@ void saveReportTable(const std::filesystem::path& file, const ReportTable& table
     writeFilesAtomic({{file, {}, [&](LineSink& sink) { writeReportLines(table, sink); }}});
 }
 
+ReportTable readReportTable(std::string text, const Lines& engineNames, const std::string& path) {
+    // Read line by line from the text, without a copy of every line of a large table.
+    size_t lineCount = 0;
+    forEachLine(text, [&](std::string_view) { ++lineCount; });
+    // Read over empty rows, not a fresh table's: a row the file gives no engine name must not keep
+    // the name the fresh table has in its place, or it would take over that engine's row.
+    ReportTable table;
+    ReportLineReader reader(table, lineCount, path);
+    forEachLine(text, [&](std::string_view line) { reader.add(line); });
+    reader.finish();
+    text = {}; // before the reconciling, which is when a large table takes its most memory
+    for (auto& row : table.rows)
+        for (const int count : {kSubmittedColumn, kFailedColumn})
+            if (row[count].empty()) row[count] = "0"; // a count the file leaves out is none
+    reconcileReportTable(table, engineNames);
+    return table;
+}
+
 ReportTable loadReportTable(const std::filesystem::path& file, const Lines& engineNames) {
     std::string text;
     try {
@@ -293,16 +311,7 @@ ReportTable loadReportTable(const std::filesystem::path& file, const Lines& engi
     } catch (const Error&) {
         throw Error("Cannot open file " + file.string());
     }
-    // Read line by line from the text, without a copy of every line of a large table.
-    size_t lineCount = 0;
-    forEachLine(text, [&](std::string_view) { ++lineCount; });
-    ReportTable table = rebuildReportTable(engineNames);
-    ReportLineReader reader(table, lineCount, file.string());
-    forEachLine(text, [&](std::string_view line) { reader.add(line); });
-    reader.finish();
-    text = {};
-    reconcileReportTable(table, engineNames);
-    return table;
+    return readReportTable(std::move(text), engineNames, file.string());
 }
 
 } // namespace lodestar

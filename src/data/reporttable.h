@@ -55,7 +55,11 @@ void writeReportLines(const ReportTable& table, LineSink& out);
 void readReportLines(const Lines& lines, ReportTable& table, const std::string& path);
 
 void saveReportTable(const std::filesystem::path& file, const ReportTable& table);
-// Rebuild, read the file, reconcile with the engine list: what opening a project shows.
+// The file's text read over empty rows and reconciled with the engine list: what opening a project
+// shows. A row without an engine name is dropped (unless an engine has the empty name), never given
+// another's; a count the file leaves out is "0". Throws Error as readReportLines does.
+ReportTable readReportTable(std::string text, const Lines& engineNames, const std::string& path);
+// readReportTable of a file; "Cannot open file " and the path when it cannot be read.
 ReportTable loadReportTable(const std::filesystem::path& file, const Lines& engineNames);
 
 } // namespace lodestar

@@ -20,6 +20,7 @@ struct ReportSettings {
     bool onlyThisDate = false;
     Date date{2002, 9, 1}; // the date box's built-in date until something sets it
     std::string templatePath;
+    bool operator==(const ReportSettings&) const = default;
 };
 
 // Proxy, time-out, parallel connections and the User-Agent for all HTTP work.
@@ -30,6 +31,7 @@ struct ConnectionSettings {
     int timeout = 40;                           // seconds, 0 = never abort for time
     int connections = 20;                       // worker threads of a run
     std::string userAgent = defaultUserAgent(); // program-wide: kept in Options.ini, never in a project
+    bool operator==(const ConnectionSettings&) const = default;
 };
 
 // Limits of the number boxes; values set by the program are clamped to them.

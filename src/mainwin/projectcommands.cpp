@@ -197,30 +197,24 @@ bool MainWindow::saveProjectAs(const std::string& name) {
     return true;
 }
 
-// Writes the project file, the report table and the catalogue. A failure is shown and leaves the
-// project marked as changed, so that closing still offers to save it.
+// Writes the project file, the report table, the catalogue and the site's pages in one save. A
+// failure is shown and leaves the project marked as changed, so that closing still offers to save it.
 bool MainWindow::saveProjectFiles(const std::string& name, SaveVariant variant) {
     Lines projects = projectList();
+    const SitePages typed = typedPages();
+    const SitePages pages = pagesOfSite(typed, currentProfile()[ProfileField::URL]);
     try {
-        saveProject(home_, name, currentProjectState(), reportTable_, variant, formatDate(today()), projects);
+        saveProject(home_, name, currentProjectState(), reportTable_, variant, formatDate(today()), projects,
+                    &pages);
     } catch (const std::exception& error) {
         state_.changed = true;
         showMessage(MessageKind::Error, error.what());
         return false;
     }
     setProjectList(projects);
-    try {
-        const SitePages typed = typedPages();
-        const SitePages pages = pagesOfSite(typed, currentProfile()[ProfileField::URL]);
-        writeSitePages(projectDirectory(home_, name), pages);
-        if (typed.size() > pages.size())
-            showMessage(MessageKind::Warning, std::to_string(typed.size() - pages.size()) +
-                                                  " of the Pages are not of the site's host and were left out.");
-    } catch (const std::exception& error) {
-        state_.changed = true;
-        showMessage(MessageKind::Error, error.what());
-        return false;
-    }
+    if (typed.size() > pages.size())
+        showMessage(MessageKind::Warning, std::to_string(typed.size() - pages.size()) +
+                                              " of the Pages are not of the site's host and were left out.");
     return true;
 }
 

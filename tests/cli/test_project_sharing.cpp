@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <map>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,6 +83,69 @@ TEST(ProjectSharing, AFailedSaveLeavesEveryFileAsItWas) {
         EXPECT_EQ(projects, Lines{"Other"});
         EXPECT_EQ(home.files(), before) << c.budget; // byte for byte, and no temporary file left
     }
+}
+
+TEST(ProjectSharing, AKilledSaveLeavesEveryFileOldOrNewOnceTheProjectIsOpened) {
+    const auto filesOf = [](const fs::path& home) {
+        const auto dir = home / "Projects" / "Site";
+        std::map<std::string, std::string> files;
+        for (const fs::path& file :
+             {dir / "Site.ini", dir / "ReportsList.ini", dir / "Pages.txt", home / "General.ini"})
+            files[file.filename()] = fs::exists(file) ? readFile(file) : "(none)";
+        return files;
+    };
+    // The window's save of a changed project: every one of its four files changes.
+    const auto save = [](const fs::path& home) {
+        auto opened = open(home);
+        opened.state.notes = {"the new save"};
+        recordRunResults(opened.table, {"Alpha"}, {}, "3/3/2026");
+        const SitePages pages{{"http://www.site.com/new", ""}};
+        Lines projects{"Other"};
+        saveProject(home, "Site", opened.state, opened.table, SaveVariant::Save, "3/3/2026", projects, &pages);
+    };
+    SharedHome finished;
+    const auto before = filesOf(finished.path());
+    save(finished.path());
+    const auto after = filesOf(finished.path());
+    for (const auto& [name, bytes] : before)
+        ASSERT_NE(bytes, after.at(name)) << name;
+
+    // The program killed after each step of the save in turn, until the save runs to its end.
+    int killed = 0, mixed = 0;
+    for (int stop = 1;; ++stop) {
+        SharedHome home;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const ScopedSaveSteps steps([stop](int step) {
+                if (step == stop) ::raise(SIGKILL);
+            });
+            try {
+                save(home.path());
+            } catch (const std::exception&) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (WIFEXITED(status)) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_EQ(filesOf(home.path()), after);
+            break;
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        ++killed;
+        const auto left = filesOf(home.path());
+        if (left != before && left != after) ++mixed;
+        ASSERT_EQ(open(home.path()).error, "") << "killed after step " << stop;
+        const auto opened = filesOf(home.path());
+        EXPECT_TRUE(opened == before || opened == after) << "killed after step " << stop;
+        EXPECT_FALSE(fs::exists(home.path() / "Projects" / "Site" / "Save.journal")) << stop;
+    }
+    // Four temporaries, the journal, four renames, the journal gone; three kills left the files mixed.
+    EXPECT_EQ(killed, 10);
+    EXPECT_EQ(mixed, 3);
 }
 
 TEST(ProjectSharing, AFailedEndOfRunSaveLeavesTheProjectAsItWas) {

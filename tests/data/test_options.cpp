@@ -139,3 +139,27 @@ TEST(Options, ValuesAreClampedAndKeysFoundInAnyCase) {
     for (const auto& line : written)
         EXPECT_NE(line.rfind("RDate", 0), 0u) << line; // no date lines while the option is off
 }
+
+TEST(Options, InstalledDatabasesAreNamesNeverSettings) {
+    ::setenv("LC_ALL", "C", 1);
+    // Names of installed databases that read as settings or as the list's own lines.
+    const Lines names{"RDateCheck=1", "RDate=1/1/2020", "PerPage=abc", "END", "DBList", "", "\x1b", "Main=DB"};
+    Options options = read(kFull);
+    options.report.onlyThisDate = false; // the date box is off: no RDateCheck line of its own
+    options.installedDatabases = names;
+    const Lines written = writeOptionsLines(options);
+    const Options again = read(written);
+    EXPECT_EQ(again.installedDatabases, names);
+    EXPECT_FALSE(again.report.onlyThisDate);
+    EXPECT_EQ(again.report.date, kToday);
+    EXPECT_EQ(again.report.perPage, 30);
+    EXPECT_EQ(writeOptionsLines(again), written);
+
+    // A file an earlier version wrote with such a name unescaped: the name is still not a setting.
+    Lines earlier = kFull;
+    earlier.erase(earlier.begin() + 9, earlier.begin() + 11); // no RDateCheck, no RDate
+    earlier.insert(earlier.end() - 1, {"RDateCheck=1", "RDate=1/1/2020"});
+    const Options old = read(earlier);
+    EXPECT_FALSE(old.report.onlyThisDate);
+    EXPECT_EQ(old.installedDatabases, (Lines{"Main", "Extra", "RDateCheck=1", "RDate=1/1/2020"}));
+}

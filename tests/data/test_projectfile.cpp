@@ -1,11 +1,13 @@
 #include "core/datetext.h"
 #include "core/files.h"
+#include "core/markers.h"
 #include "data/projectfile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 using namespace lodestar;
 
@@ -92,15 +94,11 @@ TEST_F(ProjectFile, LayoutOfSectionsAndOptionalLines) {
     EXPECT_EQ(after("$Desc$", 4), (Lines{"ab", "cd", "", "$END$"}));
     EXPECT_EQ(after("$Tree$", 2), (Lines{"Business=Accounting", "$END$"}));
     EXPECT_EQ(after("$DATELIST$", 1), (Lines{"$END$"}));
-    EXPECT_EQ(after("$CAT2LIST$", 4), (Lines{"beta", "Shop", "2", "$END$"})); // Save drops empty lines
+    EXPECT_EQ(after("$CAT2LIST$", 5), (Lines{"beta", "", "Shop", "2", "$END$"})); // pairs stay pairs
     EXPECT_EQ(after("$LOG$", 2), (Lines{"$END$", "1/2/2026"}));
     EXPECT_EQ(std::count(save.begin(), save.end(), "$ADULT$"), 0);
     EXPECT_EQ(
         std::count_if(save.begin(), save.end(), [](const std::string& l) { return l.rfind("RDate", 0) == 0; }), 0);
-
-    const Lines saveAs = writeProjectLines(s, SaveVariant::SaveAs, "1/2/2026");
-    const auto choices = std::find(saveAs.begin(), saveAs.end(), "$CAT2LIST$");
-    EXPECT_EQ(Lines(choices + 1, choices + 6), (Lines{"beta", "", "Shop", "2", "$END$"})); // Save As keeps them
 
     s.profile.description.clear();
     s.dateList = {"Alpha", "3/4/2026"};
@@ -136,7 +134,7 @@ TEST_F(ProjectFile, ReadsAHandWrittenFile) {
     EXPECT_EQ(s.dateList, (Lines{"Alpha", "3/4/2026"}));
     EXPECT_EQ(s.notes, (Lines{"RName=From a note", "Call back"}));
     EXPECT_EQ(s.lastModified, "3/5/2026");
-    EXPECT_EQ(s.report.name, "From a note"); // first matching line of the whole file
+    EXPECT_EQ(s.report.name, "Report Name"); // a key is never taken from the text of a section
     EXPECT_EQ(s.report.pageTitle, "Page");
     EXPECT_TRUE(s.report.noEngineURL);
     EXPECT_FALSE(s.report.noSubmitURL);
@@ -242,4 +240,102 @@ TEST_F(ProjectFile, ResetEmptiesTheProjectButKeepsChoicesAndSettings) {
     expected.connection = full.connection;
     EXPECT_EQ(bytesOf(reset, SaveVariant::Save), bytesOf(expected, SaveVariant::Save));
     EXPECT_EQ(reset.lastModified, "3/1/2026");
+}
+
+TEST_F(ProjectFile, WhatAUserTypesComesBackAsTypedAndNeverAsFormat) {
+    struct Case {
+        const char* name;
+        std::function<void(ProjectState&)> type;
+    };
+    const auto note = [](std::string line) { return [line](ProjectState& s) { s.notes.push_back(line); }; };
+    const auto described = [](std::string line) {
+        return [line](ProjectState& s) { s.profile.description.insert(s.profile.description.begin() + 1, line); };
+    };
+    const Case cases[] = {
+        {"note PerPage=many", note("PerPage=many")},
+        {"note RDateCheck=1, date box off",
+         [](ProjectState& s) {
+             s.report.onlyThisDate = false;
+             s.notes.push_back("RDateCheck=1");
+             s.notes.push_back("rdate=nonsense");
+         }},
+        {"log line PerPage=x", [](ProjectState& s) { s.log.push_back("PerPage=x"); }},
+        {"note $LOG$", note("$LOG$")},
+        {"description $ADULT$, adult off",
+         [](ProjectState& s) {
+             s.profile.adult = false;
+             s.profile.description.push_back("$ADULT$");
+         }},
+        {"note $adult$, adult off",
+         [](ProjectState& s) {
+             s.profile.adult = false;
+             s.notes.push_back("$adult$");
+         }},
+        {"note RName=evil", note("RName=evil")},
+        {"note RTemplate=/etc/passwd", note("RTemplate=/etc/passwd")},
+        {"description PerPage=5", described("PerPage=5")},
+        {"$END$ in description", described("$END$")},
+        {"$END$ in notes", note("$END$")},
+        {"$END$ in the log", [](ProjectState& s) { s.log.insert(s.log.begin(), "$END$"); }},
+        {"description $NOTES$", described("$NOTES$")},
+        {"description $Checked$", described("$Checked$")},
+        {"empty site name in the choices",
+         [](ProjectState& s) {
+             s.siteChoices = {"", "3", "beta", "1"};
+         }},
+        {"empty choice",
+         [](ProjectState& s) {
+             s.siteChoices = {"beta", "", "Shop", "0"};
+         }},
+        {"date list pair with an empty date",
+         [](ProjectState& s) {
+             s.dateList = {"Alpha", "", "Shop", "1/1/2026"};
+         }},
+        {"blank lines in description, notes and log",
+         [](ProjectState& s) {
+             s.profile.description = {"", "a", "", "", "b", ""};
+             s.notes = {"", "n"};
+             s.log = {"l", ""};
+         }},
+        {"a description of one blank line", [](ProjectState& s) { s.profile.description = {""}; }},
+        {"line breaks, NUL and ESC in single-line fields",
+         [](ProjectState& s) {
+             s.profile[ProfileField::URLTitle] = "two\r\nlines";
+             s.profile[ProfileField::Company] = std::string("nul\0byte", 8);
+             s.profile[ProfileField::Key1] = "\x1b";
+             s.profile[ProfileField::Key2] = "\x1b%0A";
+             s.profile[ProfileField::Street] = "lone\rCR and lone\nLF";
+             s.report.name = "$END$\n$REPORT$";
+             s.report.templatePath = "\x1bpath";
+         }},
+        {"line breaks, NUL, ESC and % in section lines",
+         [](ProjectState& s) {
+             s.notes = {"a\rb", std::string("\0", 1), "\x1b", "100%", "\x1b%25", "%0D"};
+             s.profile.description = {"c\nd", "$Desc$"};
+         }},
+        {"lines of Options.ini and sections of the file",
+         [](ProjectState& s) { s.notes = {"DBList", "END", "$REPORT$", "$Tree$", "$CAT2LIST$", "Agent=x"}; }},
+    };
+    for (const auto& c : cases) {
+        ProjectState typed = fullState();
+        c.type(typed);
+        for (const auto variant : {SaveVariant::Save, SaveVariant::SaveAs}) {
+            const Lines lines = writeProjectLines(typed, variant, "3/5/2026");
+            ProjectState base;
+            base.connection = typed.connection; // never read back
+            base.report.date = typed.report.date; // kept as it was while the date box is off
+            const auto read = readProjectLines(splitLines(joinLines(lines)), base, kContext, "P.ini");
+            ASSERT_EQ(read.error, "") << c.name;
+            ProjectState expected = typed;
+            expected.lastModified = "3/5/2026";
+            EXPECT_TRUE(read.state == expected) << c.name << "\n" << bytesOf(read.state, variant);
+            // A reader that takes keys and markers anywhere, as earlier versions did, finds none in it.
+            EXPECT_EQ(unescapeText(keyValue(lines, "RName")), typed.report.name) << c.name;
+            EXPECT_EQ(keyValue(lines, "PerPage"), std::to_string(typed.report.perPage)) << c.name;
+            EXPECT_EQ(keyValue(lines, "RDateCheck") == "1", typed.report.onlyThisDate) << c.name;
+            EXPECT_EQ(findMarker(lines, "$ADULT$") >= 0, typed.profile.adult) << c.name;
+            for (const char* marker : {"$NOTES$", "$LOG$", "$Checked$"})
+                EXPECT_EQ(lines[static_cast<size_t>(findMarker(lines, marker))], marker) << c.name;
+        }
+    }
 }
