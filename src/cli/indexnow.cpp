@@ -15,6 +15,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace lodestar::cli {
 
 namespace {
@@ -46,14 +48,21 @@ int importPages() {
     const std::string source =
         args.sitemap.starts_with("http://") || args.sitemap.starts_with("https://") ? args.sitemap
                                                                                     : callerPath(args.sitemap).string();
-    const SitemapImport imported = importSitemap(source, siteUrl, options.connection);
+    SitemapImporter importer(siteUrl, options.connection);
+    const bool terminal = ::isatty(2);
+    if (terminal)
+        importer.onProgress = [](const SitemapProgress& at) {
+            std::fprintf(stderr, "\r\033[K%zu of %zu sitemaps read, %zu pages", at.sitemapsRead, at.sitemapsNamed,
+                         at.pages);
+        };
+    SitemapImport imported = importer.run(source);
+    if (terminal) std::fputs("\r\033[K", stderr);
     const auto dir = projectDirectory(homeDir(), args.project);
     const ProjectLock lock(homeDir(), args.project, ProjectLock::Kind::Save);
-    const SitePages pages = mergePages(readSitePages(dir), imported.pages);
-    writeSitePages(dir, pages);
-    if (const std::string left = otherHostMessage(imported); !left.empty())
-        std::fprintf(stderr, "lodestar-cli: %s\n", left.c_str());
-    std::printf("%zu pages imported, %zu in Pages.txt\n", imported.pages.size(), pages.size());
+    const size_t listed = mergeIntoPagesFile(dir, imported.pages);
+    for (const std::string& left : {otherHostMessage(imported), leftOutSitemapsMessage(imported)})
+        if (!left.empty()) std::fprintf(stderr, "lodestar-cli: %s\n", left.c_str());
+    std::printf("%zu pages imported, %zu in Pages.txt\n", imported.pages.size(), listed);
     return kOk;
 }
 

@@ -229,13 +229,14 @@ void MainWindow::importSitemapAsked() {
     const std::string siteUrl = currentProfile()[ProfileField::URL];
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const SitemapImport imported =
+        SitemapImport imported =
             importSitemap(fromQ(source), siteUrl,
                           settings_ ? settings_->connectionSettings() : ConnectionSettings{});
         QApplication::restoreOverrideCursor();
         Profile->PagesMemo->setPlainText(toQ(sitePagesText(mergePages(sitePages(), imported.pages))));
         std::string said = std::to_string(imported.pages.size()) + " pages imported.";
-        if (const std::string left = otherHostMessage(imported); !left.empty()) said += "\n" + left;
+        for (const std::string& left : {otherHostMessage(imported), leftOutSitemapsMessage(imported)})
+            if (!left.empty()) said += "\n" + left;
         showMessage(MessageKind::Information, said);
     } catch (const std::exception& error) {
         QApplication::restoreOverrideCursor();

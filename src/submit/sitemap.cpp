@@ -1,192 +1,278 @@
 #include "sitemap.h"
 
-#include "core/error.h"
 #include "core/files.h"
 #include "exchange.h"
 #include "net/httpclient.h"
 #include "net/urlparts.h"
+#include "sitemapreader.h"
 #include "submissionrun.h"
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-#include <zlib.h>
-
-#include <memory>
-#include <sstream>
-#include <unordered_map>
-#include <unordered_set>
+#include <filesystem>
+#include <ostream>
+#include <streambuf>
 
 namespace lodestar {
 
 namespace {
 
-// The protocol's limit for one sitemap, uncompressed; and how many sitemaps an index may bring in.
-constexpr size_t kSitemapLimit = size_t{50} << 20;
-constexpr size_t kIndexLimit = 1000;
+// How many levels of sitemap index are followed: the sitemaps an index names are read, an index among
+// them is not (yet).
+constexpr int kIndexLevels = 1;
+// Pages between two progress reports.
+constexpr size_t kPagesPerReport = 16384;
 
-struct DocFree {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+// Whether `url` is an http(s) address of `host` (lower case). Nearly every page of a sitemap starts with
+// "http(s)://host/", which is seen here at once; anything else is read by libcurl's parser, as the HTTP
+// client would read it.
+bool onHost(std::string_view url, const std::string& host) {
+    for (const std::string_view scheme : {"https://", "http://"}) {
+        if (!url.starts_with(scheme)) continue;
+        const std::string_view rest = url.substr(scheme.size());
+        if (rest.starts_with(host) && rest.size() > host.size() && rest[host.size()] == '/') return true;
+        break;
+    }
+    const auto parts = splitUrl(std::string(url));
+    return parts && parts->host == host;
+}
+
+// "256 MB", or for a size that is no whole number of them "1000 bytes".
+std::string sizeText(size_t bytes) {
+    constexpr size_t kMB = size_t{1} << 20;
+    return bytes % kMB == 0 ? std::to_string(bytes / kMB) + " MB" : std::to_string(bytes) + " bytes";
+}
+
+// Where a sitemap that a local index names is read: an http(s) address as it is, a path beside the index
+// when relative, a file:// address as its path; none for another kind of address.
+std::optional<std::string> localEntry(std::string_view entry, const std::filesystem::path& folder) {
+    const std::string text(entry);
+    if (splitUrl(text)) return text;
+    if (entry.starts_with("file://")) {
+        entry.remove_prefix(7);
+        return entry.starts_with('/') ? std::optional<std::string>(entry) : std::nullopt;
+    }
+    if (const auto colon = entry.find("://"); colon != std::string_view::npos) return std::nullopt;
+    const std::filesystem::path path(text);
+    return (path.is_absolute() ? path : folder / path).string();
+}
+
+// The body of an answer, piece by piece into a sitemap reader; an answer that is a failure is not read.
+class ReaderBuffer final : public std::streambuf {
+public:
+    explicit ReaderBuffer(SitemapReader& reader)
+        : reader_(reader) {}
+    bool reading = true;
+
+protected:
+    std::streamsize xsputn(const char* bytes, std::streamsize size) override {
+        if (reading) reader_.feed(std::string_view(bytes, static_cast<size_t>(size)));
+        return size;
+    }
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        const char byte = traits_type::to_char_type(c);
+        xsputn(&byte, 1);
+        return c;
+    }
+
+private:
+    SitemapReader& reader_;
 };
 
-std::string inflated(std::string_view bytes, const std::string& source) {
-    z_stream z{};
-    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) throw Error("Cannot inflate " + source);
-    std::string out;
-    char buffer[65536];
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    z.avail_in = static_cast<uInt>(bytes.size());
-    int status = Z_OK;
-    while (status != Z_STREAM_END) {
-        z.next_out = reinterpret_cast<Bytef*>(buffer);
-        z.avail_out = sizeof buffer;
-        status = inflate(&z, Z_NO_FLUSH);
-        if (status != Z_OK && status != Z_STREAM_END) {
-            inflateEnd(&z);
-            throw Error(source + " is not a whole gzip file");
-        }
-        out.append(buffer, sizeof buffer - z.avail_out);
-        if (out.size() > kSitemapLimit) {
-            inflateEnd(&z);
-            throw Error(source + " holds more than 50 MB");
-        }
-        if (status == Z_OK && z.avail_in == 0 && z.avail_out != 0) {
-            inflateEnd(&z);
-            throw Error(source + " is not a whole gzip file");
-        }
+// One document's entries, all of them kept.
+class DocumentSink final : public SitemapSink {
+public:
+    SitemapDocument document;
+    void page(std::string_view url, std::string_view lastmod) override {
+        document.pages.push_back({std::string(url), std::string(lastmod)});
     }
-    inflateEnd(&z);
-    return out;
-}
-
-std::string name(const xmlNode* node) {
-    return node->name ? reinterpret_cast<const char*>(node->name) : "";
-}
-
-std::string text(const xmlNode* node) {
-    std::unique_ptr<xmlChar, decltype(xmlFree)> content(xmlNodeGetContent(node), xmlFree);
-    std::string value = content ? reinterpret_cast<const char*>(content.get()) : "";
-    const auto first = value.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return value.substr(first, value.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-const xmlNode* child(const xmlNode* node, const char* wanted) {
-    for (const xmlNode* c = node->children; c; c = c->next)
-        if (c->type == XML_ELEMENT_NODE && name(c) == wanted) return c;
-    return nullptr;
-}
-
-std::string fetch(const std::string& source, const ConnectionSettings& connection) {
-    if (!splitUrl(source)) return readFile(source, kSitemapLimit + 1);
-    HttpClient client;
-    client.url = source;
-    useConnection(client, connection);
-    std::ostringstream body;
-    client.rcvdStream = &body;
-    client.maxBody = kSitemapLimit;
-    client.cutBody = true;
-    try {
-        client.get();
-    } catch (const HttpError& e) {
-        throw Error("Cannot read " + source + ": " + failureText(e.statusCode(), e.reasonPhrase()));
-    }
-    if (client.bodyCut()) throw Error(source + " holds more than 50 MB");
-    return std::move(body).str();
-}
+    void sitemap(std::string_view url) override { document.sitemaps.emplace_back(url); }
+};
 
 } // namespace
 
 SitemapDocument parseSitemap(std::string_view bytes, const std::string& source) {
-    std::string unpacked;
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0x1f && static_cast<unsigned char>(bytes[1]) == 0x8b) {
-        unpacked = inflated(bytes, source);
-        bytes = unpacked;
-    }
-    if (bytes.size() > kSitemapLimit) throw Error(source + " holds more than 50 MB");
-    if (bytes.empty()) throw Error(source + " is not a sitemap: it is empty");
-    xmlResetLastError(); // the error said is this document's, not one left from an earlier one
-    // No network, no entity substitution, no DTD loading: a sitemap needs none of them.
-    std::unique_ptr<xmlDoc, DocFree> doc(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), source.c_str(),
-                                                       nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR |
-                                                                    XML_PARSE_NOWARNING | XML_PARSE_NOCDATA));
-    if (!doc) {
-        const xmlError* error = xmlGetLastError();
-        std::string why = error && error->message ? error->message : "not well-formed XML";
-        while (!why.empty() && (why.back() == '\n' || why.back() == ' '))
-            why.pop_back();
-        throw Error(source + " is not a sitemap: " + why);
-    }
-    const xmlNode* root = xmlDocGetRootElement(doc.get());
-    SitemapDocument out;
-    if (root && name(root) == "urlset") {
-        for (const xmlNode* url = root->children; url; url = url->next) {
-            if (url->type != XML_ELEMENT_NODE || name(url) != "url") continue;
-            const xmlNode* loc = child(url, "loc");
-            if (!loc) continue;
-            const xmlNode* lastmod = child(url, "lastmod");
-            // An address holds no white space; one that does (or a date with a line break) would not
-            // survive as one line of Pages.txt.
-            std::string address = text(loc), changed = lastmod ? text(lastmod) : std::string();
-            if (address.empty() || address.find_first_of(" \t\r\n") != std::string::npos) continue;
-            if (changed.find_first_of("\t\r\n") != std::string::npos) changed.clear();
-            out.pages.push_back({std::move(address), std::move(changed)});
+    DocumentSink sink;
+    SitemapReader reader(source, sink);
+    reader.feed(bytes);
+    reader.finish();
+    return std::move(sink.document);
+}
+
+// The entries of one document into the import: pages of the site kept once each; the sitemaps an index
+// names, when they are followed, into `named`.
+class SitemapImporter::Sink final : public SitemapSink {
+public:
+    Sink(SitemapImporter& importer, SitemapImport& out, PackedPages* named, const std::string& source)
+        : importer_(importer)
+        , out_(out)
+        , named_(named)
+        , fetched_(splitUrl(source).has_value())
+        , folder_(std::filesystem::path(source).parent_path()) {}
+
+    void page(std::string_view url, std::string_view lastmod) override {
+        importer_.checkCancelled();
+        if (!onHost(url, importer_.siteHost_)) {
+            if (out_.otherHost++ == 0) {
+                const auto parts = splitUrl(std::string(url));
+                out_.firstOtherHost = parts ? parts->host : std::string(url);
+            }
+            return;
         }
-    } else if (root && name(root) == "sitemapindex") {
-        for (const xmlNode* map = root->children; map; map = map->next)
-            if (map->type == XML_ELEMENT_NODE && name(map) == "sitemap")
-                if (const xmlNode* loc = child(map, "loc")) out.sitemaps.push_back(text(loc));
-    } else {
-        throw Error(source + " is not a sitemap: its root element is not urlset or sitemapindex");
+        if (!out_.pages.add(url, lastmod)) return;
+        importer_.keptLineBytes_ += url.size() + (lastmod.empty() ? 0 : lastmod.size() + 1) + 2;
+        if (importer_.keptLineBytes_ > importer_.limits_.keptBytes)
+            throw Error("The sitemaps list more pages than Pages.txt may hold for a run to read (" +
+                        sizeText(importer_.limits_.keptBytes) + "); nothing was imported");
+        if (out_.pages.size() % kPagesPerReport == 0) importer_.tell(out_);
     }
+
+    void sitemap(std::string_view url) override {
+        if (!named_) return;
+        // A document from the network names only addresses of the site: never a file here, nor another
+        // server for us to ask.
+        const std::optional<std::string> where =
+            fetched_ ? (onHost(url, importer_.siteHost_) ? std::optional<std::string>(url) : std::nullopt)
+                     : localEntry(url, folder_);
+        if (!where) {
+            if (out_.sitemapsLeftOut++ == 0) out_.firstLeftOut = url;
+            return;
+        }
+        if (!named_->add(*where, {})) return;
+        if (++importer_.progress_.sitemapsNamed > importer_.limits_.sitemaps)
+            throw Error("The sitemap indexes name more than " + std::to_string(importer_.limits_.sitemaps) +
+                        " sitemaps");
+    }
+
+private:
+    SitemapImporter& importer_;
+    SitemapImport& out_;
+    PackedPages* named_;
+    bool fetched_;
+    std::filesystem::path folder_;
+};
+
+SitemapImporter::SitemapImporter(const std::string& siteUrl, const ConnectionSettings& connection,
+                                 SitemapLimits limits)
+    : connection_(connection)
+    , limits_(limits) {
+    const auto site = splitUrl(siteUrl);
+    if (!site) throw Error("The site URL \"" + siteUrl + "\" is no http or https address");
+    siteHost_ = site->host;
+}
+
+void SitemapImporter::checkCancelled() const {
+    if (cancelled_.load(std::memory_order_relaxed)) throw ImportCancelled();
+}
+
+void SitemapImporter::cancel() {
+    cancelled_ = true;
+    const std::lock_guard lock(clientMutex_);
+    if (client_) client_->abort();
+}
+
+void SitemapImporter::tell(const SitemapImport& out) {
+    progress_.pages = out.pages.size();
+    if (onProgress) onProgress(progress_);
+}
+
+SitemapImport SitemapImporter::run(const std::string& source) {
+    SitemapImport out;
+    progress_ = {};
+    keptLineBytes_ = 0;
+    PackedPages named;
+    {
+        Sink sink(*this, out, &named, source);
+        SitemapReader reader(source, sink, limits_.documentBytes, limits_.entries);
+        read(source, reader);
+    }
+    tell(out);
+    readNamed(named, 1, out);
     return out;
+}
+
+void SitemapImporter::readNamed(const PackedPages& named, int depth, SitemapImport& out) {
+    named.forEach([&](std::string_view address, std::string_view, bool) {
+        checkCancelled();
+        const std::string source(address);
+        PackedPages nested;
+        Sink sink(*this, out, depth < kIndexLevels ? &nested : nullptr, source);
+        {
+            SitemapReader reader(source, sink, limits_.documentBytes, limits_.entries);
+            read(source, reader);
+        }
+        ++progress_.sitemapsRead;
+        tell(out);
+        if (!nested.empty()) readNamed(nested, depth + 1, out);
+    });
+}
+
+void SitemapImporter::read(const std::string& source, SitemapReader& reader) {
+    if (splitUrl(source)) return fetch(source, reader);
+    const FileReader file(source, limits_.documentBytes);
+    constexpr size_t kPart = size_t{256} << 10;
+    std::string part(kPart, '\0');
+    for (size_t at = 0; at < file.size(); at += kPart) {
+        checkCancelled();
+        const size_t size = std::min(kPart, file.size() - at);
+        if (!file.readAt(at, part.data(), size))
+            throw Error("Cannot read file " + source + ": it changed while it was read");
+        reader.feed(std::string_view(part.data(), size));
+    }
+    reader.finish();
+}
+
+void SitemapImporter::fetch(const std::string& address, SitemapReader& reader) {
+    HttpClient client;
+    client.url = address;
+    useConnection(client, connection_);
+    ReaderBuffer buffer(reader);
+    std::ostream body(&buffer);
+    body.exceptions(std::ios::badbit); // what the reader throws ends the transfer and comes out of get
+    client.rcvdStream = &body;
+    // Compressed or not, a document is at most its uncompressed limit.
+    client.maxBody = limits_.documentBytes;
+    client.onHeaderEnd = [&] { buffer.reading = client.statusCode() < 400; };
+    struct Enlisted {
+        SitemapImporter& importer;
+        explicit Enlisted(SitemapImporter& i, HttpClient& c)
+            : importer(i) {
+            const std::lock_guard lock(importer.clientMutex_);
+            importer.client_ = &c;
+        }
+        ~Enlisted() {
+            const std::lock_guard lock(importer.clientMutex_);
+            importer.client_ = nullptr;
+        }
+    } enlisted(*this, client);
+    checkCancelled(); // a cancel before the client was enlisted aborted nothing
+    try {
+        client.get();
+    } catch (const HttpError& e) {
+        checkCancelled();
+        throw Error("Cannot read " + address + ": " + failureText(e.statusCode(), e.reasonPhrase()));
+    }
+    reader.finish();
 }
 
 SitemapImport importSitemap(const std::string& source, const std::string& siteUrl,
                             const ConnectionSettings& connection) {
-    const auto site = splitUrl(siteUrl);
-    if (!site) throw Error("The site URL \"" + siteUrl + "\" is no http or https address");
-    SitemapDocument top = parseSitemap(fetch(source, connection), source);
-    SitePages pages = std::move(top.pages);
-    if (top.sitemaps.size() > kIndexLimit) throw Error(source + " names more than 1000 sitemaps");
-    // An index's sitemaps; an index inside an index is not followed.
-    for (const auto& address : top.sitemaps) {
-        SitemapDocument part = parseSitemap(fetch(address, connection), address);
-        pages.insert(pages.end(), std::make_move_iterator(part.pages.begin()),
-                     std::make_move_iterator(part.pages.end()));
-    }
-    SitemapImport out;
-    std::unordered_set<std::string> seen;
-    for (auto& page : pages) {
-        const auto parts = splitUrl(page.url);
-        if (!parts || parts->host != site->host) {
-            if (out.otherHost++ == 0) out.firstOtherHost = parts ? parts->host : page.url;
-            continue;
-        }
-        if (seen.insert(page.url).second) out.pages.push_back(std::move(page));
-    }
-    return out;
-}
-
-SitePages mergePages(SitePages pages, const SitePages& imported) {
-    std::unordered_map<std::string, size_t> at;
-    for (size_t i = 0; i < pages.size(); ++i)
-        at.emplace(pages[i].url, i);
-    for (const auto& page : imported) {
-        if (const auto found = at.find(page.url); found != at.end()) {
-            pages[found->second].lastmod = page.lastmod;
-        } else {
-            at.emplace(page.url, pages.size());
-            pages.push_back(page);
-        }
-    }
-    return pages;
+    return SitemapImporter(siteUrl, connection).run(source);
 }
 
 std::string otherHostMessage(const SitemapImport& import) {
     if (import.otherHost == 0) return {};
     return std::to_string(import.otherHost) + (import.otherHost == 1 ? " address" : " addresses") +
-           " of another host " + (import.otherHost == 1 ? "was" : "were") + " left out (first: " +
-           import.firstOtherHost + ").";
+           " of another host " + (import.otherHost == 1 ? "was" : "were") +
+           " left out (first: " + import.firstOtherHost + ").";
+}
+
+std::string leftOutSitemapsMessage(const SitemapImport& import) {
+    if (import.sitemapsLeftOut == 0) return {};
+    return std::to_string(import.sitemapsLeftOut) +
+           (import.sitemapsLeftOut == 1 ? " sitemap the index names was" : " sitemaps the index names were") +
+           " left out: a fetched index names only http(s) addresses of the site's host, a local one also files "
+           "(first: " +
+           import.firstLeftOut + ").";
 }
 
 } // namespace lodestar

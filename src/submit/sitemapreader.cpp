@@ -1,0 +1,306 @@
+#include "sitemapreader.h"
+
+#include "core/error.h"
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace lodestar {
+
+namespace {
+
+constexpr size_t kInflated = size_t{256} << 10; // inflated bytes handed to the parser at a time
+constexpr size_t kLongestLastmod = 64;          // a W3C date and time is about 25
+// XML's white space. Tested a byte at a time: find_first_of would call memchr for each byte.
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool holdsSpace(std::string_view text, bool spaceToo = true) {
+    return std::any_of(text.begin(), text.end(), [&](char c) { return isSpace(c) && (spaceToo || c != ' '); });
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool named(const xmlChar* name, const char* wanted) {
+    return std::strcmp(reinterpret_cast<const char*>(name), wanted) == 0;
+}
+
+// The text of an element, up to `longest` characters without the white space around it; a longer one is
+// marked so and not kept.
+struct FieldText {
+    std::string text;
+    bool tooLong = false;
+    void clear() {
+        text.clear();
+        tooLong = false;
+    }
+    void add(std::string_view part, size_t longest) {
+        if (tooLong) return;
+        if (text.empty()) {
+            while (!part.empty() && isSpace(part.front()))
+                part.remove_prefix(1);
+            if (part.empty()) return;
+        }
+        text.append(part);
+        if (text.size() > longest && trimmed(text).size() > longest) {
+            tooLong = true;
+            text.clear();
+        }
+    }
+};
+
+} // namespace
+
+// libxml2's SAX parser over the document, with the state of the entry being read. Nothing may unwind
+// through libxml2, so what a callback throws is kept and the parser stopped.
+struct SitemapReader::Parse {
+    SitemapReader& reader;
+    size_t entryLimit;
+    xmlParserCtxtPtr context = nullptr;
+    enum class Root { None, Urlset, Index } root = Root::None;
+    int depth = 0;
+    size_t entries = 0;
+    bool inEntry = false, haveLoc = false, haveLastmod = false;
+    FieldText* field = nullptr; // the element whose text is being read
+    FieldText loc, lastmod;
+    std::exception_ptr failure;
+    std::string refusal; // why it is no sitemap
+
+    Parse(SitemapReader& owner, size_t entries)
+        : reader(owner)
+        , entryLimit(entries) {}
+    ~Parse() {
+        if (context) xmlFreeParserCtxt(context);
+    }
+
+    void stop() { xmlStopParser(context); }
+
+    void start(const xmlChar* name) {
+        ++depth;
+        if (depth == 1) {
+            if (named(name, "urlset"))
+                root = Root::Urlset;
+            else if (named(name, "sitemapindex"))
+                root = Root::Index;
+            else {
+                refusal = "its root element is not urlset or sitemapindex";
+                stop();
+            }
+        } else if (depth == 2) {
+            inEntry = named(name, root == Root::Urlset ? "url" : "sitemap");
+            if (!inEntry) return;
+            haveLoc = haveLastmod = false;
+            if (++entries > entryLimit) {
+                failure =
+                    std::make_exception_ptr(Error(reader.source_ + " names more than " + countText(entryLimit) +
+                                                  (root == Root::Urlset ? " pages" : " sitemaps")));
+                stop();
+            }
+        } else if (depth == 3 && inEntry) {
+            // The first loc and lastmod of an entry count.
+            if (!haveLoc && named(name, "loc"))
+                field = &loc;
+            else if (root == Root::Urlset && !haveLastmod && named(name, "lastmod"))
+                field = &lastmod;
+            if (field) field->clear();
+        }
+    }
+
+    void end() {
+        if (depth == 3 && field) {
+            (field == &loc ? haveLoc : haveLastmod) = true;
+            field = nullptr;
+        } else if (depth == 2 && inEntry) {
+            inEntry = false;
+            give();
+        }
+        --depth;
+    }
+
+    void text(const xmlChar* text, int length) {
+        if (field)
+            field->add(std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(length)),
+                       field == &loc ? kLongestAddress : kLongestLastmod);
+    }
+
+    // The entry just read, to the sink. An address holds no white space; one that does (or a lastmod with
+    // a line break) would not survive as one line of Pages.txt.
+    void give() {
+        const std::string_view url = trimmed(loc.text);
+        if (!haveLoc || loc.tooLong || url.empty() || holdsSpace(url)) return;
+        std::string_view changed = haveLastmod ? trimmed(lastmod.text) : std::string_view();
+        if (holdsSpace(changed, false)) changed = {};
+        try {
+            if (root == Root::Urlset)
+                reader.sink_.page(url, changed);
+            else
+                reader.sink_.sitemap(url);
+        } catch (...) {
+            failure = std::current_exception();
+            stop();
+        }
+    }
+
+    // libxml2's callbacks, with the Parse as their context.
+    static Parse& of(void* context) { return *static_cast<Parse*>(context); }
+    static void onStart(void* context, const xmlChar* name, const xmlChar*, const xmlChar*, int, const xmlChar**,
+                        int, int, const xmlChar**) {
+        of(context).start(name);
+    }
+    static void onEnd(void* context, const xmlChar*, const xmlChar*, const xmlChar*) { of(context).end(); }
+    static void onText(void* context, const xmlChar* text, int length) { of(context).text(text, length); }
+    static void ignoreError(void*, xmlErrorPtr) {}
+    // Only the five entities XML itself defines: one a document declares is never expanded, so neither a
+    // file it names is read nor a chain of entities multiplies the text; a reference to one ends the reading.
+    static xmlEntityPtr predefinedOnly(void*, const xmlChar* name) { return xmlGetPredefinedEntity(name); }
+
+    static xmlSAXHandler handler() {
+        xmlSAXHandler handler{};
+        handler.initialized = XML_SAX2_MAGIC;
+        handler.startElementNs = onStart;
+        handler.endElementNs = onEnd;
+        handler.characters = onText;
+        handler.cdataBlock = onText;
+        handler.getEntity = predefinedOnly;
+        handler.serror = ignoreError;
+        return handler;
+    }
+
+    static std::string countText(size_t count) {
+        std::string digits = std::to_string(count);
+        for (auto at = digits.size(); at > 3; at -= 3)
+            digits.insert(at - 3, ",");
+        return digits;
+    }
+};
+
+SitemapReader::SitemapReader(std::string source, SitemapSink& sink, size_t documentBytes, size_t entries)
+    : source_(std::move(source))
+    , sink_(sink)
+    , documentBytes_(documentBytes)
+    , parse_(std::make_unique<Parse>(*this, entries)) {
+    static std::once_flag once;
+    std::call_once(once, [] { xmlInitParser(); });
+}
+
+SitemapReader::~SitemapReader() {
+    if (zipOpen_) inflateEnd(&zip_);
+}
+
+void SitemapReader::refuse(const std::string& why) const {
+    throw Error(source_ + " is not a sitemap: " + why);
+}
+
+void SitemapReader::feed(std::string_view bytes) {
+    if (bytes.empty()) return;
+    std::string joined;
+    if (coding_ == Coding::Unknown) {
+        // Gzip says so in its first two bytes.
+        if (head_.empty() && bytes.size() == 1) {
+            head_.assign(bytes);
+            return;
+        }
+        if (!head_.empty()) bytes = joined = head_ + std::string(bytes);
+        coding_ = static_cast<unsigned char>(bytes[0]) == 0x1f && static_cast<unsigned char>(bytes[1]) == 0x8b
+                      ? Coding::Gzip
+                      : Coding::Plain;
+        if (coding_ == Coding::Gzip) {
+            if (inflateInit2(&zip_, 16 + MAX_WBITS) != Z_OK) throw Error("Cannot inflate " + source_);
+            zipOpen_ = true;
+            out_ = std::make_unique_for_overwrite<char[]>(kInflated);
+        }
+    }
+    if (coding_ == Coding::Gzip)
+        inflateInto(bytes);
+    else
+        parse(bytes, false);
+}
+
+void SitemapReader::finish() {
+    if (coding_ == Coding::Unknown) {
+        if (head_.empty()) refuse("it is empty");
+        coding_ = Coding::Plain;
+        parse(head_, false);
+    }
+    if (coding_ == Coding::Gzip && !zipEnded_ && !trailing_) throw Error(source_ + " is not a whole gzip file");
+    parse({}, true);
+}
+
+void SitemapReader::inflateInto(std::string_view bytes) {
+    if (trailing_) return;
+    zip_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    zip_.avail_in = static_cast<uInt>(bytes.size());
+    // Until the input is used up and zlib has nothing more to give for it.
+    bool full = false;
+    while (zip_.avail_in > 0 || full) {
+        if (zipEnded_) {
+            // Another gzip member may follow (gzip's own concatenation).
+            if (zip_.avail_in == 0 || inflateReset(&zip_) != Z_OK) break;
+            zipEnded_ = false;
+            laterMember_ = true;
+        }
+        zip_.next_out = reinterpret_cast<Bytef*>(out_.get());
+        zip_.avail_out = static_cast<uInt>(kInflated);
+        const int status = inflate(&zip_, Z_NO_FLUSH);
+        if (status == Z_DATA_ERROR && laterMember_ && zip_.total_out == 0) {
+            trailing_ = true; // what follows a member and is none is left unread, as gzip leaves it
+            return;
+        }
+        if (status == Z_STREAM_END)
+            zipEnded_ = true;
+        else if (status != Z_OK && status != Z_BUF_ERROR)
+            throw Error(source_ + " is not a whole gzip file");
+        const size_t made = kInflated - zip_.avail_out;
+        full = zip_.avail_out == 0;
+        if (made > 0) parse(std::string_view(out_.get(), made), false);
+        if (status == Z_BUF_ERROR && made == 0) break;
+    }
+}
+
+void SitemapReader::parse(std::string_view xml, bool last) {
+    xmlBytes_ += xml.size();
+    if (xmlBytes_ > documentBytes_)
+        throw Error(source_ + " holds more than " + std::to_string(documentBytes_ >> 20) + " MB");
+    Parse& p = *parse_;
+    if (!p.context) {
+        xmlSAXHandler handler = Parse::handler();
+        p.context = xmlCreatePushParserCtxt(&handler, &p, nullptr, 0, source_.c_str());
+        if (!p.context) throw Error("Cannot read " + source_ + ": out of memory");
+        // No network and no DTD loading: a sitemap needs neither.
+        xmlCtxtUseOptions(p.context, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    }
+    // libxml2 takes an int's worth at a time.
+    constexpr size_t kPiece = size_t{1} << 20;
+    do {
+        const size_t size = std::min(xml.size(), kPiece);
+        const bool end = last && size == xml.size();
+        const int status = xmlParseChunk(p.context, xml.data(), static_cast<int>(size), end ? 1 : 0);
+        if (p.failure) std::rethrow_exception(p.failure);
+        if (!p.refusal.empty()) refuse(p.refusal);
+        if (status != 0 || !p.context->wellFormed) {
+            // The push parser calls a document cut short "extra content"; say what it is.
+            if (end && p.depth > 0 && p.root != Parse::Root::None)
+                refuse(std::string("it ends before </") + (p.root == Parse::Root::Urlset ? "urlset" : "sitemapindex") +
+                       ">");
+            const xmlError* error = xmlCtxtGetLastError(p.context);
+            std::string why = error && error->message ? error->message : "not well-formed XML";
+            while (!why.empty() && (why.back() == '\n' || why.back() == ' '))
+                why.pop_back();
+            refuse(why);
+        }
+        xml.remove_prefix(size);
+    } while (!xml.empty());
+}
+
+} // namespace lodestar

@@ -1,0 +1,76 @@
+// The pages of a large import kept packed, and merged into the Pages box or into Pages.txt line by line.
+#include "core/error.h"
+#include "core/files.h"
+#include "data/packedpages.h"
+#include "data/sitepages.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+using namespace lodestar;
+
+namespace {
+
+PackedPages packed(const SitePages& pages) {
+    PackedPages out;
+    for (const auto& page : pages)
+        out.add(page.url, page.lastmod);
+    return out;
+}
+
+} // namespace
+
+// Each address once, the first lastmod kept, in the order added; across the blocks the pages fill, and
+// an address is exact (letter case and all).
+TEST(PackedPages, KeepsEachAddressOnceInOrder) {
+    PackedPages pages;
+    EXPECT_TRUE(pages.add("http://s/a", "2026-01-01"));
+    EXPECT_FALSE(pages.add("http://s/a", "2026-12-01"));
+    EXPECT_TRUE(pages.add("http://s/A", ""));
+    const std::string longest(PackedPages::kLongestUrl, 'x');
+    EXPECT_TRUE(pages.add(longest, std::string(PackedPages::kLongestLastmod, '1')));
+    for (int i = 0; i < 40'000; ++i) // about 1.3 MB: a second block
+        EXPECT_TRUE(pages.add("http://s/page-" + std::to_string(i), "2026-12-01"));
+    EXPECT_FALSE(pages.add("http://s/page-39999", ""));
+    EXPECT_EQ(pages.size(), 40'003u);
+    EXPECT_GT(pages.heldBytes(), size_t{2} << 20);
+    std::vector<std::string> seen;
+    pages.forEach([&](std::string_view url, std::string_view lastmod, bool) {
+        seen.push_back(std::string(url) + (lastmod.empty() ? "" : " " + std::string(lastmod)));
+    });
+    ASSERT_EQ(seen.size(), 40'003u);
+    EXPECT_EQ(seen[0], "http://s/a 2026-01-01");
+    EXPECT_EQ(seen[1], "http://s/A");
+    EXPECT_EQ(seen[2], longest + " " + std::string(PackedPages::kLongestLastmod, '1'));
+    EXPECT_EQ(seen[40'002], "http://s/page-39999 2026-12-01");
+    EXPECT_TRUE(pages.contains("http://s/page-0"));
+    EXPECT_FALSE(pages.contains("http://s/page-"));
+    EXPECT_THROW(pages.add(longest + "x", ""), Error);
+}
+
+// A listed page keeps its place and takes the imported lastmod (only its first listing); imported pages
+// not listed follow in their order. The Pages box and Pages.txt merge alike.
+TEST(SitePages, MergingKeepsTheListedPagesAndTakesNewDates) {
+    const SitePages listed{{"http://s/a", "2026-01-01"}, {"http://s/hand", ""}, {"http://s/a", "2025-01-01"}};
+    const SitePages imported{{"http://s/b", ""}, {"http://s/a", "2026-12-01"}};
+    const SitePages expected{
+        {"http://s/a", "2026-12-01"}, {"http://s/hand", ""}, {"http://s/a", "2025-01-01"}, {"http://s/b", ""}};
+    PackedPages forBox = packed(imported);
+    EXPECT_EQ(mergePages(listed, forBox), expected);
+
+    test::TempDir dir("sitepages");
+    // Written by hand: LF and CR LF line ends, blanks around a line, an empty line.
+    writeFileAtomic(sitePagesFile(dir.path()),
+                    "http://s/a\t2026-01-01\r\n  http://s/hand \n\nhttp://s/a\t2025-01-01\n");
+    PackedPages forFile = packed(imported);
+    EXPECT_EQ(mergeIntoPagesFile(dir.path(), forFile), 4u);
+    EXPECT_EQ(readSitePages(dir.path()), expected);
+    EXPECT_EQ(readFile(sitePagesFile(dir.path())),
+              "http://s/a\t2026-12-01\r\nhttp://s/hand\r\nhttp://s/a\t2025-01-01\r\nhttp://s/b\r\n");
+
+    // Nothing imported into no Pages.txt leaves none.
+    test::TempDir empty("sitepages");
+    PackedPages none;
+    EXPECT_EQ(mergeIntoPagesFile(empty.path(), none), 0u);
+    EXPECT_FALSE(std::filesystem::exists(sitePagesFile(empty.path())));
+}
