@@ -164,7 +164,7 @@ void MainWindow::UnCheckAllMClick() {
 }
 
 void MainWindow::HelpMClick() {
-    openWithDesktop(QUrl::fromLocalFile(toQ((home_ / "Help.html").string())));
+    openHelp(home_);
 }
 
 void MainWindow::SupportFormMClick() {

@@ -17,4 +17,10 @@ bool openWithDesktop(const QUrl& url) {
     return false;
 }
 
+bool openHelp(const std::filesystem::path& home, const std::string& section) {
+    QUrl page = QUrl::fromLocalFile(toQ((home / "Help.html").string()));
+    if (!section.empty()) page.setFragment(toQ(section));
+    return openWithDesktop(page);
+}
+
 } // namespace lodestar

@@ -23,7 +23,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace lodestar {
@@ -221,7 +220,7 @@ void BatchListWindow::SaveBatchAsMClick() {
 }
 
 void BatchListWindow::HelpMClick() {
-    openWithDesktop(QUrl::fromLocalFile(toQ((home_ / "Help.html").string())));
+    openHelp(home_);
 }
 
 void BatchListWindow::showEvent(QShowEvent* event) {
