@@ -28,11 +28,35 @@
 #include "widgets/qtext.h"
 #include "widgets/windowplace.h"
 
+#include <QEvent>
 #include <QFutureWatcher>
 #include <QLineEdit>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace lodestar {
+
+namespace {
+
+// Closing the main window ends the program, so the Engine Builder's changes not saved are asked about
+// first; Cancel there keeps the program running with everything as it was.
+class BuilderChangesAtClose : public QObject {
+public:
+    explicit BuilderChangesAtClose(EngineBuilderWindow& builder)
+        : QObject(&builder)
+        , builder_(builder) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Close || builder_.askToSaveChanges())
+            return QObject::eventFilter(watched, event);
+        event->ignore();
+        return true;
+    }
+
+private:
+    EngineBuilderWindow& builder_;
+};
+
+} // namespace
 
 AppWindows::AppWindows(const std::filesystem::path& home) {
     const MakerInfo maker = readMakerInfo(home);
@@ -128,6 +152,7 @@ void AppWindows::connectEngineBuilder() {
     auto* limits = limits_.get();
     auto* metaTags = metaTags_.get();
     QObject::connect(main, &MainWindow::engineBuilderRequested, builder, [builder] { bringUp(builder); });
+    main->installEventFilter(new BuilderChangesAtClose(*builder));
     QObject::connect(builder, &EngineBuilderWindow::limitPlaceholderChosen, limits, &LimitsWindow::showFor);
     QObject::connect(limits, &LimitsWindow::limitsChosen, builder, &EngineBuilderWindow::applyLimit);
     auto* siteCheck = siteCheck_.get();

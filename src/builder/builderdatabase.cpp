@@ -13,6 +13,7 @@ namespace lodestar {
 namespace {
 
 constexpr const char* kCategorySites = "$CAT SITES$";
+constexpr const char* kVersionMarker = "$VERSION$";
 
 } // namespace
 
@@ -24,6 +25,34 @@ void BuilderDatabase::replace(Lines lines) {
     if (std::find(lines.begin(), lines.end(), kSectionEnd) == lines.end())
         throw Error("the list of engine names is not closed by a line \"$END$\".");
     lines_ = std::move(lines);
+    markModified();
+    markSaved();
+}
+
+std::pair<std::string, std::string> BuilderDatabase::versions() const {
+    const int marker = findMarker(lines_, kVersionMarker);
+    if (marker < 0) return {};
+    const auto line = [this](size_t at) { return at < lines_.size() ? lines_[at] : std::string(); };
+    const size_t first = static_cast<size_t>(marker) + 1;
+    return {line(first), line(first + 1)};
+}
+
+void BuilderDatabase::setVersions(const std::string& databaseVersion, const std::string& programVersion) {
+    const int marker = findMarker(lines_, kVersionMarker);
+    if (marker < 0) {
+        // Where the layout has it: after the category-site list, else after the list of names.
+        const int sites = findMarker(lines_, kCategorySites);
+        const int sitesEnd = sites < 0 ? -1 : findSectionEnd(lines_, sites);
+        const int at = (sitesEnd >= 0 ? sitesEnd : nameListEnd()) + 1;
+        lines_.insert(lines_.begin() + at, {kVersionMarker, databaseVersion, programVersion});
+    } else {
+        if (versions() == std::pair(databaseVersion, programVersion)) return;
+        const size_t first = static_cast<size_t>(marker) + 1;
+        if (lines_.size() < first + 2) lines_.resize(first + 2);
+        lines_[first] = databaseVersion;
+        lines_[first + 1] = programVersion;
+    }
+    markModified();
 }
 
 int BuilderDatabase::nameListEnd() const {
@@ -95,6 +124,12 @@ std::string BuilderDatabase::editorFault(const EngineEditor& e) {
 }
 
 void BuilderDatabase::remove(const std::string& name) {
+    const size_t before = lines_.size();
+    removeLines(name);
+    if (lines_.size() != before) markModified();
+}
+
+void BuilderDatabase::removeLines(const std::string& name) {
     // A file edited by hand may list an engine or hold its block twice. Every copy goes: a block left
     // behind would be the one found next time, in place of the block stored after this removal.
     for (int i = 0; i < nameListEnd();)
@@ -126,6 +161,7 @@ void BuilderDatabase::store(const EngineEditor& editor) {
     }
     const Lines block = blockFromEditor(editor);
     lines_.insert(lines_.end(), block.begin(), block.end());
+    markModified();
 }
 
 EngineEditor BuilderDatabase::load(const std::string& asked) const {

@@ -2,6 +2,7 @@
 #include "engineeditor.h"
 
 #include <string>
+#include <utility>
 
 namespace lodestar {
 
@@ -17,12 +18,27 @@ public:
         : lines_(emptyLines()) {}
 
     const Lines& lines() const { return lines_; }
-    // Takes the lines of an opened file; throws Error when the list of engine names is not closed by
-    // "$END$", leaving the database as it was.
+    // Takes the lines of an opened file, unchanged since; throws Error when the list of engine names
+    // is not closed by "$END$", leaving the database as it was.
     void replace(Lines lines);
+    // A new database without engines, not saved anywhere yet.
     void reset(const std::string& databaseVersion, const std::string& programVersion) {
         lines_ = emptyLines(databaseVersion, programVersion);
+        markModified();
     }
+
+    // Whether the database changed since it was opened or last saved; `revision` tells one change
+    // from the next, so an answer given about one state is not taken for a later one.
+    bool isModified() const { return revision_ != savedRevision_; }
+    unsigned long revision() const { return revision_; }
+    void markModified() { ++revision_; }
+    void markSaved() { savedRevision_ = revision_; }
+
+    // The two lines after "$VERSION$": the database's version and the program version it is for.
+    std::pair<std::string, std::string> versions() const;
+    // Changes them (a database without the marker gets it after its category-site list); a change
+    // counts only when a line differs.
+    void setVersions(const std::string& databaseVersion, const std::string& programVersion);
 
     // The engine names in database order, and as the builder's list shows them.
     Lines engineNames() const;
@@ -60,8 +76,11 @@ private:
     };
     BlockRange blockRange(const std::string& name) const;
     int nameListEnd() const;
+    void removeLines(const std::string& name);
 
     Lines lines_;
+    unsigned long revision_ = 0;
+    unsigned long savedRevision_ = 0;
 };
 
 } // namespace lodestar

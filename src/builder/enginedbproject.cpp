@@ -3,6 +3,7 @@
 #include "builderdatabase.h"
 #include "core/error.h"
 #include "core/files.h"
+#include "data/catalogue.h"
 
 namespace lodestar {
 
@@ -12,14 +13,18 @@ fs::path engineDbFolder(const fs::path& home) {
     return home / kEngineDbFolder;
 }
 
-std::string projectNameFault(const std::string& name) {
+std::string engineDbEntryFault(const std::string& name) {
     if (name.empty()) return "Enter a name for the engine DB project.";
-    bool control = false;
-    for (const char c : name)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) control = true;
-    if (control || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos)
-        return "\"" + name + "\" cannot be an engine DB project name: it may not hold \"/\", \"\\\", \"..\" " +
-               "or control characters.";
+    if (name == "." || name == ".." || name.find('/') != std::string::npos)
+        return "\"" + name + "\" cannot be an engine DB project name: it would lead outside the Engine DB folder.";
+    return {};
+}
+
+std::string engineDbNameFault(const std::string& name) {
+    if (std::string fault = engineDbEntryFault(name); !fault.empty()) return fault;
+    if (!projectNameFault(name).empty())
+        return "\"" + name +
+               "\" cannot be an engine DB project name: it may not hold \"\\\" or control characters.";
     return {};
 }
 
@@ -56,7 +61,7 @@ std::vector<std::string> engineDbProjects(const fs::path& home) {
 }
 
 bool deleteEngineDbProject(const fs::path& home, const std::string& name) {
-    if (!projectNameFault(name).empty()) return false;
+    if (!engineDbEntryFault(name).empty()) return false;
     const fs::path path = engineDbFolder(home) / name;
     std::error_code ec;
     fs::remove(path, ec);

@@ -11,9 +11,12 @@ namespace lodestar {
 inline constexpr const char* kEngineDbFolder = "Engine DB";
 std::filesystem::path engineDbFolder(const std::filesystem::path& home);
 
-// Why a typed project name must not be used (it would reach outside the folder or hold control
-// characters), or empty when it is fine.
-std::string projectNameFault(const std::string& name);
+// Why a name cannot reach an entry of the folder (it is empty, or would lead outside: "/", "." or
+// ".."), or empty when it can. Opening and deleting what the folder lists need no more than this.
+std::string engineDbEntryFault(const std::string& name);
+// Why a name cannot be given to a new project: an entry's faults, and "\" or control characters, as
+// for the program's projects; empty when it is fine. "v1..2" is a name like any other.
+std::string engineDbNameFault(const std::string& name);
 
 // Reads a project file: any line ends, no larger than the file layer reads. Throws Error naming the
 // file when it cannot be read or its list of engine names is not closed by "$END$".
@@ -29,7 +32,7 @@ void writeEngineDbProject(const std::filesystem::path& path, const Lines& lines)
 // The files of the folder (no sub-folders) in the order the file system gives them.
 std::vector<std::string> engineDbProjects(const std::filesystem::path& home);
 
-// Deletes a listed project file; true when it is gone afterwards.
+// Deletes a listed project file (none whose name engineDbEntryFault refuses); true when it is gone afterwards.
 bool deleteEngineDbProject(const std::filesystem::path& home, const std::string& name);
 
 } // namespace lodestar

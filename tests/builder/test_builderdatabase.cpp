@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace lodestar;
 using lodestar::test::categoryNode;
 using lodestar::test::errorText;
@@ -526,4 +528,52 @@ TEST(EngineEditor, ACountryNameEntryGoesWithItsPartnerByPosition) {
     for (const Case& c : {Case{5, 0, {0, 2}}, Case{5, 1, {0, 2}}, Case{5, 2, {2, 4}}, Case{5, 3, {2, 4}},
                           Case{5, 4, {4, 5}}, Case{5, 5, {5, 5}}, Case{0, 0, {0, 0}}})
         EXPECT_EQ(countryNamePair(c.count, c.selected), c.range) << c.count << "/" << c.selected;
+}
+
+TEST(BuilderDatabase, VersionLinesAreReadAndChangedInPlace) {
+    BuilderDatabase db;
+    db.replace({"Zeta", "$END$", "$MANUAL$", "$END$", "$CAT SITES$", "$END$", "$VERSION$", "3", "1.1", "$Zeta$",
+                "h", "$Zeta$END$"});
+    EXPECT_EQ(db.versions(), (std::pair<std::string, std::string>("3", "1.1")));
+    db.setVersions("4", "1.1");
+    EXPECT_EQ(db.lines(), (Lines{"Zeta", "$END$", "$MANUAL$", "$END$", "$CAT SITES$", "$END$", "$VERSION$", "4",
+                                 "1.1", "$Zeta$", "h", "$Zeta$END$"}));
+    // A file without the marker gets it where the layout has it, before the engines' blocks.
+    db.replace({"Zeta", "$END$", "$MANUAL$", "$END$", "$CAT SITES$", "$END$", "$Zeta$", "h", "$Zeta$END$"});
+    EXPECT_EQ(db.versions(), (std::pair<std::string, std::string>()));
+    db.setVersions("5", "2");
+    EXPECT_EQ(db.lines(), (Lines{"Zeta", "$END$", "$MANUAL$", "$END$", "$CAT SITES$", "$END$", "$VERSION$", "5",
+                                 "2", "$Zeta$", "h", "$Zeta$END$"}));
+    EXPECT_EQ(db.engineBlock("Zeta"), (Lines{"$Zeta$", "h"}));
+}
+
+TEST(BuilderDatabase, KnowsWhetherItChangedSinceOpenedOrSaved) {
+    BuilderDatabase db;
+    EXPECT_FALSE(db.isModified());
+    const auto changes = [](BuilderDatabase& d) -> std::vector<std::pair<const char*, std::function<void()>>> {
+        return {{"store", [&d] { d.store(exampleEngine()); }},
+                {"remove", [&d] { d.remove(exampleEngine().engineName); }},
+                {"versions", [&d] { d.setVersions("9", "9"); }},
+                {"reset", [&d] { d.reset("1", "2"); }}};
+    };
+    for (auto& [what, change] : changes(db)) {
+        db.markSaved();
+        const unsigned long before = db.revision();
+        change();
+        EXPECT_TRUE(db.isModified()) << what;
+        EXPECT_NE(db.revision(), before) << what;
+    }
+    // What changes nothing leaves it as saved: a removal of no engine, the same version lines.
+    db.markSaved();
+    db.remove("nobody");
+    db.setVersions("1", "2");
+    EXPECT_FALSE(db.isModified());
+    // Opened lines are as saved; a refused store changes nothing.
+    db.store(exampleEngine());
+    db.replace(db.lines());
+    EXPECT_FALSE(db.isModified());
+    EngineEditor refused = exampleEngine();
+    refused.engineName = "$bad";
+    EXPECT_THROW(db.store(refused), Error);
+    EXPECT_FALSE(db.isModified());
 }

@@ -61,11 +61,22 @@ TEST(EngineDbProject, FilesThatCannotBeOpenedAreRefusedNamingTheFile) {
     EXPECT_NE(missing.find((home / "none.ini").string()), std::string::npos) << missing;
 }
 
-TEST(EngineDbProject, HostileNamesAreRefused) {
-    for (const char* name : {"", "a/b", "..", "../x", "a\\b", "x..y", "tab\there", "line\nbreak", "del\x7f"})
-        EXPECT_NE(projectNameFault(name), "") << name;
-    for (const char* name : {"Alpha", "Alpha.ini", "My engines 2026", "é"})
-        EXPECT_EQ(projectNameFault(name), "") << name;
+TEST(EngineDbProject, NamesThatWouldLeaveTheFolderAreRefused) {
+    // Entries of the folder are opened and deleted as listed; a new name is held to more.
+    struct Case {
+        const char* name;
+        bool entry;
+        bool newName;
+    };
+    for (const Case& c :
+         {Case{"", false, false}, Case{"a/b", false, false}, Case{"..", false, false}, Case{".", false, false},
+          Case{"../x", false, false}, Case{"a\\b", true, false}, Case{"tab\there", true, false},
+          Case{"line\nbreak", true, false}, Case{"del\x7f", true, false}, Case{"x..y", true, true},
+          Case{"v1..2.ini", true, true}, Case{"..hidden", true, true}, Case{"Alpha.ini", true, true},
+          Case{"My engines 2026", true, true}, Case{"é", true, true}}) {
+        EXPECT_EQ(engineDbEntryFault(c.name).empty(), c.entry) << c.name;
+        EXPECT_EQ(engineDbNameFault(c.name).empty(), c.newName) << c.name;
+    }
 }
 
 TEST(EngineDbProject, ListsFilesOnlyAndDeletesThem) {
@@ -80,6 +91,9 @@ TEST(EngineDbProject, ListsFilesOnlyAndDeletesThem) {
     EXPECT_TRUE(deleteEngineDbProject(home.path(), "Alpha.ini"));
     EXPECT_EQ(engineDbProjects(home.path()), std::vector<std::string>{"Zeta.ini"});
     EXPECT_FALSE(deleteEngineDbProject(home.path(), "../Zeta.ini"));
+    writeEngineDbProject(engineDbFolder(home.path()) / "v1..2.ini", BuilderDatabase::emptyLines());
+    EXPECT_TRUE(deleteEngineDbProject(home.path(), "v1..2.ini"));
+    EXPECT_EQ(engineDbProjects(home.path()), std::vector<std::string>{"Zeta.ini"});
 }
 
 TEST(EngineDbProject, AnEngineWithSessionLinesIsSavedAsItWasOpened) {

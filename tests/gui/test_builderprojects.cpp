@@ -63,6 +63,7 @@ private slots:
     void openRefusesWhatItCannotRead();
     void deleteAsksAndKeepsTheDatabase();
     void hostileNamesAreRefused();
+    void namesWithDotsInsideOpenAndDelete();
 };
 
 void TestBuilderProjects::windowTexts() {
@@ -247,12 +248,42 @@ void TestBuilderProjects::deleteAsksAndKeepsTheDatabase() {
     QCOMPARE(program.messages.shown.size(), size_t{2});
     QCOMPARE(program.messages.shown[1].text, "Could not delete file. See help file for details.");
     QCOMPARE(program.messages.shown[1].kind, MessageKind::Warning);
+
+    // A name that would lead outside the folder is refused, saying why.
+    projects->clear();
+    projects->addItem(QStringLiteral("../DB.ini"));
+    projects->setCurrentRow(0);
+    program.messages.shown.clear();
+    deleteButton->click();
+    QCOMPARE(program.messages.shown.size(), size_t{2});
+    QCOMPARE(program.messages.shown[1].text,
+             "\"../DB.ini\" cannot be an engine DB project name: it would lead outside the Engine DB folder.");
+    QVERIFY(std::filesystem::exists(program.home.path() / "DB.ini"));
+}
+
+void TestBuilderProjects::namesWithDotsInsideOpenAndDelete() {
+    RunningProgram program(test::sampleDatabase(), {{"Engine DB/v1..2.ini", "Zeta\r\n" + kAlpha}});
+    EngineBuilderWindow& builder = program.openEngineBuilder();
+    openNamed(builder, QStringLiteral("v1..2.ini"));
+    QVERIFY(program.messages.shown.empty());
+    QCOMPARE(test::itemTexts(child<QListWidget>(builder, "EngineList")), QStringList{"Zeta"});
+    QCOMPARE(builder.windowTitle(), QStringLiteral("v1..2[*] - Engine Builder"));
+
+    child<QAction>(builder, "LoadDBM")->trigger();
+    auto* projects = child<QListWidget>(builder.openWindow(), "ProjectsList");
+    projects->setCurrentRow(0);
+    child<QPushButton>(builder.openWindow(), "DeleteButton")->click();
+    QCOMPARE(projects->count(), 0);
+    QCOMPARE(program.messages.shown.size(), size_t{1}); // the question only
+    QVERIFY(!std::filesystem::exists(program.home.path() / "Engine DB" / "v1..2.ini"));
 }
 
 void TestBuilderProjects::hostileNamesAreRefused() {
     RunningProgram program;
     EngineBuilderWindow& builder = program.openEngineBuilder();
     newDatabase(builder, QStringLiteral("Safe"), QString(), QString());
+    // A new name may not lead outside Engine DB/ nor hold "\\" or control characters; a name to open
+    // only may not lead outside (the others are read, and here are not found).
     for (const char* name : {"../Escape", "a/b", "a\\b", "..", "tab\there"}) {
         program.messages.shown.clear();
         newDatabase(builder, QString::fromUtf8(name), QString(), QString());
@@ -260,9 +291,13 @@ void TestBuilderProjects::hostileNamesAreRefused() {
         saveAs(builder, QString::fromUtf8(name));
         openNamed(builder, QString::fromUtf8(name));
         QCOMPARE(program.messages.shown.size(), size_t{3});
-        for (const auto& shown : program.messages.shown)
-            QVERIFY2(shown.text.find("cannot be an engine DB project name") != std::string::npos,
-                     shown.text.c_str());
+        const bool leaves =
+            std::string_view(name).find('/') != std::string_view::npos || std::string_view(name) == "..";
+        for (size_t i = 0; i < 3; ++i) {
+            const std::string& text = program.messages.shown[i].text;
+            const char* expected = i < 2 || leaves ? "cannot be an engine DB project name" : "Cannot open file";
+            QVERIFY2(text.find(expected) != std::string::npos, text.c_str());
+        }
         QCOMPARE(builder.fileName(), (program.home.path() / "Engine DB" / "Safe").string());
     }
     QStringList files = program.files();

@@ -151,7 +151,7 @@ void TestBuilderScreenshots::builderWindows() {
     limits.close();
 
     NewDatabaseWindow& newDb = builder.newDatabaseWindow();
-    child<QAction>(builder, "DBInfoM")->trigger();
+    child<QAction>(builder, "NewDBM")->trigger();
     child<QLineEdit>(newDb, "NewNameEdit")->setText(QStringLiteral("Directories"));
     child<QLineEdit>(newDb, "ProgramVersionEdit")->setText(QStringLiteral("1.1.0.3"));
     child<QLineEdit>(newDb, "DatabaseVersionEdit")->setText(QStringLiteral("2026.03"));

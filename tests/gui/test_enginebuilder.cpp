@@ -91,9 +91,11 @@ void TestEngineBuilder::windowMenusAndSheets() {
     QVERIFY(!builder.isVisible());
     program.openEngineBuilder();
     QVERIFY(builder.isVisible());
-    QCOMPARE(builder.windowTitle(), QStringLiteral("Engine Builder"));
-    QVERIFY(builder.windowFlags() & Qt::WindowStaysOnTopHint);
-    QCOMPARE(builder.minimumSize(), builder.maximumSize()); // a fixed border
+    QCOMPARE(builder.windowTitle(), QStringLiteral("Engine Builder[*]"));
+    QVERIFY(!builder.isWindowModified());
+    // An ordinary window beside the main window, which the same work needs, and one that can be resized.
+    QVERIFY(!(builder.windowFlags() & Qt::WindowStaysOnTopHint));
+    QVERIFY(builder.minimumSize() != builder.maximumSize());
     QCOMPARE(builder.database().lines(),
              (Lines{"$END$", "$MANUAL$", "$END$", "$CAT SITES$", "$END$", "$VERSION$", "", ""}));
     QCOMPARE(child<QGroupBox>(builder, "SitesBox")->title(), QStringLiteral("Sites 0"));

@@ -127,12 +127,12 @@ void TestFormReading::browserCapturesEveryFormSent() {
         retrieveMenu << a->text();
     QCOMPARE(retrieveMenu, QStringList{"Fill Attributes Only[Don't Retrieve Page]"});
 
-    // Retrieve empties the grid and loads the page.
+    // Retrieve only loads the page: the grid keeps its rows until a form sent replaces them.
     grid->setRows({{"old", "row"}, {}});
     const QString page = server.url(QStringLiteral("/submit"));
     submit->setText(page);
     retrieve->click();
-    QCOMPARE(gridRows(grid), QStringList{"|"});
+    QCOMPARE(gridRows(grid), (QStringList{"old|row", "|"}));
     QCOMPARE(statusText(builder), QStringLiteral("     Going to Site"));
     QTRY_COMPARE_WITH_TIMEOUT(statusText(builder), QStringLiteral("     Page Loaded"), kLoadTimeout);
     QCOMPARE(referer->text(), page); // loading the page was a navigation too
@@ -188,7 +188,13 @@ void TestFormReading::browserCapturesEveryFormSent() {
     QCOMPARE(cgi->text(), page);
     QCOMPARE(referer->text(), withQuery);
     QTRY_COMPARE_WITH_TIMEOUT(statusText(builder), QStringLiteral("     Page Loaded"), kLoadTimeout);
-    QCOMPARE(program.messages.shown.size(), size_t{0});
+    // Each form captured over rows asked first (and was answered Yes); the link asked nothing.
+    std::vector<std::string> asked;
+    for (const auto& shown : program.messages.shown)
+        asked.push_back(shown.text);
+    QCOMPARE(asked, (std::vector<std::string>{"Replace the 1 field with the form just sent?",
+                                              "Replace the 2 fields with the form just sent?",
+                                              "Replace the 1 field with the form just sent?"}));
 }
 
 void TestFormReading::getCategoriesDownloadsAndHarvests() {

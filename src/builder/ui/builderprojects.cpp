@@ -22,12 +22,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A typed project name that would leave Engine DB/ or hold control characters is refused aloud.
-bool nameRefused(const std::string& name) {
-    const std::string fault = projectNameFault(name);
+// A name refused by `fault` (engineDbNameFault for a new one, engineDbEntryFault for one to open) is
+// refused aloud.
+bool refused(const std::string& fault) {
     if (fault.empty()) return false;
     showMessage(MessageKind::Warning, fault);
     return true;
+}
+
+// "Engine DB/Alpha.ini", as the person finds it in the home.
+std::string shownPath(const fs::path& home, const fs::path& path) {
+    return path.lexically_relative(home).generic_string();
+}
+
+// A name given to the database that is already another file's: Save DB would write over that file,
+// so the person says first whether that is meant.
+bool overwriteAgreed(const fs::path& home, const fs::path& path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return true;
+    const std::string question =
+        shownPath(home, path) + " already exists: Save DB will write over it. Use this name?";
+    return showMessage(MessageKind::Warning, question, MessageButtons::YesNo) == MessageAnswer::Yes;
 }
 
 std::string addedText(const AddedEngines& changes) {
@@ -66,8 +81,11 @@ void EngineBuilderWindow::connectProjectWindows() {
     auto* newDatabase = newDatabase_.get();
     auto* save = save_.get();
     auto* open = open_.get();
-    connect(NewDBM, &QAction::triggered, newDatabase, [newDatabase] { bringUp(newDatabase); });
-    connect(DBInfoM, &QAction::triggered, newDatabase, [newDatabase] { bringUp(newDatabase); });
+    connect(NewDBM, &QAction::triggered, newDatabase, &NewDatabaseWindow::showForNew);
+    connect(DBInfoM, &QAction::triggered, this, [this, newDatabase] {
+        const auto [databaseVersion, programVersion] = db_.versions();
+        newDatabase->showForInfo(toQ(databaseName()), toQ(databaseVersion), toQ(programVersion));
+    });
     connect(LoadDBM, &QAction::triggered, open, [open] { bringUp(open); });
     connect(SaveDBM, &QAction::triggered, this, &EngineBuilderWindow::SaveDBClick);
     connect(SaveDBAsM, &QAction::triggered, save, [save] { bringUp(save); });
@@ -76,6 +94,11 @@ void EngineBuilderWindow::connectProjectWindows() {
         [this, newDatabase](const QString& name, const QString& databaseVersion, const QString& programVersion) {
             if (this->newDatabase(fromQ(name), fromQ(databaseVersion), fromQ(programVersion)))
                 newDatabase->close();
+        });
+    connect(
+        newDatabase, &NewDatabaseWindow::infoChanged, this,
+        [this, newDatabase](const QString& name, const QString& databaseVersion, const QString& programVersion) {
+            if (changeInfo(fromQ(name), fromQ(databaseVersion), fromQ(programVersion))) newDatabase->close();
         });
     connect(open, &OpenEngineDbWindow::openRequested, this, [this, open](const QString& name) {
         if (openProject(fromQ(name))) open->close();
@@ -101,30 +124,93 @@ void EngineBuilderWindow::connectProjectWindows() {
     });
 }
 
+std::string EngineBuilderWindow::databaseName() const {
+    return fileName_.empty() ? std::string() : saveDbPath(fileName_).stem().string();
+}
+
+void EngineBuilderWindow::showTitle() {
+    const std::string name = databaseName();
+    setWindowTitle(name.empty() ? QStringLiteral("Engine Builder[*]")
+                                : toQ(name) + QStringLiteral("[*] - Engine Builder"));
+    setWindowModified(db_.isModified());
+}
+
+bool EngineBuilderWindow::askToSaveChanges() {
+    // A "No" holds for the changes it was given about, not for later ones.
+    if (!db_.isModified() || declinedRevision_ == db_.revision()) return true;
+    if (isVisible()) bringUp(this);
+    const std::string name = databaseName();
+    const std::string question =
+        "Save changes to " + (name.empty() ? std::string("the Engine Builder's database") : name) + "?";
+    switch (showMessage(MessageKind::Information, question, MessageButtons::YesNoCancel)) {
+    case MessageAnswer::Yes:
+        if (!fileName_.empty()) return saveDb();
+        // Nowhere to save yet: the name comes first, then the person goes on.
+        bringUp(save_.get());
+        statusBar()->showMessage(QStringLiteral("Choose a name to save the database under, then go on."));
+        return false;
+    case MessageAnswer::No:
+        declinedRevision_ = db_.revision();
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool EngineBuilderWindow::newDatabase(const std::string& name, const std::string& databaseVersion,
                                       const std::string& programVersion) {
-    if (nameRefused(name)) return false;
+    if (refused(engineDbNameFault(name))) return false;
+    const std::string fileName = (engineDbFolder(home_) / name).string();
+    if (!overwriteAgreed(home_, saveDbPath(fileName)) || !askToSaveChanges()) return false;
     clearEditor();
     db_.reset(databaseVersion, programVersion);
-    fileName_ = (engineDbFolder(home_) / name).string();
+    fileName_ = fileName;
     fillEngineList();
+    statusBar()->showMessage(
+        toQ("New database " + name + ": Save DB writes it to " + shownPath(home_, saveDbPath(fileName_)) + "."));
+    return true;
+}
+
+bool EngineBuilderWindow::changeInfo(const std::string& name, const std::string& databaseVersion,
+                                     const std::string& programVersion) {
+    // A database never saved may keep going without a name.
+    const bool unnamed = name.empty() && fileName_.empty();
+    if (!unnamed && refused(engineDbNameFault(name))) return false;
+    const std::string fileName = unnamed ? std::string() : (engineDbFolder(home_) / name).string();
+    const bool renamed = !unnamed && (fileName_.empty() || saveDbPath(fileName) != saveDbPath(fileName_));
+    if (renamed && !overwriteAgreed(home_, saveDbPath(fileName))) return false;
+    db_.setVersions(databaseVersion, programVersion);
+    if (renamed) {
+        fileName_ = fileName;
+        db_.markModified(); // nothing under the new name holds the database yet
+    }
+    showTitle();
+    if (db_.isModified())
+        statusBar()->showMessage(
+            toQ("Save DB writes the database to " + shownPath(home_, saveDbPath(fileName_)) + "."));
     return true;
 }
 
 bool EngineBuilderWindow::openProject(const std::string& name) {
-    if (nameRefused(name)) return false;
-    save_->clearName();
-    newDatabase_->clearName();
-    clearEditor();
+    if (refused(engineDbEntryFault(name))) return false;
     const fs::path path = engineDbFolder(home_) / name;
+    Lines lines;
     try {
-        db_.replace(readEngineDbProject(path));
+        lines = readEngineDbProject(path);
     } catch (const Error& e) {
+        // Before anything changes, the editor included, and before a question about a database
+        // that is not going to be replaced.
         showMessage(MessageKind::Error, e.what());
         return false;
     }
+    if (!askToSaveChanges()) return false;
+    save_->clearName();
+    newDatabase_->clearName();
+    clearEditor();
+    db_.replace(std::move(lines));
     fileName_ = path.string();
     fillEngineList();
+    statusBar()->showMessage(toQ("Opened " + shownPath(home_, path) + "."));
     return true;
 }
 
@@ -136,17 +222,23 @@ void EngineBuilderWindow::SaveDBClick() {
 }
 
 bool EngineBuilderWindow::saveDb() {
+    const fs::path path = saveDbPath(fileName_);
     try {
-        writeEngineDbProject(saveDbPath(fileName_), db_.lines());
-        return true;
+        writeEngineDbProject(path, db_.lines());
     } catch (const Error& e) {
         showMessage(MessageKind::Error, e.what());
         return false;
     }
+    db_.markSaved();
+    showTitle();
+    const int engines = db_.engineCount();
+    statusBar()->showMessage(toQ("Saved " + shownPath(home_, path) + ": " + std::to_string(engines) +
+                                 (engines == 1 ? " engine" : " engines")));
+    return true;
 }
 
 bool EngineBuilderWindow::saveProjectAs(const std::string& name) {
-    if (nameRefused(name)) return false;
+    if (refused(engineDbNameFault(name))) return false;
     const fs::path path = engineDbFolder(home_) / (name + ".ini");
     std::error_code ec;
     if (fs::exists(path, ec) && showMessage(MessageKind::Information, "Engine DB alread exists. Overwrite?",
@@ -155,6 +247,7 @@ bool EngineBuilderWindow::saveProjectAs(const std::string& name) {
     open_->NameEdit->clear();
     newDatabase_->clearName();
     fileName_ = path.string();
+    showTitle();
     return saveDb();
 }
 

@@ -19,6 +19,7 @@
 #include "widgets/qtext.h"
 #include "widgets/windowplace.h"
 
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -31,10 +32,14 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace lodestar {
 
 namespace {
+
+// The builder's line in the home's Windows.ini.
+constexpr const char* kPlaceName = "EngineBuilder";
 
 QAction* menuAction(QMenu* menu, const char* caption, const char* name) {
     QAction* action = menu->addAction(QString::fromUtf8(caption));
@@ -83,14 +88,14 @@ EngineBuilderWindow::EngineBuilderWindow(const std::filesystem::path& home, QWid
     layout->addWidget(engineListBox());
     layout->addWidget(Sheets, 1);
     setCentralWidget(central);
-    statusBar()->setSizeGripEnabled(false);
 
     fillEngineList();
     clearEditor();
-    makeFixedDialog(this, true);
 }
 
-EngineBuilderWindow::~EngineBuilderWindow() = default;
+EngineBuilderWindow::~EngineBuilderWindow() {
+    if (isVisible()) keepPlace(this, home_, kPlaceName);
+}
 
 void EngineBuilderWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -225,6 +230,7 @@ void EngineBuilderWindow::fillEngineList(const Lines& ticked) {
         item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
     }
     SitesBox->setTitle(QStringLiteral("Sites %1").arg(EngineList->count()));
+    showTitle();
 }
 
 Lines EngineBuilderWindow::tickedEngines() const {
@@ -273,7 +279,7 @@ void EngineBuilderWindow::AddSiteClick() {
         ticked.erase(std::remove(ticked.begin(), ticked.end(), stored), ticked.end());
         db_.store(e);
         fillEngineList(ticked);
-        statusBar()->clearMessage();
+        statusBar()->showMessage(toQ("Stored " + e.engineName));
     } catch (const Error& error) {
         statusBar()->showMessage(toQ(error.what()));
     }
@@ -291,7 +297,25 @@ void EngineBuilderWindow::RemoveClick() {
 
 void EngineBuilderWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    // An ordinary window: where it was left, also in the last run; the first time ever, in the middle.
+    if (std::exchange(placed_, true)) return;
+    if (restorePlace(this, home_, kPlaceName)) return;
+    fitToScreen(this, 0);
     centreOnScreen(this);
+}
+
+void EngineBuilderWindow::hideEvent(QHideEvent* event) {
+    if (!event->spontaneous()) keepPlace(this, home_, kPlaceName);
+    QMainWindow::hideEvent(event);
+}
+
+void EngineBuilderWindow::closeEvent(QCloseEvent* event) {
+    // Closing only hides the window, but the program may be ending: changes not saved are asked about.
+    if (!askToSaveChanges()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 } // namespace lodestar

@@ -46,6 +46,10 @@ public:
     const BuilderDatabase& database() const { return db_; }
     // The path Save DB writes to (without ".ini" until one is chosen in the save window); empty at first.
     const std::string& fileName() const { return fileName_; }
+    // Before the database is replaced or the program ends: while it has changes not saved, asks
+    // "Save changes to NAME?" and saves on Yes. False for Cancel (or a save that did not happen), when
+    // everything is to stay as it is.
+    bool askToSaveChanges();
 
     // The editor's content, and the editor showing a content.
     EngineEditor editor() const;
@@ -71,6 +75,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // A page the builder reads a form of (Fill Attributes Only, or the page a captured form came from):
@@ -105,6 +111,10 @@ private:
     void connectFormReading();
     void RetrieveClick();
     void captureNavigation(const QString& url, const QByteArray& body, bool hasBody);
+    // Whether a form sent from the browser may replace the grid: asked while the grid holds rows.
+    bool captureAgreed(const CapturedForm& form);
+    // "Captured 9 fields of the form sent to ...", said of a captured form.
+    static QString capturedText(const CapturedForm& form);
     void GetCategoriesClick();
     void ParseCurrentHtmlClick();
     // The harvest over the page source box, for the category field `attribute`.
@@ -158,6 +168,13 @@ private:
     void SaveDBClick();
     bool newDatabase(const std::string& name, const std::string& databaseVersion,
                      const std::string& programVersion);
+    // "OK" of "DB Info": the database's name (where Save DB writes) and version lines.
+    bool changeInfo(const std::string& name, const std::string& databaseVersion,
+                    const std::string& programVersion);
+    // The name the title and the questions give the database: its file's, without ".ini"; empty for none.
+    std::string databaseName() const;
+    // The title: the database's name, marked while it has changes not saved.
+    void showTitle();
     bool openProject(const std::string& name);
     bool saveProjectAs(const std::string& name);
     bool saveDb();
@@ -166,12 +183,15 @@ private:
     BuilderHost* host_ = nullptr;
     BuilderDatabase db_;
     std::string fileName_;
+    std::optional<unsigned long> declinedRevision_; // the database's state a "No" to saving was given for
+    bool placed_ = false;                           // the window has been given its place once
     // The shown engine's session lines: each sheet changes the markers it shows, the rest stay.
     Lines sessionLines_;
     ReadPage readPage_;
-    ReadPage shownPage_; // the browser's page as loaded (text and address), for a form captured from it
-    Lines fieldList_;    // the hidden list of the last harvest
-    Lines trace_;        // every attribute the harvests looked at, the last kTraceLimit of them
+    ReadPage shownPage_;       // the browser's page as loaded (text and address), for a form captured from it
+    bool captureSaid_ = false; // the status bar says what a capture did, which "Page Loaded" would hide
+    Lines fieldList_;          // the hidden list of the last harvest
+    Lines trace_;              // every attribute the harvests looked at, the last kTraceLimit of them
     // The test run: its capture folder (empty while none is going on), the position in the engine
     // list, and the categories ticked in the main window at its start.
     std::string testFolder_;

@@ -30,12 +30,18 @@
 #include <QRadioButton>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 namespace lodestar {
 
 namespace {
+
+std::string fieldCount(size_t count) {
+    return std::to_string(count) + (count == 1 ? " field" : " fields");
+}
 
 const char* const kNoCategoryField =
     "No category attribute was found. Please insert $CATF1$ or $CATF2$ as a value.";
@@ -48,9 +54,14 @@ void EngineBuilderWindow::connectFormReading() {
         if (Source->Browser->hasBrowser()) Source->Browser->browser()->Stop();
     });
     connect(Source->Browser, &LazyBrowser::created, this, [this](WebBrowser* browser) {
-        connect(browser, &WebBrowser::beforeNavigate, this, &EngineBuilderWindow::captureNavigation);
-        connect(browser, &WebBrowser::downloadComplete, this,
-                [this] { statusBar()->showMessage(QStringLiteral("     Page Loaded")); });
+        // Queued: a capture may ask before it replaces the grid, which is no thing to do inside the
+        // browser's own handling of the navigation.
+        connect(browser, &WebBrowser::beforeNavigate, this, &EngineBuilderWindow::captureNavigation,
+                Qt::QueuedConnection);
+        connect(browser, &WebBrowser::downloadComplete, this, [this] {
+            // A form captured on the way says so instead.
+            if (!std::exchange(captureSaid_, false)) statusBar()->showMessage(QStringLiteral("     Page Loaded"));
+        });
     });
     connect(Categories->GetCategoriesButton, &QPushButton::clicked, this,
             &EngineBuilderWindow::GetCategoriesClick);
@@ -58,8 +69,8 @@ void EngineBuilderWindow::connectFormReading() {
 }
 
 void EngineBuilderWindow::RetrieveClick() {
-    Attributes->Grid->endEditing();
-    Attributes->Grid->setRows({FieldRow{}});
+    // Only the page is loaded: the grid keeps its rows until a form sent from the page replaces them.
+    captureSaid_ = false;
     shownPage_ = {}; // an address with "?" is taken for a form, sent from no page
     Source->Browser->browser()->Navigate(Source->SubmitEdit->text());
     statusBar()->showMessage(QStringLiteral("     Going to Site"));
@@ -68,8 +79,7 @@ void EngineBuilderWindow::RetrieveClick() {
 void EngineBuilderWindow::captureNavigation(const QString& url, const QByteArray& body, bool hasBody) {
     try {
         const auto form = captureForm(fromQ(url), hasBody ? body.toStdString() : std::string());
-        if (form) {
-            Attributes->Grid->endEditing();
+        if (form && captureAgreed(*form)) {
             Attributes->MethodCombo->setCurrentIndex(form->method == "GET" ? 1 : 0);
             Attributes->Grid->setRows(form->rows);
             setLineText(Attributes->CgiEdit, form->submitCgi);
@@ -85,6 +95,28 @@ void EngineBuilderWindow::captureNavigation(const QString& url, const QByteArray
         statusBar()->showMessage(toQ(e.what()));
     }
     setLineText(Options->RefererEdit, fromQ(Source->SubmitEdit->text()));
+}
+
+bool EngineBuilderWindow::captureAgreed(const CapturedForm& form) {
+    Attributes->Grid->endEditing();
+    const std::vector<FieldRow> rows = Attributes->Grid->rows();
+    const auto filled = std::count_if(rows.begin(), rows.end(), [](const FieldRow& row) {
+        return !row.serverValue.empty() || !row.programValue.empty();
+    });
+    if (filled > 0 &&
+        showMessage(MessageKind::Warning,
+                    "Replace the " + fieldCount(static_cast<size_t>(filled)) + " with the form just sent?",
+                    MessageButtons::YesNo) != MessageAnswer::Yes) {
+        statusBar()->showMessage(QStringLiteral("The form sent was not captured: the grid is as it was."));
+        return false;
+    }
+    statusBar()->showMessage(capturedText(form));
+    captureSaid_ = true;
+    return true;
+}
+
+QString EngineBuilderWindow::capturedText(const CapturedForm& form) {
+    return toQ("Captured " + fieldCount(form.rows.size()) + " of the form sent to " + form.submitCgi);
 }
 
 void EngineBuilderWindow::GetCategoriesClick() {

@@ -26,7 +26,10 @@ NewDatabaseWindow::NewDatabaseWindow(QWidget* parent)
     NameEdit->setMinimumWidth(200);
     connect(CancelButton, &QPushButton::clicked, this, &QWidget::close);
     connect(OkButton, &QPushButton::clicked, this, [this] {
-        emit newDatabaseRequested(NameEdit->text(), DatabaseVersionEdit->text(), ProgramVersionEdit->text());
+        if (info_)
+            emit infoChanged(NameEdit->text(), DatabaseVersionEdit->text(), ProgramVersionEdit->text());
+        else
+            emit newDatabaseRequested(NameEdit->text(), DatabaseVersionEdit->text(), ProgramVersionEdit->text());
     });
 
     auto* nameGroup = new QGroupBox(this);
@@ -48,8 +51,40 @@ NewDatabaseWindow::NewDatabaseWindow(QWidget* parent)
     makeFixedDialog(this, true);
 }
 
+void NewDatabaseWindow::setMode(bool info) {
+    if (info == info_) return;
+    QLineEdit* const fields[] = {NameEdit, DatabaseVersionEdit, ProgramVersionEdit};
+    if (info) {
+        typedForNew_.clear();
+        for (QLineEdit* field : fields)
+            typedForNew_ << field->text();
+    } else {
+        for (int i = 0; i < 3; ++i)
+            fields[i]->setText(typedForNew_.value(i));
+    }
+    info_ = info;
+    setWindowTitle(info ? QStringLiteral("DB Info") : QStringLiteral("New Database"));
+}
+
+void NewDatabaseWindow::showForNew() {
+    setMode(false);
+    bringUp(this);
+}
+
+void NewDatabaseWindow::showForInfo(const QString& name, const QString& databaseVersion,
+                                    const QString& programVersion) {
+    setMode(true);
+    NameEdit->setText(name);
+    DatabaseVersionEdit->setText(databaseVersion);
+    ProgramVersionEdit->setText(programVersion);
+    bringUp(this);
+}
+
 void NewDatabaseWindow::clearName() {
-    NameEdit->clear();
+    if (info_)
+        typedForNew_.replace(0, QString());
+    else
+        NameEdit->clear();
 }
 
 void NewDatabaseWindow::showEvent(QShowEvent* event) {

@@ -19,7 +19,9 @@ void OpenEngineDbWindow::DeleteButtonClick() {
         showMessage(MessageKind::Warning, "You are about to delete a engine DB. Continue?", MessageButtons::YesNo);
     const std::string selected = selectedEntry();
     if (answer != MessageAnswer::Yes || selected.empty()) return;
-    if (!deleteEngineDbProject(home_, selected))
+    if (const std::string fault = engineDbEntryFault(selected); !fault.empty())
+        showMessage(MessageKind::Warning, fault);
+    else if (!deleteEngineDbProject(home_, selected))
         showMessage(MessageKind::Warning, "Could not delete file. See help file for details.");
     fillProjectsList();
 }

@@ -184,10 +184,10 @@ void EngineBuilderWindow::showLearnedForm(size_t chosen) {
     Attributes->Grid->setLearnedRows(rows);
     setLineText(Options->RefererEdit, read.url);
 
-    QString said = read.captured ? QStringLiteral("Form captured: %1 proposals to accept on the Attributes sheet.")
-                                 : QStringLiteral("Form read, nothing sent: %1 proposals to accept on the "
-                                                  "Attributes sheet.");
-    said = said.arg(Attributes->Grid->proposalCount());
+    QString said =
+        QStringLiteral("%1 proposals to accept on the Attributes sheet.").arg(Attributes->Grid->proposalCount());
+    said.prepend(read.captured ? capturedText(*read.captured) + QStringLiteral(": ")
+                               : QStringLiteral("Form read, nothing sent: "));
     if (form.method.empty())
         said = QStringLiteral("The form shown is a login form: it is the engine's Login on the Source sheet.");
     else if (form.login)
