@@ -32,11 +32,13 @@ _lodestar_cli() {
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
         --home | -j | --timeout | --retry | --name | --form | --into) ((i++)) ;;
-        -*) ;;
+        --json | --help | -h) ;;
+        -*) [[ $command == project ]] && ((i++)) ;; # every other option of project takes a value
         *)
             if [[ -z $command ]]; then
                 command=${COMP_WORDS[i]}
-            elif [[ -z $sub && ($command == db || $command == builder || $command == report || $command == pages) ]]; then
+            elif [[ -z $sub && ($command == db || $command == builder || $command == report || $command == pages ||
+                $command == project) ]]; then
                 sub=${COMP_WORDS[i]}
             else
                 ((position++))
@@ -51,11 +53,27 @@ _lodestar_cli() {
         return
         ;;
     -j | --timeout | --retry | --name | --form) return ;;
-    --into)
+    --into | --description-file | --notes-file)
         COMPREPLY=($(compgen -f -- "$cur"))
         return
         ;;
+    --tick | --untick)
+        local IFS=$'\n'
+        COMPREPLY=($(compgen -W "$(_lodestar_cli_on_home db engines)" -- "$cur"))
+        return
+        ;;
+    --adult)
+        COMPREPLY=($(compgen -W "yes no" -- "$cur"))
+        return
+        ;;
+    --site-type)
+        COMPREPLY=($(compgen -W "Business Personal" -- "$cur"))
+        return
+        ;;
     esac
+    if [[ $command == project && $prev == --* && $prev != --json && $prev != --help ]]; then
+        return # a field's value
+    fi
 
     if [[ $cur == -* ]]; then
         case $command in
@@ -63,6 +81,19 @@ _lodestar_cli() {
         submit) words=(-j --timeout --retry --json --help) ;;
         batch) words=(--retry --json --help) ;;
         request) words=(--json --help) ;;
+        project)
+            case $sub in
+            new | set)
+                words=(--url --url-title --user --pass --key1 --key2 --key3 --key4 --key5 --key6 --key7 --key8
+                    --key9 --key-a0 --key-a1 --key-a2 --company --title --first --last --email --street --city
+                    --state --state-co --zip --c-code --a-code --p1-code --p2-code --e-code --fc-code --fa-code
+                    --fp1-code --fp2-code --fe-code --lan --country --site-type --adult --description-file
+                    --notes-file --tick --untick --help)
+                ;;
+            show) words=(--json --help) ;;
+            *) words=(--help) ;;
+            esac
+            ;;
         builder)
             case $sub in
             harvest) words=(--catf1 --catf2 --help) ;;
@@ -78,7 +109,14 @@ _lodestar_cli() {
 
     local IFS=$'\n'
     case $command in
-    "") COMPREPLY=($(compgen -W $'db\nrequest\nsubmit\nreport\nbatch\ncheck\npages\nbuilder' -- "$cur")) ;;
+    "") COMPREPLY=($(compgen -W $'db\nrequest\nsubmit\nreport\nbatch\ncheck\npages\nproject\nbuilder' -- "$cur")) ;;
+    project)
+        if [[ -z $sub ]]; then
+            COMPREPLY=($(compgen -W $'new\nset\nshow' -- "$cur"))
+        elif [[ $sub != new && $position -eq 0 ]]; then
+            COMPREPLY=($(compgen -W "$(_lodestar_cli_projects)" -- "$cur"))
+        fi
+        ;;
     db)
         case $sub in
         "") COMPREPLY=($(compgen -W $'decrypt\nencrypt\nengines\nadd' -- "$cur")) ;;

@@ -21,6 +21,9 @@ using Action = std::function<int()>;
 void addDbCommands(CLI::App& app, Action& action);
 // `request PROJECT ENGINE`, `submit PROJECT [-j N] [--timeout S]`, `report html|txt PROJECT`.
 void addProjectCommands(CLI::App& app, Action& action);
+// `project new NAME [--FIELD VALUE ...]`, `project set NAME [--FIELD VALUE ...] [--tick ENGINE]
+// [--untick ENGINE]`, `project show NAME [--json]`.
+void addProjectEditCommands(CLI::App& app, Action& action);
 // `batch FILE.dat`: every listed project submitted in order, one summary line each.
 void addBatchCommand(CLI::App& app, Action& action);
 // `builder engines FILE` (names as the Engine Builder lists them), `builder show FILE ENGINE` (the

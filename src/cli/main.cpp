@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
     Action action;
     addDbCommands(app, action);
     addProjectCommands(app, action);
+    addProjectEditCommands(app, action);
     addBatchCommand(app, action);
     addBuilderCommands(app, action);
     addIndexNowCommands(app, action);
