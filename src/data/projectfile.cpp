@@ -85,83 +85,15 @@ void appendSection(LineSink& out, const char* marker, const Lines& lines, bool e
 // The sections of a project file, in the order the writer puts them.
 constexpr std::string_view kSections[] = {"$Desc$",     "$Tree$",  "$Checked$", "$CAT2LIST$",
                                           "$DATELIST$", "$NOTES$", "$LOG$"};
-enum SectionId { kDesc, kTree, kChecked, kSiteChoices, kDateList, kNotes, kLog, kSectionCount };
+enum SectionId { kDesc, kTree, kChecked, kSiteChoices, kDateList, kNotes, kLog };
+static_assert(std::size(kSections) == 7, "ProjectFileLayout keeps a place for each section");
 
-enum class Section { Absent, Read, Unclosed };
-
-// A project file as its reader sees it: the lines outside every section (keys, "$ADULT$", the date of
-// saving, "$REPORT$") and where each section's lines are. A section is the first of its marker outside
-// the sections before it; a marker inside a section is that section's text.
-class FileLayout {
-public:
-    explicit FileLayout(const Lines& lines)
-        : lines_(lines) {
-        for (size_t i = 0; i < lines.size(); ++i) {
-            const int id = sectionAt(lines[i]);
-            if (id < 0) {
-                outside_.push_back(i);
-                continue;
-            }
-            Place& place = places_[static_cast<size_t>(id)];
-            const int end = findSectionEnd(lines, static_cast<int>(i));
-            if (place.status == Section::Absent) place = {end < 0 ? Section::Unclosed : Section::Read, i + 1, end};
-            if (end < 0) break; // the rest of the file is the unclosed section's
-            i = static_cast<size_t>(end);
-        }
-    }
-
-    // The value of the first key line of `key` outside the sections, ignoring letter case.
-    std::string value(std::string_view key) const {
-        for (const size_t i : outside_) {
-            const std::string& line = lines_[i];
-            const auto eq = line.find('=');
-            if (eq != std::string::npos && equalsIgnoreCase(std::string_view(line).substr(0, eq), key))
-                return unescapeText(std::string_view(line).substr(eq + 1));
-        }
-        return {};
-    }
-
-    bool hasLine(std::string_view marker) const {
-        for (const size_t i : outside_)
-            if (equalsIgnoreCase(lines_[i], marker)) return true;
-        return false;
-    }
-
-    // A section's lines as they were written; empty lines left out where they are format.
-    Section section(SectionId id, Lines& out, bool emptyIsFormat) const {
-        const Place& place = places_[id];
-        out.clear();
-        if (place.status != Section::Read) return place.status;
-        out.reserve(static_cast<size_t>(place.end) - place.begin);
-        for (size_t i = place.begin; i < static_cast<size_t>(place.end); ++i)
-            if (!emptyIsFormat || !lines_[i].empty()) out.push_back(unescapeText(lines_[i]));
-        return Section::Read;
-    }
-
-    // The line after a section's "$END$" (the log's is the date of saving).
-    std::string lineAfter(SectionId id) const {
-        const Place& place = places_[id];
-        return place.status == Section::Read ? lineAt(lines_, place.end + 1) : std::string();
-    }
-
-private:
-    struct Place {
-        Section status = Section::Absent;
-        size_t begin = 0;
-        int end = -1;
-    };
-
-    static int sectionAt(std::string_view line) {
-        if (!line.starts_with('$')) return -1;
-        for (int id = 0; id < kSectionCount; ++id)
-            if (equalsIgnoreCase(line, kSections[id])) return id;
-        return -1;
-    }
-
-    const Lines& lines_;
-    std::vector<size_t> outside_;
-    std::array<Place, kSectionCount> places_{};
-};
+int sectionAt(std::string_view line) {
+    if (!line.starts_with('$')) return -1;
+    for (size_t id = 0; id < std::size(kSections); ++id)
+        if (equalsIgnoreCase(line, kSections[id])) return static_cast<int>(id);
+    return -1;
+}
 
 // A list position: out-of-range positions select nothing.
 int position(int value, size_t size) {
@@ -233,6 +165,59 @@ ProjectState resetProjectState(const ProjectState& current) {
     reset.report = current.report;
     reset.connection = current.connection;
     return reset;
+}
+
+ProjectFileLayout::ProjectFileLayout(const Lines& lines)
+    : lines_(lines) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int id = sectionAt(lines[i]);
+        if (id < 0) {
+            outside_.push_back(i);
+            continue;
+        }
+        Place& place = places_[static_cast<size_t>(id)];
+        const int end = findSectionEnd(lines, static_cast<int>(i));
+        if (place.status == Section::Absent)
+            place = {end < 0 ? Section::Unclosed : Section::Read, i + 1,
+                     end < 0 ? lines.size() : static_cast<size_t>(end)};
+        if (end < 0) break; // the rest of the file is the unclosed section's
+        i = static_cast<size_t>(end);
+    }
+}
+
+std::string ProjectFileLayout::value(std::string_view key) const {
+    for (const size_t i : outside_) {
+        const std::string& line = lines_[i];
+        const auto eq = line.find('=');
+        if (eq != std::string::npos && equalsIgnoreCase(std::string_view(line).substr(0, eq), key))
+            return unescapeText(std::string_view(line).substr(eq + 1));
+    }
+    return {};
+}
+
+bool ProjectFileLayout::hasLine(std::string_view line) const {
+    for (const size_t i : outside_)
+        if (equalsIgnoreCase(lines_[i], line)) return true;
+    return false;
+}
+
+ProjectFileLayout::Section ProjectFileLayout::section(std::string_view marker, Lines& out,
+                                                      bool emptyIsFormat) const {
+    out.clear();
+    const int id = sectionAt(marker);
+    if (id < 0) return Section::Absent;
+    const Place& place = places_[static_cast<size_t>(id)];
+    out.reserve(place.end - place.begin);
+    for (size_t i = place.begin; i < place.end; ++i)
+        if (!emptyIsFormat || !lines_[i].empty()) out.push_back(unescapeText(lines_[i]));
+    return place.status;
+}
+
+std::string ProjectFileLayout::lineAfter(std::string_view marker) const {
+    const int id = sectionAt(marker);
+    if (id < 0) return {};
+    const Place& place = places_[static_cast<size_t>(id)];
+    return place.status == Section::Read ? lineAt(lines_, static_cast<int>(place.end) + 1) : std::string();
 }
 
 std::string escapeValue(std::string_view value) {
@@ -327,7 +312,7 @@ ProjectReadResult readProjectLines(const Lines& lines, ProjectState base, const 
     ProjectReadResult result{std::move(base), {}};
     ProjectState& s = result.state;
     Profile& p = s.profile;
-    const FileLayout file(lines);
+    const ProjectFileLayout file(lines);
     const auto number = [&](const char* key, int& value) {
         if (parseInt(file.value(key), value)) return true;
         result.error = "Cannot read the project file " + fileName + ": the value of \"" + key +
@@ -341,8 +326,9 @@ ProjectReadResult readProjectLines(const Lines& lines, ProjectState base, const 
     }
     Lines section;
     // True when the section is there and whole; an unclosed one stops the read.
+    using Section = ProjectFileLayout::Section;
     const auto take = [&](SectionId id, bool emptyIsFormat) {
-        const Section found = file.section(id, section, emptyIsFormat);
+        const Section found = file.section(kSections[id], section, emptyIsFormat);
         if (found == Section::Unclosed)
             result.error = "Cannot read the project file " + fileName + ": the section \"" +
                            std::string(kSections[id]) + "\" ends early, without its \"$END$\" line.";
@@ -387,7 +373,7 @@ ProjectReadResult readProjectLines(const Lines& lines, ProjectState base, const 
     if (failed()) return result;
     if (take(kLog, true)) {
         s.log = std::move(section);
-        s.lastModified = file.lineAfter(kLog);
+        s.lastModified = file.lineAfter(kSections[kLog]);
     }
     if (failed()) return result;
 

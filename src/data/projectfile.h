@@ -3,6 +3,7 @@
 #include "profile.h"
 #include "settings.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,37 @@ enum class SaveVariant { Save, SaveAs };
 // The lines of a project file; `savedOn` is the date text written as the day of saving.
 Lines writeProjectLines(const ProjectState& state, SaveVariant variant, const std::string& savedOn);
 void writeProjectLines(const ProjectState& state, SaveVariant variant, const std::string& savedOn, LineSink& out);
+
+// A project file as its reader sees it: the lines outside every section (keys, "$ADULT$", the date of
+// saving, "$REPORT$") and where each section's lines are. A section is the first of its marker outside
+// the sections before it, wherever it stands; a marker inside a section is that section's text. The
+// batch list's view of a project reads its properties through it too. `lines` must outlive it.
+class ProjectFileLayout {
+public:
+    explicit ProjectFileLayout(const Lines& lines);
+
+    // The value of the first key line of `key` outside the sections (ignoring letter case), unescaped;
+    // empty when there is none.
+    std::string value(std::string_view key) const;
+    // True when `line` (ignoring letter case) stands outside the sections: "$ADULT$".
+    bool hasLine(std::string_view line) const;
+
+    enum class Section { Absent, Read, Unclosed };
+    // The lines of the section `marker` ("$Desc$" ... "$LOG$"), unescaped; empty lines left out where
+    // they are format. An unclosed section's lines run to the end of the file.
+    Section section(std::string_view marker, Lines& out, bool emptyIsFormat) const;
+    // The line after a section's "$END$" (the log's is the date of saving).
+    std::string lineAfter(std::string_view marker) const;
+
+private:
+    struct Place {
+        Section status = Section::Absent;
+        size_t begin = 0, end = 0; // the lines between the marker and its "$END$"
+    };
+    const Lines& lines_;
+    std::vector<size_t> outside_;
+    std::array<Place, 7> places_{};
+};
 
 // What the reader needs from the main window to resolve names: the engine list in displayed order.
 struct ProjectContext {

@@ -3,7 +3,6 @@
 #include "core/choicelists.h"
 #include "core/error.h"
 #include "core/files.h"
-#include "core/markers.h"
 #include "core/text.h"
 #include "data/catalogue.h"
 
@@ -18,22 +17,13 @@ std::string listEntry(const Lines& list, const std::string& position) {
 }
 
 // The five parts of a phone or fax number from `first` on, always joined by four dashes.
-std::string numberParts(const Lines& lines, ProfileField first) {
+std::string numberParts(const ProjectFileLayout& file, ProfileField first) {
     std::string text;
     for (int i = 0; i < 5; ++i) {
         if (i > 0) text += '-';
-        text += keyValue(lines, profileKey(static_cast<ProfileField>(static_cast<int>(first) + i)));
+        text += file.value(profileKey(static_cast<ProfileField>(static_cast<int>(first) + i)));
     }
     return text;
-}
-
-// The lines of the general-category section as they stand in the file; an unclosed section runs to
-// the end of the file.
-Lines treeSection(const Lines& lines) {
-    const int marker = findMarker(lines, "$Tree$");
-    if (marker < 0) return {};
-    const int end = findSectionEnd(lines, marker);
-    return Lines(lines.begin() + marker + 1, end < 0 ? lines.end() : lines.begin() + end);
 }
 
 } // namespace
@@ -46,16 +36,18 @@ ReportSettings clearedReportSettings() {
 
 std::vector<PropertyRow> projectPropertyRows(const Lines& lines) {
     using F = ProfileField;
-    const auto value = [&](F field) { return keyValue(lines, profileKey(field)); };
-    const std::string siteType = keyValue(lines, "SiteType");
+    // Keys and sections as the project file's reader takes them, never from a text of the project.
+    const ProjectFileLayout file(lines);
+    const auto value = [&](F field) { return file.value(profileKey(field)); };
+    const std::string siteType = file.value("SiteType");
     std::vector<PropertyRow> rows{
         {"URL", value(F::URL)},
         {"URL Title", value(F::URLTitle)},
-        {"Category", keyValue(lines, "Category")},
+        {"Category", file.value("Category")},
         {"Site Type", siteType == "0" || siteType == "-1" ? "Business" : "Personal"},
         {"User Name", value(F::User)},
         {"Password", value(F::Pass)},
-        {"Language", listEntry(languages(), keyValue(lines, "Lan"))},
+        {"Language", listEntry(languages(), file.value("Lan"))},
     };
     for (int k = 0; k < kKeywordCount; ++k)
         rows.emplace_back("Key Word " + std::to_string(k + 1), value(Profile::keyword(k)));
@@ -67,11 +59,13 @@ std::vector<PropertyRow> projectPropertyRows(const Lines& lines) {
     };
     for (const auto& [name, field] : contact)
         rows.emplace_back(name, value(field));
-    rows.emplace_back("Country", listEntry(countries(), keyValue(lines, "Country")));
-    rows.emplace_back("Phone", numberParts(lines, F::CCode));
-    rows.emplace_back("Fax", numberParts(lines, F::FCCode));
+    rows.emplace_back("Country", listEntry(countries(), file.value("Country")));
+    rows.emplace_back("Phone", numberParts(file, F::CCode));
+    rows.emplace_back("Fax", numberParts(file, F::FCCode));
     rows.emplace_back("Categories Selected:", "");
-    for (auto& line : treeSection(lines))
+    Lines tree; // an unclosed section runs to the end of the file
+    file.section("$Tree$", tree, false);
+    for (auto& line : tree)
         rows.emplace_back("", std::move(line));
     return rows;
 }

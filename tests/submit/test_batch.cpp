@@ -159,7 +159,7 @@ TEST(BatchView, ShowsAProjectsPropertiesReportSettingsAndReconciledReportTable) 
     // The description and report settings as the project reader reads them (its own tests cover the
     // keys); a file's settings replace the cleared panel's.
     EXPECT_EQ(view.description, (Lines{"First line", "Second line"}));
-    EXPECT_EQ(view.report.name, "From a note");
+    EXPECT_EQ(view.report.name, "Report Name"); // not the note "RName=From a note"
     EXPECT_TRUE(view.report.noReason);
     EXPECT_EQ(view.report.perPage, 25);
 
@@ -186,6 +186,10 @@ TEST(BatchView, RowsFollowTheRawKeysOfTheFile) {
         {{"CCode=1", "ACode=555", "P1Code=123", "P2Code=4567", "ECode=89"}, 32, {"Phone", "1-555-123-4567-89"}},
         {{"FCCode=44", "FP2Code=9"}, 33, {"Fax", "44---9-"}},
         {{"$Tree$", "Travel", "Unclosed"}, 36, {"", "Unclosed"}},
+        // Keys and sections as the project reader takes them: none from a text of the project.
+        {{"$NOTES$", "URL=evil", "$END$", "URL=http://real/"}, 1, {"URL", "http://real/"}},
+        {{"$Desc$", "$Tree$", "Fake", "$END$", "$Tree$", "Travel", "$END$"}, 35, {"", "Travel"}},
+        {{"URLTitle=\x1btwo%0Alines"}, 2, {"URL Title", "two\nlines"}},
     };
     for (const auto& c : cases) {
         const auto rows = projectPropertyRows(c.lines);
