@@ -13,6 +13,10 @@ Lines blockFromEditor(const EngineEditor& editor);
 // Which section the block gets for the grid's values: "$CATF1$", "$CATF2$" or empty.
 std::string categorySectionMarker(const EngineEditor& editor);
 
+// What storing says of Category Values that the block does not keep, since no field of the grid has
+// "$CATF1$" or "$CATF2$" as its value; empty when there are none or they are kept.
+std::string unstoredCategoryValues(const EngineEditor& editor);
+
 // Whether some field of the data line (a row with both values filled) has `placeholder` as its
 // program value (letter case aside).
 bool gridUses(const EngineEditor& editor, std::string_view placeholder);

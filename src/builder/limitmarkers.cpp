@@ -4,19 +4,6 @@
 
 namespace lodestar {
 
-const std::vector<std::string>& builderValueChoices() {
-    static const std::vector<std::string> choices{
-        "$URLTITLE$", "$URL$",       "$EMAIL$",       "$WWW$",    "$USER$",    "$PASS$",   "$KEYUCW$",
-        "$KEYF1CW$",  "$KEYF2CW$",   "$KEY1$",        "$KEY2$",   "$KEY3$",    "$KEY4$",   "$KEY5$",
-        "$KEY6$",     "$KEY7$",      "$KEY8$",        "$KEY9$",   "$KEYA0$",   "$KEYA1$",  "$KEYA2$",
-        "$DESCCW$",   "$CATF1$",     "$CATF2$",       "$LAN$",    "$COMPANY$", "$TITLE$",  "$NAME$",
-        "$FIRST$",    "$LAST$",      "$STREET$",      "$CITY$",   "$STATE$",   "$STCO$",   "$ZIP$",
-        "$COUNTRY$",  "$COUNTRYF1$", "$COUNTRYCODE$", "$PHONE$",  "$FAX$",     "$PHONEF$", "$FAXF$",
-        "$CCODE$",    "$ACODE$",     "$P1CODE$",      "$P2CODE$", "$ECODE$",   "$FCCODE$", "$FACODE$",
-        "$FP1CODE$",  "$FP2CODE$",   "$FECODE$"};
-    return choices;
-}
-
 const std::vector<std::string>& limitPlaceholders() {
     static const std::vector<std::string> placeholders{"$DESCCW$", "$KEYUCW$", "$KEYF1CW$", "$KEYF2CW$"};
     return placeholders;

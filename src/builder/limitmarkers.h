@@ -1,14 +1,13 @@
 #pragma once
+#include "valuechoices.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace lodestar {
 
-// The value choices of the builder grid's program value drop-down, in the order offered.
-const std::vector<std::string>& builderValueChoices();
-
-// The four plain placeholders that the limits window turns into limit markers.
+// The four plain placeholders of the value choices that the limits window turns into limit markers.
 const std::vector<std::string>& limitPlaceholders();
 bool isLimitPlaceholder(std::string_view value);
 

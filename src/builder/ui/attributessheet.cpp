@@ -84,10 +84,12 @@ void AttributesSheet::display(const EngineEditor& e) {
 }
 
 void AttributesSheet::read(EngineEditor& e) const {
-    e.submitCgi = fromQ(CgiEdit->text());
+    e.submitCgi = lineText(CgiEdit);
     e.method = fromQ(MethodCombo->currentText());
     setSessionFlag(e.sessionLines, kFreshMarker, FreshCheck->isChecked());
-    setSessionValue(e.sessionLines, kCharsetMarker, fromQ(CharsetEdit->text().trimmed()));
+    const QString charset = CharsetEdit->text();
+    setSessionValue(e.sessionLines, kCharsetMarker,
+                    charset.trimmed() == charset ? lineText(CharsetEdit) : fromQ(charset.trimmed()));
     e.rows = Grid->rows();
 }
 

@@ -41,8 +41,7 @@ CategoriesSheet::CategoriesSheet(QWidget* parent)
     });
     connect(Catf1Radio, &QRadioButton::clicked, this, [this] { emit sectionChosen("$CATF1$"); });
     connect(Catf2Radio, &QRadioButton::clicked, this, [this] { emit sectionChosen("$CATF2$"); });
-    connect(MoveButton, &QPushButton::clicked, this,
-            [this] { ValuesMemo->setPlainText(HarvestMemo->toPlainText()); });
+    connect(MoveButton, &QPushButton::clicked, this, [this] { setMemoLines(ValuesMemo, memoLines(HarvestMemo)); });
     MoveButton->setFixedWidth(MoveButton->fontMetrics().horizontalAdvance(QStringLiteral(">>")) + 24);
 
     auto* bar = new QHBoxLayout;
@@ -67,15 +66,15 @@ CategoriesSheet::CategoriesSheet(QWidget* parent)
 }
 
 void CategoriesSheet::display(const EngineEditor& e) {
-    SourceMemo->setPlainText(toQ(e.pageSource));
-    AttributeLabel->setText(toQ(e.attributeName));
+    setMemoText(SourceMemo, e.pageSource);
+    setLabelText(AttributeLabel, e.attributeName);
     setMemoLines(HarvestMemo, e.harvest);
     setMemoLines(ValuesMemo, e.categoryValues);
 }
 
 void CategoriesSheet::read(EngineEditor& e) const {
-    e.pageSource = fromQ(SourceMemo->toPlainText());
-    e.attributeName = fromQ(AttributeLabel->text());
+    e.pageSource = memoText(SourceMemo);
+    e.attributeName = labelText(AttributeLabel);
     e.harvest = memoLines(HarvestMemo);
     e.categoryValues = memoLines(ValuesMemo);
 }

@@ -15,6 +15,7 @@
 #include "sourcesheet.h"
 #include "verificationsheet.h"
 #include "widgets/backgroundwork.h"
+#include "widgets/desktopopen.h"
 #include "widgets/pagewidgets.h"
 #include "widgets/qtext.h"
 #include "widgets/windowplace.h"
@@ -128,7 +129,10 @@ void EngineBuilderWindow::buildMenus() {
     UncheckAllM = menuAction(sites, "Uncheck All", "UncheckAllM");
     connect(CheckAllM, &QAction::triggered, this, [this] { setAllTicks(true); });
     connect(UncheckAllM, &QAction::triggered, this, [this] { setAllTicks(false); });
-    menuBar()->addMenu(QStringLiteral("&Help"));
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QAction* helpM = menuAction(help, "Engine Builder Help", "HelpM");
+    helpM->setShortcut(QKeySequence::HelpContents);
+    connect(helpM, &QAction::triggered, this, [this] { openHelp(home_, "engine-builder"); });
 }
 
 void EngineBuilderWindow::buildToolBar() {
@@ -172,7 +176,7 @@ QWidget* EngineBuilderWindow::engineListBox() {
     EngineList->setContextMenuPolicy(Qt::ActionsContextMenu);
     onLeftClick(EngineList->viewport(), [this](const QPoint& at) { engineListClicked(at); });
     onEnterKey(EngineList, [this] {
-        if (const QListWidgetItem* item = EngineList->currentItem()) loadEngine(fromQ(item->text()));
+        if (const QListWidgetItem* item = EngineList->currentItem()) loadEngine(itemText(item));
     });
     return SitesBox;
 }
@@ -224,7 +228,8 @@ void EngineBuilderWindow::applyLimit(const std::string& characters, const std::s
 void EngineBuilderWindow::fillEngineList(const Lines& ticked) {
     EngineList->clear();
     for (const auto& name : db_.sortedEngineNames()) {
-        auto* item = new QListWidgetItem(toQ(name), EngineList);
+        auto* item = new QListWidgetItem(EngineList);
+        setItemText(item, name);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         const bool on = std::find(ticked.begin(), ticked.end(), name) != ticked.end();
         item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
@@ -236,7 +241,7 @@ void EngineBuilderWindow::fillEngineList(const Lines& ticked) {
 Lines EngineBuilderWindow::tickedEngines() const {
     Lines ticked;
     for (int i = 0; i < EngineList->count(); ++i)
-        if (EngineList->item(i)->checkState() == Qt::Checked) ticked.push_back(fromQ(EngineList->item(i)->text()));
+        if (EngineList->item(i)->checkState() == Qt::Checked) ticked.push_back(itemText(EngineList->item(i)));
     return ticked;
 }
 
@@ -246,7 +251,7 @@ void EngineBuilderWindow::setAllTicks(bool ticked) {
 }
 
 void EngineBuilderWindow::engineListClicked(const QPoint& at) {
-    if (const QListWidgetItem* item = EngineList->itemAt(at)) return loadEngine(fromQ(item->text()));
+    if (const QListWidgetItem* item = EngineList->itemAt(at)) return loadEngine(itemText(item));
     clearEditor();
     statusBar()->showMessage(QStringLiteral("No engine there to load: the editor was cleared."));
 }
@@ -279,7 +284,8 @@ void EngineBuilderWindow::AddSiteClick() {
         ticked.erase(std::remove(ticked.begin(), ticked.end(), stored), ticked.end());
         db_.store(e);
         fillEngineList(ticked);
-        statusBar()->showMessage(toQ("Stored " + e.engineName));
+        const std::string unstored = unstoredCategoryValues(e);
+        statusBar()->showMessage(toQ("Stored " + e.engineName + (unstored.empty() ? "" : ". " + unstored)));
     } catch (const Error& error) {
         statusBar()->showMessage(toQ(error.what()));
     }
@@ -288,7 +294,7 @@ void EngineBuilderWindow::AddSiteClick() {
 void EngineBuilderWindow::RemoveClick() {
     const auto selected = EngineList->selectedItems();
     if (selected.isEmpty()) return;
-    const std::string name = fromQ(selected.first()->text());
+    const std::string name = itemText(selected.first());
     Lines ticked = tickedEngines();
     ticked.erase(std::remove(ticked.begin(), ticked.end(), name), ticked.end());
     db_.remove(name);

@@ -1,6 +1,7 @@
 #include "fieldgrid.h"
 
 #include "builder/limitmarkers.h"
+#include "builder/valuechoices.h"
 #include "widgets/qtext.h"
 
 #include <QAction>
@@ -37,6 +38,12 @@ void markProposed(QTableWidgetItem* cell, bool proposed) {
     }
 }
 
+QTableWidgetItem* cellOf(const std::string& text) {
+    auto* cell = new QTableWidgetItem;
+    setItemText(cell, text);
+    return cell;
+}
+
 } // namespace
 
 // The program value's editor: a drop-down that takes typed text and offers the value choices.
@@ -58,8 +65,11 @@ public:
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setMaxVisibleItems(20);
-        for (const auto& choice : builderValueChoices())
-            combo->addItem(toQ(choice));
+        // Each entry says what a submission fills it with.
+        for (const auto& choice : valueChoices()) {
+            combo->addItem(toQ(choice.placeholder));
+            combo->setItemData(combo->count() - 1, toQ(choice.filledWith), Qt::ToolTipRole);
+        }
         QObject::connect(combo, &QComboBox::textActivated, grid_,
                          [grid = grid_, combo](const QString& value) { grid->valuePicked(combo, value); });
         grid_->editorOpened(combo);
@@ -109,7 +119,7 @@ std::vector<FieldRow> FieldGrid::rows() const {
     std::vector<FieldRow> out;
     const auto text = [this](int row, int column) {
         const QTableWidgetItem* cell = item(row, column);
-        return cell ? fromQ(cell->text()) : std::string();
+        return cell ? itemText(cell) : std::string();
     };
     for (int r = 0; r < rowCount(); ++r)
         out.push_back({text(r, 0), text(r, 1)});
@@ -122,15 +132,15 @@ void FieldGrid::setRows(const std::vector<FieldRow>& rows) {
     setRowCount(0);
     setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < rowCount(); ++r) {
-        setItem(r, 0, new QTableWidgetItem(toQ(rows[static_cast<size_t>(r)].serverValue)));
-        setItem(r, 1, new QTableWidgetItem(toQ(rows[static_cast<size_t>(r)].programValue)));
+        setItem(r, 0, cellOf(rows[static_cast<size_t>(r)].serverValue));
+        setItem(r, 1, cellOf(rows[static_cast<size_t>(r)].programValue));
     }
     if (hadProposals) emit proposalsChanged(0);
 }
 
 void FieldGrid::setProgramValue(int row, const std::string& value) {
     const bool wasProposed = isProposed(row);
-    setItem(row, 1, new QTableWidgetItem(toQ(value)));
+    setItem(row, 1, cellOf(value));
     if (wasProposed) emit proposalsChanged(proposalCount());
 }
 
@@ -196,7 +206,7 @@ void FieldGrid::applyLimit(const std::string& characters, const std::string& wor
     const int row = currentRow();
     if (row < 0) return;
     const QTableWidgetItem* cell = item(row, 1);
-    std::string value = cell ? fromQ(cell->text()) : std::string();
+    std::string value = cell ? itemText(cell) : std::string();
     if (lodestar::applyLimit(value, characters, words)) setProgramValue(row, value);
     askNextLimit();
 }

@@ -94,7 +94,7 @@ void EngineBuilderWindow::captureNavigation(const QString& url, const QByteArray
     } catch (const Error& e) {
         statusBar()->showMessage(toQ(e.what()));
     }
-    setLineText(Options->RefererEdit, fromQ(Source->SubmitEdit->text()));
+    setLineText(Options->RefererEdit, lineText(Source->SubmitEdit));
 }
 
 bool EngineBuilderWindow::captureAgreed(const CapturedForm& form) {
@@ -130,16 +130,16 @@ void EngineBuilderWindow::GetCategoriesClick() {
         return;
     }
     const std::string attribute = rows[static_cast<size_t>(field)].serverValue;
-    Categories->AttributeLabel->setText(toQ(attribute));
+    setLabelText(Categories->AttributeLabel, attribute);
     fieldList_.clear();
 
     Categories->GetCategoriesButton->setEnabled(false);
-    downloadPage(fromQ(Source->SubmitEdit->text()), [this, attribute](std::optional<std::string> page) {
+    downloadPage(lineText(Source->SubmitEdit), [this, attribute](std::optional<std::string> page) {
         Categories->GetCategoriesButton->setEnabled(true);
         if (!page) {
             showMessage(MessageKind::Error, "Please make sure connected to Internet");
         } else {
-            Categories->SourceMemo->setPlainText(toQ(*page));
+            setMemoText(Categories->SourceMemo, *page);
             try {
                 writeFileAtomic(home_ / "th.txt", *page);
             } catch (const Error& e) {
@@ -194,7 +194,7 @@ void EngineBuilderWindow::ParseCurrentHtmlClick() {
         field = 0; // the first row stands in for the category field
     }
     const std::string attribute = rows.empty() ? std::string() : rows[static_cast<size_t>(field)].serverValue;
-    Categories->AttributeLabel->setText(toQ(attribute));
+    setLabelText(Categories->AttributeLabel, attribute);
     fieldList_.clear();
     harvestPage(attribute);
 }
@@ -204,7 +204,7 @@ void EngineBuilderWindow::harvestPage(const std::string& attribute) {
                                     : Categories->Catf2Radio->isChecked() ? CategorySection::Catf2
                                                                           : CategorySection::None;
     try {
-        FormHarvest harvest = harvestForm(fromQ(Categories->SourceMemo->toPlainText()), attribute, section);
+        FormHarvest harvest = harvestForm(memoText(Categories->SourceMemo), attribute, section);
         writeFileAtomic(home_ / "html", harvest.prepared);
         appendTrace(trace_, harvest.trace);
         writeLinesFile(home_ / "This.txt", trace_);

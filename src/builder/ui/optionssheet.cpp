@@ -77,13 +77,14 @@ void removeSelected(QListWidget* list) {
 
 void setListLines(QListWidget* list, const Lines& lines) {
     list->clear();
-    list->addItems(toQ(lines));
+    for (const auto& line : lines)
+        setItemText(new QListWidgetItem(list), line);
 }
 
 Lines listLines(const QListWidget* list) {
     Lines lines;
     for (int i = 0; i < list->count(); ++i)
-        lines.push_back(fromQ(list->item(i)->text()));
+        lines.push_back(itemText(list->item(i)));
     return lines;
 }
 
@@ -254,31 +255,31 @@ void OptionsSheet::display(const EngineEditor& e) {
     setCategoryTicks(CategoryTree, e.categoryTicks);
     setListLines(CountryNameList, e.countryNames);
     setListLines(StateList, e.stateCodes);
-    CountryCombo->setCurrentText(toQ(e.countryChoice));
+    setLineText(CountryCombo->lineEdit(), e.countryChoice);
     setListLines(CountryList, e.countryLimits);
     // A language the list does not know (a block written by hand) is offered, so storing keeps it.
     const QString language = toQ(e.language);
-    if (LanguageCombo->findText(language, Qt::MatchFixedString) < 0) LanguageCombo->addItem(language);
+    if (LanguageCombo->findText(language, Qt::MatchFixedString) < 0) addItemText(LanguageCombo, e.language);
     LanguageCombo->setCurrentIndex(LanguageCombo->findText(language, Qt::MatchFixedString));
     setLineText(RefererEdit, e.referer);
     IndexNowCheck->setChecked(e.indexNow);
 }
 
 void OptionsSheet::read(EngineEditor& e) const {
-    e.days = fromQ(DaysEdit->text());
+    e.days = lineText(DaysEdit);
     e.businessOnly = BusinessCheck->isChecked();
     e.personalOnly = PersonalCheck->isChecked();
     e.adultOk = AdultYesRadio->isChecked();
-    e.titleLimit = fromQ(TitleCharsEdit->text());
-    e.keywordCharLimit = fromQ(KeyCharsEdit->text());
-    e.keywordWordLimit = fromQ(KeyWordsEdit->text());
+    e.titleLimit = lineText(TitleCharsEdit);
+    e.keywordCharLimit = lineText(KeyCharsEdit);
+    e.keywordWordLimit = lineText(KeyWordsEdit);
     e.categoryTicks = categoryTicks(CategoryTree);
     e.countryNames = listLines(CountryNameList);
     e.stateCodes = listLines(StateList);
-    e.countryChoice = fromQ(CountryCombo->currentText());
+    e.countryChoice = lineText(CountryCombo->lineEdit());
     e.countryLimits = listLines(CountryList);
-    e.language = fromQ(LanguageCombo->currentText());
-    e.referer = fromQ(RefererEdit->text());
+    e.language = currentItemText(LanguageCombo);
+    e.referer = lineText(RefererEdit);
     e.indexNow = IndexNowCheck->isChecked();
 }
 

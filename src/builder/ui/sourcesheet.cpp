@@ -97,13 +97,13 @@ void SourceSheet::display(const EngineEditor& e) {
 }
 
 void SourceSheet::read(EngineEditor& e) const {
-    e.engineName = fromQ(NameEdit->text());
-    e.homeUrl = fromQ(HomeEdit->text());
-    e.submitUrl = fromQ(SubmitEdit->text());
+    e.engineName = lineText(NameEdit);
+    e.homeUrl = lineText(HomeEdit);
+    e.submitUrl = lineText(SubmitEdit);
     // A section the sheet shows as it is stays untouched; lines after its two (written by hand) stay.
     Lines login = sectionLines(e.sessionLines, kLoginMarker);
-    const std::string page = fromQ(LoginPageEdit->text());
-    const std::string data = fromQ(LoginDataEdit->text());
+    const std::string page = lineText(LoginPageEdit);
+    const std::string data = lineText(LoginDataEdit);
     if (blockLine(login, 0) == page && blockLine(login, 1) == data) return;
     login.resize(std::max<size_t>(login.size(), 2));
     login[0] = page;

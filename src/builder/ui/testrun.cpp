@@ -133,7 +133,7 @@ std::optional<int> EngineBuilderWindow::testCategory(const std::string& engine) 
 bool EngineBuilderWindow::testCategoriesChosen() {
     for (int i = 0; i < EngineList->count(); ++i) {
         QListWidgetItem* item = EngineList->item(i);
-        const std::string name = fromQ(item->text());
+        const std::string name = itemText(item);
         if (item->checkState() != Qt::Checked || testCategory(name) || !needsCategory(db_.engineBlock(name)))
             continue;
         EngineList->setCurrentItem(item);
@@ -150,7 +150,7 @@ bool EngineBuilderWindow::testCategoriesChosen() {
 void EngineBuilderWindow::showTestCategories() {
     std::string engine;
     if (const QListWidgetItem* item = EngineList->currentItem())
-        engine = fromQ(item->text());
+        engine = itemText(item);
     else
         engine = db_.listedName(editor().engineName);
     const Lines block = db_.engineBlock(engine);
@@ -165,7 +165,7 @@ void EngineBuilderWindow::testNextEngine() {
             QListWidgetItem* item = EngineList->item(testIndex_);
             if (item->checkState() != Qt::Checked) continue;
             EngineList->setCurrentItem(item);
-            const std::string name = fromQ(item->text());
+            const std::string name = itemText(item);
             const Profile profile = host_->currentProfile();
             const RequestOutcome outcome = buildRequest(testRequestInputs(
                 db_, name, profile, testCategories_, host_->dateList(), today(), testCategory(name)));
