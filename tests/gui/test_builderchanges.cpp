@@ -99,13 +99,12 @@ void TestBuilderChanges::dbInfoChangesTheOpenDatabase() {
     auto* name = child<QLineEdit>(window, "NewNameEdit");
     auto* databaseVersion = child<QLineEdit>(window, "DatabaseVersionEdit");
     auto* programVersion = child<QLineEdit>(window, "ProgramVersionEdit");
+    openNamed(builder, QStringLiteral("Alpha.ini"));
+    QCOMPARE(statusText(builder), QStringLiteral("Opened Engine DB/Alpha.ini."));
     // What was typed for a new database stays for the next New DB.
     child<QAction>(builder, "NewDBM")->trigger();
     name->setText(QStringLiteral("Typed"));
     child<QPushButton>(window, "CancelButton")->click();
-
-    openNamed(builder, QStringLiteral("Alpha.ini"));
-    QCOMPARE(statusText(builder), QStringLiteral("Opened Engine DB/Alpha.ini."));
     const Lines opened = builder.database().lines();
     child<QAction>(builder, "DBInfoM")->trigger();
     QCOMPARE(window.windowTitle(), QStringLiteral("DB Info"));

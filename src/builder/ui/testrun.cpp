@@ -281,6 +281,7 @@ void EngineBuilderWindow::storeAnswerTexts(const std::string& engine, const std:
         statusBar()->showMessage(toQ(e.what()));
         return;
     }
+    showTitle();
     // The editor showing the engine holds the texts too, so its next "Add Site" keeps them.
     if (equalsIgnoreCase(editor().engineName, engine)) setSessionSection(sessionLines_, marker, texts);
     const std::string what = marker == kPassedMarker ? "\"Passed when\"" : "\"Failed when\"";
