@@ -1,11 +1,15 @@
 #include "databasewalk.h"
 
+#include "core/blockwalk.h"
 #include "core/markers.h"
+#include "core/text.h"
 #include "data/projectstore.h"
 #include "fuzzsupport.h"
 #include "submit/engineblock.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace lodestar::fuzz {
 
@@ -35,14 +39,24 @@ void walkDatabase(const EngineDatabase& db) {
         const int end = findMarker(lines, blockEndLine(name));
         require(db.findMarker(blockStartLine(name)) == start, "a block's start line is found elsewhere");
         require(db.findMarker(blockEndLine(name)) == end, "a block's end line is found elsewhere");
+        // The index finds the block where a reading of the lines in order finds it, at its own start line.
         const Lines block = db.engineBlock(name);
-        require(block.empty() == (start < 0 || end <= start), "a block is found that is not there");
+        const BlockLines where = findBlock(lines, name);
+        const bool found = where.start >= 0 && where.end >= 0;
+        require(block == (found ? Lines(lines.begin() + where.start, lines.begin() + where.end) : Lines{}),
+                "a block is found elsewhere than where a reading of the lines finds it");
+        require(db.blockLineNumbers(name) ==
+                    (found ? std::optional(std::pair(where.start, where.end)) : std::nullopt),
+                "a block's lines are numbered otherwise than where it stands");
+        require(!found || equalsIgnoreCase(block.front(), blockStartLine(name)),
+                "a block opens with another line");
         for (int k = 0; k < 5; ++k)
             blockLine(block, k);
+        const Lines rules = blockRules(block);
         for (const char* marker : kBlockMarkers) {
-            hasMarker(block, marker);
-            valueAfterMarker(block, marker);
-            sectionLines(block, marker);
+            hasMarker(rules, marker);
+            valueAfterMarker(rules, marker);
+            sectionLines(rules, marker);
         }
     }
     // Read together, as a run reads a batch ahead, the blocks must be the ones read alone, also for

@@ -6,6 +6,7 @@
 #include "core/markers.h"
 #include "core/text.h"
 #include "data/enginedb.h"
+#include "submit/engineblock.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -49,7 +50,8 @@ std::vector<LineSpan> lineSpans(std::string_view text) {
 }
 
 bool hasCategorySection(const Lines& block) {
-    return findMarker(block, "$CATF1$") >= 0 || findMarker(block, "$CATF2$") >= 0;
+    const Lines rules = blockRules(block);
+    return findMarker(rules, "$CATF1$") >= 0 || findMarker(rules, "$CATF2$") >= 0;
 }
 
 // The engines asked for, read from the project, by the names the project lists them under.
@@ -102,32 +104,6 @@ std::string applyEdits(std::string_view text, std::vector<Edit> edits) {
     return out;
 }
 
-// An added block may hold another engine's whole block or stand within one, but never cross one: the
-// next addition could not tell where either of them lies.
-void refuseCrossedBlocks(const EngineDatabase& after, const std::vector<Engine>& engines) {
-    struct Span {
-        int from, to;
-    };
-    const auto spanOf = [&](const std::string& name) {
-        return Span{after.findMarker(blockStartLine(name)), after.findMarker(blockEndLine(name))};
-    };
-    const Lines names = after.engineNames();
-    std::vector<Span> spans;
-    spans.reserve(names.size());
-    for (const auto& name : names)
-        spans.push_back(spanOf(name));
-    for (const auto& e : engines) {
-        const Span a = spanOf(e.name);
-        for (size_t i = 0; i < spans.size(); ++i) {
-            const Span& b = spans[i];
-            if ((b.from < a.from && a.from < b.to && b.to < a.to) ||
-                (a.from < b.from && b.from < a.to && a.to < b.to))
-                throw Error("\"" + e.name + "\" cannot be added: its block would cross the block of engine \"" +
-                            names[i] + "\".");
-        }
-    }
-}
-
 // The new text read back must list, name as category sites and hold exactly what was meant, and all
 // else the program reads (the other engines' blocks and category-site entries, the version) as before:
 // a line of an added block that looks like a marker, or a section that ended inside a replaced block,
@@ -169,7 +145,6 @@ void checkResult(const EngineDatabase& before, const std::string& text, const st
         if (was[i] != is[i])
             throw Error("Adding the engines would change how the program reads engine \"" + others[i] +
                         "\"; nothing was added.");
-    refuseCrossedBlocks(after, engines);
 }
 
 } // namespace
@@ -233,13 +208,11 @@ std::string addEngines(std::string_view programText, const Lines& project, const
         }
         if (e.category && !inSites) newSites.append(e.name).append(kLineEnd);
 
-        const int s = before.findMarker(blockStartLine(e.name));
-        const int t = before.findMarker(blockEndLine(e.name));
-        if (s >= 0 && t > s) {
+        if (const auto old = before.blockLineNumbers(e.name)) {
             std::string block = joinLines(e.block);
             block.resize(block.size() - kLineEnd.size()); // the old end line's break stays
-            edits.push_back(
-                {spans[static_cast<size_t>(s)].from, spans[static_cast<size_t>(t)].to, std::move(block)});
+            edits.push_back({spans[static_cast<size_t>(old->first)].from,
+                             spans[static_cast<size_t>(old->second)].to, std::move(block)});
         } else {
             newBlocks += joinLines(e.block);
         }

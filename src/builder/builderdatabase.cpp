@@ -1,10 +1,12 @@
 #include "builderdatabase.h"
 
 #include "blockmapping.h"
+#include "core/blockwalk.h"
 #include "core/error.h"
 #include "core/markers.h"
 #include "core/text.h"
 #include "data/enginedb.h"
+#include "submit/engineblock.h"
 
 #include <algorithm>
 
@@ -83,6 +85,9 @@ std::string BuilderDatabase::nameFault(const std::string& name) {
         return "An Engine Name cannot hold \"$\": it ends the engine's marker lines; nothing was stored.";
     if (name.find_first_of("\r\n") != std::string::npos)
         return "An Engine Name cannot hold a line break; nothing was stored.";
+    if (isMarkerName(name))
+        return "An Engine Name cannot be \"" + name + "\": its block's start line " + blockStartLine(name) +
+               " reads as a marker of the engine database; nothing was stored.";
     return {};
 }
 
@@ -154,6 +159,11 @@ void BuilderDatabase::store(const EngineEditor& editor) {
     if (const std::string fault = editorFault(editor); !fault.empty()) throw Error(fault);
     const std::string listed = listedName(name);
     if (!listed.empty()) remove(listed);
+    // What is left of this name goes too: a block the name list does not hold would be found before the
+    // one stored now, and one cut short would be closed by its end line, with whatever lies between
+    // (only its start line goes then; the lines after it stand alone as before).
+    for (BlockRange old = blockRange(name); old.start >= 0; old = blockRange(name))
+        lines_.erase(lines_.begin() + old.start, lines_.begin() + (old.end < 0 ? old.start : old.end) + 1);
     lines_.insert(lines_.begin(), name);
     if (!categorySectionMarker(editor).empty()) {
         const int sites = findMarker(lines_, kCategorySites);
@@ -181,18 +191,11 @@ Lines BuilderDatabase::engineBlock(const std::string& name) const {
 }
 
 BuilderDatabase::BlockRange BuilderDatabase::blockRange(const std::string& name) const {
-    const std::string startLine = blockStartLine(name);
-    BlockRange block{findMarker(lines_, startLine), -1};
-    if (block.start < 0) return block;
-    block.end = findMarker(lines_, blockEndLine(name), block.start + 1);
-    if (block.end < 0) return block;
-    // A start line left without its end (a block cut short in a file edited by hand) belongs to no
-    // block: the block is the one whose start line stands last before the end line. Only a line written
-    // as the start line is, letter case and all, counts: the block of "Adult" holds the rule "$ADULT$".
-    for (int at = findMarker(lines_, startLine, block.start + 1); at >= 0 && at < block.end;
-         at = findMarker(lines_, startLine, at + 1))
-        if (lines_[static_cast<size_t>(at)] == startLine) block.start = at;
-    return block;
+    // Found only at its own start line: the rule "$ADULT$" in one engine's block is no start of engine
+    // Adult's, and a start line left without its end (a block cut short in a file edited by hand) hides
+    // nothing after it.
+    const BlockLines block = findBlock(lines_, name);
+    return {block.start, block.end};
 }
 
 } // namespace lodestar

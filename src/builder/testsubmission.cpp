@@ -76,7 +76,7 @@ RequestInputs testRequestInputs(const BuilderDatabase& db, const std::string& en
 bool needsCategory(const Lines& block) {
     const std::string data = blockLine(block, 4);
     for (const std::string_view marker : {"$CATF1$", "$CATF2$"})
-        if (data.find(marker) != std::string::npos && hasMarker(block, marker))
+        if (data.find(marker) != std::string::npos && hasMarker(blockRules(block), marker))
             return !siteCategories(block).empty();
     return false;
 }

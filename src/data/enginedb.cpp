@@ -2,6 +2,7 @@
 
 #include "blowfish.h"
 #include "cipherfile.h"
+#include "core/blockwalk.h"
 #include "core/error.h"
 #include "core/files.h"
 #include "core/foldedindex.h"
@@ -55,11 +56,17 @@ std::string blockEndLine(std::string_view name) {
     return blockStartLine(name).append("END$");
 }
 
-// The text (or the open file it is read from) and the marker index. Offsets and numbers are kept in
-// 32 bits; a database is bounded far below 4 GB when it is read.
+// The text (or the open file it is read from), the marker index and where each block stands. Offsets
+// and numbers are kept in 32 bits; a database is bounded far below 4 GB when it is read.
 struct EngineDatabase::Content {
+    // The first line of a marker; `last` is the number of its last line, so a reading that must know
+    // whether an end line follows needs no second pass.
     struct Marker {
-        uint32_t offset = 0, size = 0, number = 0, textAt = 0;
+        uint32_t offset = 0, size = 0, number = 0, textAt = 0, last = 0;
+    };
+    // A block as BlockWalk finds it: its start and end lines, and the marker its start line reads as.
+    struct Block {
+        uint32_t from = 0, to = 0, startNumber = 0, endNumber = 0, marker = 0;
     };
 
     std::string text; // set from text; empty when read from a file
@@ -70,6 +77,13 @@ struct EngineDatabase::Content {
     std::string markerText;
     std::vector<Marker> markers;
     FoldedIndex index;
+    int64_t lastSectionEnd = -1; // the number of the last line that is exactly "$END$"
+    std::vector<Block> blocks;
+    FoldedIndex blockIndex; // by start line, ignoring letter case
+    // Only while the lines are read.
+    std::unique_ptr<BlockWalk> walk =
+        std::make_unique<BlockWalk>([this](std::string_view startLine, BlockWalk::Place start,
+                                           BlockWalk::Place end) { addBlock(startLine, start, end); });
 
     std::string_view textOf(const Marker& m) const {
         return std::string_view(markerText).substr(m.textAt, m.size);
@@ -83,17 +97,44 @@ struct EngineDatabase::Content {
         return at >= 0 ? &markers[static_cast<size_t>(at)] : nullptr;
     }
 
+    auto blockNameAt() const {
+        return [this](uint32_t i) { return textOf(markers[blocks[i].marker]); };
+    }
+    const Block* findBlock(std::string_view startLine) const {
+        const int64_t at = blockIndex.first(startLine, blockNameAt());
+        return at >= 0 ? &blocks[static_cast<size_t>(at)] : nullptr;
+    }
+    void addBlock(std::string_view startLine, BlockWalk::Place start, BlockWalk::Place end) {
+        if (findBlock(startLine)) return;       // the first block of a name counts
+        const Marker* marker = find(startLine); // indexed when it was read
+        blocks.push_back({static_cast<uint32_t>(start.offset), static_cast<uint32_t>(end.offset),
+                          static_cast<uint32_t>(start.number), static_cast<uint32_t>(end.number),
+                          static_cast<uint32_t>(marker - markers.data())});
+        blockIndex.add(startLine, static_cast<uint32_t>(blocks.size() - 1), blockNameAt());
+    }
+
     // The whole deciphered text, held.
     void hold(std::string whole) {
         text = std::move(whole);
         const std::string_view all(text);
         textEnd = std::min(all.find('\0'), all.size());
         forEachLine(all, [&](std::string_view line) { add(line, static_cast<size_t>(line.data() - all.data())); });
+        finishBlocks();
     }
 
     void add(std::string_view line, size_t offset) {
         const auto number = static_cast<uint32_t>(lineCount++);
-        if (!indexable(line) || find(line)) return; // an earlier line already answers this marker
+        indexLine(line, offset, number);
+        walk->take(line, {number, offset});
+    }
+
+    void indexLine(std::string_view line, size_t offset, uint32_t number) {
+        if (!indexable(line)) return;
+        if (line == kSectionEnd) lastSectionEnd = number;
+        if (const int64_t earlier = index.first(line, markerAt()); earlier >= 0) {
+            markers[static_cast<size_t>(earlier)].last = number; // an earlier line answers this marker
+            return;
+        }
         // An engine's "$X$END$" mostly follows its "$X$" as the next new marker: it then shares that
         // text and adds only its "END$". Texts are only ever compared ignoring case.
         auto textAt = static_cast<uint32_t>(markerText.size());
@@ -106,8 +147,28 @@ struct EngineDatabase::Content {
         } else {
             markerText.append(line);
         }
-        markers.push_back({static_cast<uint32_t>(offset), static_cast<uint32_t>(line.size()), number, textAt});
+        markers.push_back(
+            {static_cast<uint32_t>(offset), static_cast<uint32_t>(line.size()), number, textAt, number});
         index.add(line, static_cast<uint32_t>(markers.size() - 1), markerAt());
+    }
+
+    // Once every line was read: a section or block opened whose end never came opened nothing, and
+    // the lines after it are read again knowing what follows (a database as written is read once).
+    void finishBlocks() {
+        if (const auto open = walk->unfinished()) {
+            walk->resume([this](std::string_view endLine, size_t number) {
+                if (endLine == kSectionEnd) return lastSectionEnd > static_cast<int64_t>(number);
+                const Marker* marker = find(endLine);
+                return marker && marker->last > number;
+            });
+            size_t number = open->number;
+            linesFrom(open->offset, [&](std::string_view line, size_t offset) {
+                if (number++ != open->number) walk->take(line, {number - 1, offset});
+                return true;
+            });
+        }
+        walk.reset();
+        blocks.shrink_to_fit();
     }
 
     // The lines from `offset` (a line's start) on, with where each starts, until `take` returns false.
@@ -180,6 +241,7 @@ void EngineDatabase::load(const std::filesystem::path& home, size_t holdUpTo) {
                                    });
         if (!end) throw Error(content->file->changedMessage());
         content->textEnd = *end;
+        content->finishBlocks();
     }
     content->markers.shrink_to_fit();
     content->markerText.shrink_to_fit();
@@ -256,10 +318,15 @@ Lines blockLines(std::string_view text, size_t count) {
 } // namespace
 
 std::optional<EngineDatabase::BlockSpan> EngineDatabase::blockSpan(std::string_view name) const {
-    const auto* s = content_->find(blockStartLine(name));
-    const auto* e = content_->find(blockEndLine(name));
-    if (!s || !e || e->number <= s->number) return std::nullopt;
-    return BlockSpan{s->offset, e->offset, e->number - s->number};
+    const auto* block = content_->findBlock(blockStartLine(name));
+    if (!block) return std::nullopt;
+    return BlockSpan{block->from, block->to, size_t{block->endNumber} - block->startNumber};
+}
+
+std::optional<std::pair<int, int>> EngineDatabase::blockLineNumbers(std::string_view name) const {
+    const auto* block = content_->findBlock(blockStartLine(name));
+    if (!block) return std::nullopt;
+    return std::pair{static_cast<int>(block->startNumber), static_cast<int>(block->endNumber)};
 }
 
 Lines EngineDatabase::engineBlock(std::string_view name) const {
@@ -304,11 +371,14 @@ std::string EngineDatabase::layoutFault() const {
     });
     if (!closed) return "the list of engine names is not closed by a line \"$END$\".";
     for (const auto& name : engineNames()) {
+        if (blockSpan(name)) continue;
         const int s = findMarker(blockStartLine(name));
         const int e = findMarker(blockEndLine(name));
         if (s < 0) return "the block of engine \"" + name + "\" has no start line " + blockStartLine(name) + ".";
         if (e < 0) return "the block of engine \"" + name + "\" has no end line " + blockEndLine(name) + ".";
         if (e < s) return "the end line of engine \"" + name + "\" comes before its start line.";
+        return "the block of engine \"" + name + "\" has no start line " + blockStartLine(name) +
+               " outside every other block and section that its end line follows.";
     }
     return {};
 }

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lodestar {
@@ -20,11 +21,12 @@ inline constexpr std::string_view kDatabaseIV = "Salt Marble";
 inline constexpr size_t kHeldDatabaseSize = size_t{32} << 20;
 
 // The deciphered engine database with an index of the lines that can be markers (their place in the
-// text and their line number), so block lookups do not scan the database and no per-line table is
-// kept. A database loaded from a DB.ini larger than `holdUpTo` keeps the file open instead of its text and
-// reads each block from it when asked; a smaller one, or one set from text, keeps the text. Every lookup answers
-// exactly what a linear search for the first line equal ignoring letter case would. Copies share the content,
-// which never changes.
+// text and their line number) and of where each block stands, so lookups do not scan the database and
+// no per-line table is kept. A database loaded from a DB.ini larger than `holdUpTo` keeps the file open
+// instead of its text and reads each block from it when asked; a smaller one, or one set from text,
+// keeps the text. A marker lookup answers exactly what a linear search for the first line equal
+// ignoring letter case would; a block is found where core/blockwalk.h says, only at its own start line.
+// Copies share the content, which never changes.
 class EngineDatabase {
 public:
     EngineDatabase();
@@ -51,9 +53,11 @@ public:
     std::string version() const;
     // The number of the first line equal to `marker` ignoring letter case, or -1.
     int findMarker(std::string_view marker) const;
-    // Lines from "$" + name + "$" up to, not including, "$" + name + "$END$"; empty when either is
-    // missing or out of order.
+    // Lines from "$" + name + "$" up to, not including, "$" + name + "$END$"; empty when the name has
+    // no block (core/blockwalk.h: a line "$Post$" within another engine's block is none).
     Lines engineBlock(std::string_view name) const;
+    // The numbers of the block's start and end lines, or nothing when the name has no block.
+    std::optional<std::pair<int, int>> blockLineNumbers(std::string_view name) const;
     // The blocks of `names`, as engineBlock gives each. Blocks that lie close together in the file are
     // read and deciphered in one go. Safe to call from several threads at once.
     std::vector<Lines> engineBlocks(std::span<const std::string> names) const;

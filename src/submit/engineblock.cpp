@@ -1,6 +1,8 @@
 #include "engineblock.h"
 
 #include "core/markers.h"
+#include "core/text.h"
+#include "indexnow.h"
 
 namespace lodestar {
 
@@ -23,6 +25,27 @@ Lines sectionLines(const Lines& block, std::string_view marker) {
 
 std::string blockLine(const Lines& block, int index) {
     return lineAt(block, index);
+}
+
+Lines blockRules(const Lines& block) {
+    return block.empty() ? Lines{} : Lines(block.begin() + 1, block.end());
+}
+
+bool isMarkerName(std::string_view name) {
+    // Every line of its own that a reader of a database, a block or a request record looks for.
+    static constexpr std::string_view kMarkers[] = {kSectionEnd,      "$MANUAL$",     "$CAT SITES$",
+                                                    "$VERSION$",      "$CATF1$",      "$CATF2$",
+                                                    "$TITLEC$",       "$KEYC$",       "$KEYW$",
+                                                    "$DAY$",          "$ADULT$",      "$TYPE$",
+                                                    "$CATEGORY$",     "$COUNTRYF1$",  "$STCO$",
+                                                    "$CCO$",          "$LAN$",        "$REF$",
+                                                    "$POST$",         "$GET$",        kIndexNowMarker,
+                                                    kPassedMarker,    kFailedMarker,  kFreshMarker,
+                                                    kLoginMarker,     kCharsetMarker, kLiteralPairsMarker,
+                                                    kJsonBodiesMarker};
+    for (const auto marker : kMarkers)
+        if (marker.size() == name.size() + 2 && equalsIgnoreCase(marker.substr(1, name.size()), name)) return true;
+    return false;
 }
 
 } // namespace lodestar

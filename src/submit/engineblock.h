@@ -27,4 +27,14 @@ Lines sectionLines(const Lines& block, std::string_view marker);
 // Block line `index`, or empty when the block is shorter.
 std::string blockLine(const Lines& block, int index);
 
+// What a whole block's rules and sections are searched in: its lines after line 0. The start line
+// "$Name$" is no rule whatever the name: "$Adult$" must not read as "$ADULT$", nor "$IndexNow$" as
+// "$INDEXNOW$". (A request record has the bare name on line 0, session lines no start line at all.)
+Lines blockRules(const Lines& block);
+
+// Whether "$" + name + "$" is a line that readers of an engine database or block take for a marker of
+// their own, ignoring letter case: a block of that name would read as that marker to a reader that
+// meets its start line ("Post", "Adult", "End", "CAT SITES", "IndexNow"...).
+bool isMarkerName(std::string_view name);
+
 } // namespace lodestar

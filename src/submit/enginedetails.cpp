@@ -21,10 +21,11 @@ Lines countryNames(const Lines& block) {
 
 } // namespace
 
-EngineDetails engineDetails(const Lines& block) {
+EngineDetails engineDetails(const Lines& wholeBlock) {
     EngineDetails d;
     // Nothing is known of an engine the database has no block for, not even that it takes adult sites.
-    if (block.empty()) return d;
+    if (wholeBlock.empty()) return d;
+    const Lines block = blockRules(wholeBlock);
     d.countries = countryNames(block);
     d.states = sectionLines(block, "$STCO$");
     if (hasMarker(block, "$CCO$")) {
@@ -37,14 +38,14 @@ EngineDetails engineDetails(const Lines& block) {
     d.language = valueAfterMarker(block, "$LAN$");
     d.adult = hasMarker(block, "$ADULT$") ? "No" : "Yes";
     if (hasMarker(block, "$DAY$")) d.resubmit = valueAfterMarker(block, "$DAY$") + " Days";
-    d.homePage = blockLine(block, 1);
-    d.submitPage = blockLine(block, 2);
+    d.homePage = blockLine(wholeBlock, 1);
+    d.submitPage = blockLine(wholeBlock, 2);
     return d;
 }
 
 Lines siteCategories(const Lines& block) {
     Lines categories;
-    size_t at = 0;
+    size_t at = 1; // line 0 is the start line, even of an engine named "CATF1"
     while (at < block.size() && block[at] != "$CATF1$" && block[at] != "$CATF2$")
         ++at;
     if (at == block.size()) return categories;

@@ -201,17 +201,15 @@ TEST(AddToProgram, RefusalsNameTheEngineAndWhy) {
     hostile.insert(hostile.begin(), "Bad$END$");
     Lines unclosed = {"Lonely"};
     Lines cutShort = {"Cut", "$END$", "$Cut$", "h", "s", "c", "d"};
-    // A replaced Beta holding Cat's start line would hide Cat's block, which follows it.
-    Lines shadow = {"Beta", "$END$", "$Beta$", "h", "s", "c", "d", "$Cat$", "$GET$", "$Beta$END$"};
     const Lines programUnclosed = {"Alpha", "$Alpha$", "$Alpha$END$"};
     Lines sitesUnclosed = {"Cat", "$END$", "$CAT SITES$", "Cat", "$Cat$", "$Cat$END$"};
-    // Its category-site list ends inside Cat's block (found by fuzzing): replacing that block would
-    // lengthen the list by everything after it.
+    // Its category-site list ends inside Cat's block (found by fuzzing), so no block stands where a
+    // reader finds one: the program's database itself is refused.
     const Lines sitesEndInABlock = {"Alpha",     "Cat",     "$END$", "$CAT SITES$", "Cat",   "$Alpha$",  "h", "s",
                                     "c",         "d",       "$GET$", "$Alpha$END$", "$Cat$", "h",        "s", "c",
                                     "c=$CATF1$", "$CATF1$", "Arts",  "$END$",       "$GET$", "$Cat$END$"};
     // A stray "$New$" before Alpha's block and a project whose alpha holds New's end line (found by
-    // fuzzing): both would read as the project holds them, but their blocks would cross.
+    // fuzzing): their blocks would cross, so the project's alpha, which starts within New's, has none.
     const Lines stray{"Alpha", "$END$", "$New$", "x", "$Alpha$", "h", "s", "c", "d", "$GET$", "$Alpha$END$"};
     const Lines crossing{"New", "alpha", "$END$", "$New$",     "x",     "$Alpha$",    "h",
                          "s",   "c",     "d",     "$New$END$", "$GET$", "$alpha$END$"};
@@ -240,10 +238,6 @@ TEST(AddToProgram, RefusalsNameTheEngineAndWhy) {
          {},
          "Cannot read Engine DB/Mine.ini: the list of engine names is not closed by a line \"$END$\"."},
         {program, cutShort, {}, "The block of \"Cut\" in Engine DB/Mine.ini is missing or cut short."},
-        {program,
-         shadow,
-         {},
-         "Adding the engines would change how the program reads engine \"Cat\"; nothing was added."},
         {joinLines(programUnclosed),
          kEngineDb,
          {"New"},
@@ -254,21 +248,36 @@ TEST(AddToProgram, RefusalsNameTheEngineAndWhy) {
          {"Pick"},
          "The program's engine database cannot be used: its \"$CAT SITES$\" list is not closed by a line "
          "\"$END$\"."},
-        {joinLines(stray),
-         crossing,
-         {},
-         "\"New\" cannot be added: its block would cross the block of engine \"Alpha\"."},
+        {joinLines(stray), crossing, {}, "The block of \"alpha\" in Engine DB/Mine.ini is missing or cut short."},
         {joinLines(sitesEndInABlock),
          kEngineDb,
          {"Cat"},
-         "Adding the engines would change the program's category sites or version otherwise than meant; nothing "
-         "was "
-         "added."},
+         "The program's engine database cannot be used: the block of engine \"Alpha\" has no start line $Alpha$ "
+         "outside every other block and section that its end line follows."},
     };
     for (const auto& c : cases) {
         AddedEngines changes;
         EXPECT_EQ(test::errorText([&] { addEngines(c.program, c.project, c.names, kProject, changes); }), c.error);
     }
+}
+
+TEST(AddToProgram, AnAddedBlockHoldingAnotherEnginesStartLineHidesNothing) {
+    // Beta's new block holds a line "$Cat$" and engines named like markers are in both databases; the
+    // start lines inside blocks are only lines of those blocks.
+    const Lines project = {"Beta", "Post",  "$END$",  "$Beta$", "h",          "s",      "c",
+                           "d",    "$Cat$", "$POST$", "$GET$",  "$Beta$END$", "$Post$", "hp",
+                           "sp",   "cp",    "dp",     "$GET$",  "$Post$END$"};
+    AddedEngines changes;
+    EngineDatabase after;
+    after.setText(addEngines(joinLines(kProgram), project, {}, kProject, changes));
+    EXPECT_EQ(changes.added, Lines{"Post"});
+    EXPECT_EQ(changes.replaced, Lines{"Beta"});
+    EXPECT_EQ(after.engineBlock("Beta"), Lines(project.begin() + 3, project.begin() + 11));
+    EXPECT_EQ(after.engineBlock("Post"), Lines(project.begin() + 12, project.begin() + 18));
+    EngineDatabase before;
+    before.setLines(kProgram);
+    EXPECT_EQ(after.engineBlock("Cat"), before.engineBlock("Cat"));
+    EXPECT_EQ(after.engineBlock("Alpha"), before.engineBlock("Alpha"));
 }
 
 TEST(AddToProgram, WritesABackupAndTheNewDatabaseOrNeither) {

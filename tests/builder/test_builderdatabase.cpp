@@ -389,6 +389,21 @@ TEST(BuilderDatabase, RefusedNamesStoreNothing) {
         EXPECT_NE(why, "(no error)") << name;
         EXPECT_EQ(db.lines(), kEmpty) << name;
     }
+    // A name whose start line reads as a marker, in any letter case, is refused saying why.
+    for (const char* name : {"Post", "get", "ADULT", "End", "Day", "Version", "CAT SITES", "IndexNow", "Passed",
+                             "catf1", "Manual", "Json"}) {
+        BuilderDatabase db;
+        EXPECT_EQ(errorText([&] { db.store(exampleEngine(name)); }),
+                  std::string("An Engine Name cannot be \"") + name + "\": its block's start line $" + name +
+                      "$ reads as a marker of the engine database; nothing was stored.");
+        EXPECT_EQ(db.lines(), kEmpty) << name;
+    }
+    // Names that only hold a marker's word are fine.
+    for (const char* name : {"Post Office", "Days Inn", "Get Listed"}) {
+        BuilderDatabase db;
+        db.store(exampleEngine(name));
+        EXPECT_EQ(db.load(name).engineName, name);
+    }
 }
 
 TEST(BuilderDatabase, ContentThatWouldBreakTheDatabaseIsRefused) {
@@ -473,17 +488,28 @@ TEST(BuilderDatabase, RemoveLeavesABlockWithoutItsEndLineInPlace) {
     EXPECT_EQ(db.load("A").homeUrl, "new");
     db.remove("A");
     EXPECT_EQ(db.load("B").homeUrl, "H");
-    EXPECT_EQ(std::count(db.lines().begin(), db.lines().end(), "$A$"), 1); // the cut-short block stays
+    // Storing A took the cut-short block's start line, which its end line would have closed; the rest
+    // of that block stays, standing alone.
+    EXPECT_EQ(std::count(db.lines().begin(), db.lines().end(), "$A$"), 0);
+    EXPECT_EQ(std::count(db.lines().begin(), db.lines().end(), "h"), 1);
 }
 
 TEST(BuilderDatabase, EnginesNamedLikeARuleLoadWhole) {
-    // Their blocks hold a line equal to their start line but for letter case: "$ADULT$", "$Type$"...
-    for (const char* name : {"Adult", "Day", "Type", "Ref"}) {
+    // Stored elsewhere (the builder refuses such names), their blocks hold a line equal to their start
+    // line ignoring letter case: "$ADULT$", "$TYPE$"... and so does the block of an engine before them.
+    for (const char* name : {"Adult", "Day", "Type", "Ref", "Post", "ADULT"}) {
         EngineEditor e = exampleEngine(name);
         e.businessOnly = true;
         e.referer = "http://r/";
+        Lines lines{"Other", name};
+        lines.insert(lines.end(), kEmpty.begin(), kEmpty.end());
+        EngineEditor other = exampleEngine("Other");
+        other.submitCgi = "other";
+        for (const Lines& block : {blockFromEditor(other), blockFromEditor(e)})
+            lines.insert(lines.end(), block.begin(), block.end());
         BuilderDatabase db;
-        db.store(e);
+        db.replace(lines);
+        EXPECT_EQ(db.load("Other").submitCgi, "other") << name;
         const EngineEditor loaded = db.load(name);
         EXPECT_EQ(loaded.submitCgi, "Q") << name;
         EXPECT_EQ(loaded.days, "45") << name;

@@ -291,3 +291,107 @@ TEST(EngineDatabase, KeepsWhatItLoadedWhenTheFileIsReplacedOrWrittenOver) {
     // A database held in memory has nothing more to read from the file.
     EXPECT_EQ(held.engineBlock("Gamma"), gamma);
 }
+
+namespace {
+
+// Engines named like the markers other engines' blocks hold, each block after one that holds its
+// name as a rule or marker line, and the header sections named so too.
+Lines markerNamedDatabase() {
+    const Lines names{"Rules", "Post", "Get", "Adult", "End", "Day", "Version", "CAT SITES", "IndexNow", "Manual"};
+    Lines lines = names;
+    lines.insert(lines.end(), {"$END$", "$MANUAL$", "$Post$", "$END$", "$CAT SITES$", "Day", "$END$", "$VERSION$",
+                               "v1", "$Get"});
+    // Rules' block holds every one of them as a line of its own, in other letter case.
+    lines.insert(lines.end(), {"$Rules$", "http://rules/", "http://rules/add", "http://rules/cgi", "x=1",
+                               "$CATF1$", "$end$", "$END$", "$DAY$", "3", "$ADULT$", "$VERSION$", "$CAT SITES$",
+                               "$MANUAL$", "$INDEXNOW$", "$GET$", "$POST$", "$Rules$END$"});
+    for (size_t i = 1; i < names.size(); ++i) {
+        const std::string slug = std::to_string(i);
+        lines.insert(lines.end(), {"$" + names[i] + "$", "http://" + slug + "/", "http://" + slug + "/add",
+                                   "http://" + slug + "/cgi", "n=" + slug, i % 2 ? "$GET$" : "$POST$",
+                                   "$" + names[i] + "$END$"});
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST(EngineDatabase, EnginesNamedLikeMarkersFindTheirOwnBlocks) {
+    const Lines lines = markerNamedDatabase();
+    test::TempDir home("db-marker-names");
+    installDatabase(home.path(), lines);
+    EngineDatabase memory, held, file;
+    memory.setLines(lines);
+    ASSERT_EQ(loadError(held, home.path(), kHoldAll), "(no error)");
+    ASSERT_EQ(loadError(file, home.path(), kHoldNone), "(no error)");
+    const Lines names = memory.engineNames();
+    ASSERT_EQ(names.size(), 10u);
+    for (const EngineDatabase* db : {&memory, &held, &file}) {
+        EXPECT_EQ(db->layoutFault(), "");
+        EXPECT_EQ(db->categorySiteNames(), Lines{"Day"});
+        EXPECT_EQ(db->version(), "v1");
+        EXPECT_EQ(db->engineBlock("rules").size(), 17u);
+        for (size_t i = 1; i < names.size(); ++i) {
+            const std::string slug = std::to_string(i);
+            EXPECT_EQ(db->engineBlock(names[i]),
+                      (Lines{"$" + names[i] + "$", "http://" + slug + "/", "http://" + slug + "/add",
+                             "http://" + slug + "/cgi", "n=" + slug, i % 2 ? "$GET$" : "$POST$"}))
+                << names[i];
+        }
+    }
+    // Where each block stands: its own start and end lines, never a line of another.
+    const auto post = memory.blockLineNumbers("POST");
+    ASSERT_TRUE(post);
+    EXPECT_EQ(lines[static_cast<size_t>(post->first)], "$Post$");
+    EXPECT_EQ(lines[static_cast<size_t>(post->second)], "$Post$END$");
+    EXPECT_EQ(memory.blockLineNumbers("Nobody"), std::nullopt);
+}
+
+TEST(EngineDatabase, ABlockIsFoundOnlyAtItsOwnStartLine) {
+    struct Case {
+        const char* what;
+        Lines tail; // after the names "A" and "B" and an empty header
+        Lines a, b; // the blocks found, start line to the line before the end line
+    };
+    const Case cases[] = {
+        {"a start line cut short hides nothing after it",
+         {"$C$", "stray", "$A$", "a", "$A$END$", "$B$", "b", "$B$END$"},
+         {"$A$", "a"},
+         {"$B$", "b"}},
+        {"a version line short takes no start line", {"$A$", "$A$END$", "$B$", "$B$END$"}, {"$A$"}, {"$B$"}},
+        {"the first block of a name counts",
+         {"$A$", "1", "$A$END$", "$a$", "2", "$a$END$", "$B$", "$B$END$"},
+         {"$A$", "1"},
+         {"$B$"}},
+        {"a block within another's is no block",
+         {"$A$", "$B$", "inner", "$B$END$", "$A$END$", "$B$", "outer", "$B$END$"},
+         {"$A$", "$B$", "inner", "$B$END$"},
+         {"$B$", "outer"}},
+        {"an end line before the start line ends nothing",
+         {"$B$END$", "$B$", "b", "$B$END$", "$A$", "$A$END$"},
+         {"$A$"},
+         {"$B$", "b"}},
+        {"a category-site section left open is no section",
+         {"$CAT SITES$", "$A$", "$A$END$", "$B$", "$B$END$"},
+         {"$A$"},
+         {"$B$"}},
+    };
+    for (const auto& c : cases) {
+        Lines lines{"A", "B", "$END$", "$MANUAL$", "$END$", "$VERSION$", ""};
+        if (c.tail.front() != "$A$") lines.push_back(""); // the program version line, left out once
+        lines.insert(lines.end(), c.tail.begin(), c.tail.end());
+        test::TempDir home("db-boundary");
+        installDatabase(home.path(), lines);
+        EngineDatabase memory, file;
+        memory.setLines(lines);
+        ASSERT_EQ(loadError(file, home.path(), kHoldNone), "(no error)") << c.what;
+        for (const EngineDatabase* db : {&memory, &file}) {
+            EXPECT_EQ(db->engineBlock("A"), c.a) << c.what;
+            EXPECT_EQ(db->engineBlock("B"), c.b) << c.what;
+        }
+    }
+    // A name whose only start lines stand inside other blocks has no block, and the database says so.
+    EXPECT_EQ(engineDatabaseFault({"A", "Post", "$END$", "$A$", "$POST$", "x", "$A$END$", "$Post$END$"}),
+              "the block of engine \"Post\" has no start line $Post$ outside every other block and section that "
+              "its end line follows.");
+}

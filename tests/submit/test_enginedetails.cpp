@@ -42,6 +42,15 @@ TEST(EngineDetails, PanelShowsWhatTheBlockSays) {
          block({"$COUNTRYF1$", "Canada", "CA", "France", "$END$", "$DAY$", "7"}),
          {{}, {}, {"$DAY$", "Canada", "France"}, "", "", "Yes", "7 Days", home, submit}},
         {"a block of one line", {"$Shop$"}, {{}, {}, {}, "", "", "Yes", "", "", ""}},
+        // The start line of an engine named like a rule is no rule: Adult takes adult sites, Day has no
+        // resubmission interval, Type no type.
+        {"an engine named Adult",
+         {"$Adult$", home, submit, "q", "d", "$GET$"},
+         {{}, {}, {}, "", "", "Yes", "", home, submit}},
+        {"an engine named Day", {"$DAY$", home, submit, "q", "d"}, {{}, {}, {}, "", "", "Yes", "", home, submit}},
+        {"an engine named Type",
+         {"$type$", home, submit, "q", "d", "$ADULT$"},
+         {{}, {}, {}, "", "", "No", "", home, submit}},
         {"no block at all", {}, {}},
     };
     for (const auto& c : cases) {
@@ -77,6 +86,8 @@ TEST(EngineDetails, SiteCategoriesFromEitherListKind) {
         {"the marker must match exactly", {"$catf1$", "Arts", "$END$"}, {}},
         {"neither marker", {"$DAY$", "7"}, {}},
     };
+    // An engine named CATF1 has no categories for its start line.
+    EXPECT_EQ(siteCategories({"$CATF1$", "h", "s", "q", "c=1", "x", "$END$"}), Lines{});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(siteCategories(block(c.extra)), c.expected);
