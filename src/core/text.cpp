@@ -104,6 +104,32 @@ size_t characterCount(std::string_view utf8) {
     return count;
 }
 
+size_t utf8CharacterAt(std::string_view text, size_t at) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char c = byte(at);
+    size_t length = 1;
+    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+    if (c < 0x80) {
+        return 1;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        if (c == 0xE0) low = 0xA0;
+        if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        if (c == 0xF0) low = 0x90;
+        if (c == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size() || byte(at + 1) < low || byte(at + 1) > high) return 0;
+    for (size_t k = 2; k < length; ++k)
+        if (!continuationByte(text[at + k])) return 0;
+    return length;
+}
+
 std::string_view firstCharacters(std::string_view utf8, size_t count) {
     size_t end = 0;
     for (size_t seen = 0; end < utf8.size(); ++end) {

@@ -42,6 +42,9 @@ bool replaceFirst(std::string& text, std::string_view placeholder, std::string_v
 size_t characterCount(std::string_view utf8);
 // The first `count` characters of `utf8` (all of it when shorter).
 std::string_view firstCharacters(std::string_view utf8, size_t count);
+// The length of the well-formed UTF-8 character at `at` (1 for ASCII), or 0 when the bytes there are
+// none: a stray or missing continuation byte, an overlong form, a surrogate, beyond U+10FFFF.
+size_t utf8CharacterAt(std::string_view text, size_t at);
 // Fills the placeholders of `text` in one pass from left to right: at each place the first listed
 // placeholder that stands there is replaced, and inserted values are never searched again, so the
 // result grows only by the values' lengths however the values and the text are made.

@@ -1,6 +1,8 @@
 #include "tagscanner.h"
 
+#include "attributecap.h"
 #include "core/error.h"
+#include "core/text.h"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
@@ -117,30 +119,14 @@ struct ContextFree {
 } // namespace
 
 bool isUtf8(std::string_view text) {
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
     for (size_t i = 0; i < text.size();) {
-        const unsigned char c = byte(i);
-        size_t length = 1;
-        unsigned char low = 0x80, high = 0xBF; // the range of the second byte
-        if (c < 0x80) {
+        // ASCII first: most of a page is, and it needs no call.
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
             ++i;
             continue;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0) low = 0xA0;
-            if (c == 0xED) high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0) low = 0x90;
-            if (c == 0xF4) high = 0x8F;
-        } else {
-            return false;
         }
-        if (i + length > text.size() || byte(i + 1) < low || byte(i + 1) > high) return false;
-        for (size_t k = 2; k < length; ++k)
-            if ((byte(i + k) & 0xC0) != 0x80) return false;
+        const size_t length = utf8CharacterAt(text, i);
+        if (length == 0) return false;
         i += length;
     }
     return true;
@@ -150,9 +136,11 @@ bool isHtmlSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
-ScanBytes scanTags(std::string_view html, TagListener& listener, ScanOptions options) {
+ScanBytes scanTags(std::string_view page, TagListener& listener, ScanOptions options) {
     static std::once_flag once;
     std::call_once(once, [] { xmlInitParser(); });
+    const std::optional<std::string> capped = capTagAttributes(page);
+    const std::string_view html = capped ? std::string_view(*capped) : page;
     ScanBytes bytes = options.bytes;
     if (bytes == ScanBytes::Utf8 && !isUtf8(html)) bytes = ScanBytes::Latin1;
     if (html.empty()) return bytes;

@@ -52,8 +52,9 @@ struct ScanOptions {
 
 // The HTML tag scanner: libxml2's HTML parser in SAX mode, forgiving as browsers are (unclosed and
 // stray tags, tags it does not know). Besides the page's own tags it reports those the parser implies
-// (html, body, p for text outside any element, end tags of elements left open). Returns how it read the
-// page.
+// (html, body, p for text outside any element, end tags of elements left open). At most
+// kAttributesPerTag attributes of a tag are read (attributecap.h), so a page's time grows with its size
+// only. Returns how it read the page.
 ScanBytes scanTags(std::string_view html, TagListener& listener, ScanOptions options = {});
 
 } // namespace lodestar

@@ -1,9 +1,13 @@
 // The tag scanner: tags, attributes and text as libxml2's HTML parser reads them, in the page's own bytes
 // whichever way it reads them.
 #include "core/lines.h"
+#include "html/attributecap.h"
 #include "html/tagscanner.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
 
 using namespace lodestar;
 
@@ -73,4 +77,87 @@ TEST(TagScanner, SpaceAtEdgesKeepsWhereWordsMeetTags) {
                      "</body>", "</html>"}));
     EXPECT_EQ(scanned("<p> a <b>b</b>c\n<i> </i></p>"), (Lines{"<html>", "<body>", "<p>", "a", "<b>", "b", "</b>",
                                                                "c", "<i>", "</i>", "</p>", "</body>", "</html>"}));
+}
+
+namespace {
+
+// The scan of a page cut to `cap` attributes a tag must be the scan of the page itself with each start
+// tag's attributes shortened (a repeated name counts where it is written, so fewer may remain).
+void expectCutOnlyAttributes(std::string_view page, size_t cap) {
+    const auto cut = capTagAttributes(page, cap);
+    const Lines whole = scanned(page);
+    const Lines shortened = scanned(cut ? std::string_view(*cut) : page);
+    ASSERT_EQ(shortened.size(), whole.size()) << page;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        if (whole[i].starts_with("<") && !whole[i].starts_with("</")) {
+            // "<name a=1 b=2>": the shortened tag is the whole one up to an attribute's end, at most cap of them.
+            const std::string head = shortened[i].substr(0, shortened[i].size() - 1);
+            EXPECT_TRUE(whole[i].starts_with(head) &&
+                        (whole[i].size() == head.size() + 1 || whole[i][head.size()] == ' '))
+                << whole[i] << " | " << shortened[i];
+            EXPECT_LE(static_cast<size_t>(std::count(head.begin(), head.end(), '=')), cap) << shortened[i];
+        } else {
+            EXPECT_EQ(shortened[i], whole[i]);
+        }
+    }
+}
+
+} // namespace
+
+TEST(TagScanner, ReadsAtMostAHundredAttributesOfATag) {
+    std::string page = "<form><select name=cat";
+    for (int i = 0; i < 150; ++i)
+        page += " a" + std::to_string(i) + "=\"v>" + std::to_string(i) + "\"";
+    page += " after=x/><option value=1>Arts</option></select></form>";
+    const Lines calls = scanned(page);
+    ASSERT_GE(calls.size(), 4u);
+    std::string expected = "<select name=cat";
+    for (int i = 0; i < 99; ++i)
+        expected += " a" + std::to_string(i) + "=v>" + std::to_string(i);
+    EXPECT_EQ(calls[3], expected + ">");
+    // What follows the tag is read as before.
+    EXPECT_EQ(Lines(calls.begin() + 4, calls.begin() + 7), (Lines{"<option value=1>", "Arts", "</option>"}));
+    EXPECT_EQ(capTagAttributes("<p a=1 b=2>x</p>", 2), std::nullopt); // nothing to cut
+}
+
+TEST(TagScanner, AttributesAreCutWhereTheParserFindsTagsAndValues) {
+    const std::string pages[] = {
+        // Values quoted with either quote hold ">", "/>", blanks and the other quote.
+        "<p a='x>y' b=\"1 2 /> 3\" c='\"' d e=f g>text</p>",
+        // Unquoted values end at a blank or ">" only; "/>" inside one is part of it.
+        "<p a=1/> b=2 c=3 d=4>text</p>",
+        // A comment, a doctype, a processing instruction and an end tag hold no attributes to count.
+        "<!DOCTYPE html><!-- a > b <p a b c d e> --><?pi a b c d?><p a b c d>x</p a b c d e><i a b c d>y</i>",
+        "<!-- > <p a='--> <b a b c d e>x</b><p a='1'>y</p>",
+        // Script and style hold text, whatever looks like a tag in it, up to their end tag.
+        "<script a b c d>if (x <y a b c d) {}</SCRIPT><style>p <b a b c d>{}</style><b a b c d>z</b>",
+        // Words that are no attribute to the parser ("=x", "1a", "-b") count for none.
+        "<p =x 1a -b a b c d e>x</p>",
+        // Names longer than the parser reads: the rest is read as the next attribute.
+        "<p " + std::string(150, 'n') + " b c d>x</p>",
+        // A tag left open at the page's end, and one cut by a NUL byte.
+        "<p>x</p><b a b c d e",
+        std::string("<p a b c d e\0f g h>x</p>", 24),
+        // An end tag without a name is text; the tag after it is read.
+        "</ a b c d><i a b c d e>x</i>",
+        // Attributes without blanks between them.
+        "<p a=\"1\"b=\"2\"c='3'd=4 e=5>x</p>",
+    };
+    for (const auto& page : pages)
+        expectCutOnlyAttributes(page, 3);
+}
+
+TEST(TagScanner, APageOfOneTagWithAMillionAttributesIsReadInTimeThatGrowsWithItsSize) {
+    // 5 MB in one tag: libxml2 alone compares each attribute with all before it, about ten minutes.
+    std::string page = "<form><select name=cat";
+    for (int i = 0; page.size() < (size_t{5} << 20) - 100; ++i)
+        page += " a" + std::to_string(i);
+    page += "><option value=1>Arts</option></select></form>";
+    const auto started = std::chrono::steady_clock::now();
+    const Lines calls = scanned(page);
+    // A bound far above the second it takes on a loaded machine, far below the minutes it took.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
+    ASSERT_GE(calls.size(), 4u);
+    EXPECT_EQ(std::count(calls[3].begin(), calls[3].end(), ' '), static_cast<long>(kAttributesPerTag));
+    EXPECT_EQ(calls[4], "<option value=1>");
 }
