@@ -79,7 +79,13 @@ std::optional<size_t> forEachLineInParts(size_t from, size_t end, size_t size, R
     return end;
 }
 
-Lines splitLines(std::string_view text);
+// The most lines a reader keeps of one text. A line held costs 32 bytes however short it is, so a
+// file of empty lines as large as a file read may be (256 MB) would take 8 GB as lines; at most this
+// many cost 128 MB besides their text. No file of the program's comes near it.
+inline constexpr size_t kLineLimit = size_t{4} << 20;
+
+// The lines of `text`; throws Error, keeping none, when it has more than `limit`.
+Lines splitLines(std::string_view text, size_t limit = kLineLimit);
 
 // Line `index`, or empty when the list has no such line.
 std::string lineAt(const Lines& lines, int index);

@@ -18,6 +18,8 @@ Lines readBatchFile(const std::filesystem::path& file) {
     forEachLine(text, [&](std::string_view line) {
         ++lineNumber;
         if (line.empty()) return;
+        if (names.size() == kLineLimit)
+            throw refuse("it names more than " + std::to_string(kLineLimit) + " projects.");
         if (const auto fault = projectNameFault(line); !fault.empty())
             throw refuse("line " + std::to_string(lineNumber) + " (\"" + std::string(line) + "\"): " + fault);
         names.emplace_back(line);

@@ -147,6 +147,22 @@ TEST(CliBatch, AProjectThatCannotBeOpenedIsReportedAndTheBatchGoesOn) {
     EXPECT_FALSE(std::filesystem::exists(projectDirectory(h.home(), "Gone")));
 }
 
+TEST(CliBatch, ABatchListOfMillionsOfNamesIsRefusedWithoutBeingHeld) {
+    // 64 MB of one-letter names: kept, 32 million of them would take more than a gigabyte.
+    test::TempDir home("cli-batch-long");
+    std::string text;
+    text.reserve(size_t{64} << 20);
+    while (text.size() < (size_t{64} << 20))
+        text += "a\n";
+    writeFileAtomic(home / "long.dat", text);
+    text = {};
+    const auto r = runCli({"--home", home.path().string(), "batch", (home / "long.dat").string()}, "/");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("it names more than " + std::to_string(kLineLimit) + " projects."), std::string::npos)
+        << r.err;
+    EXPECT_LT(r.maxRssKb, 400 * 1024) << "KB at most";
+}
+
 TEST(CliBatch, RefusesABatchListNamingAPlaceOutsideProjects) {
     BatchHome h("cli-batch-hostile");
     h.save("One", {"Alpha"});

@@ -419,3 +419,14 @@ TEST(CliBuilderRead, FailuresAndBadUsage) {
     for (const auto& request : directory.requests())
         EXPECT_EQ(request.method, "GET");
 }
+
+TEST(CliBuilder, AFileOfMillionsOfEmptyLinesIsRefusedWithoutBeingHeldAsLines) {
+    // 64 MB of line breaks: held as lines, 64 million of them at 32 bytes each would take 2 GB.
+    test::TempDir dir("cli-builder-lines");
+    const auto file = dir / "empty.ini";
+    writeFileAtomic(file, std::string(size_t{64} << 20, '\n'));
+    const auto r = test::runCli({"builder", "engines", file.string()}, dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("more than " + std::to_string(kLineLimit) + " lines"), std::string::npos) << r.err;
+    EXPECT_LT(r.maxRssKb, 400 * 1024) << "KB at most";
+}

@@ -1,6 +1,7 @@
 #include "core/lines.h"
 #include "core/markers.h"
 #include "core/text.h"
+#include "support/errortext.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,20 @@ std::optional<size_t> readInParts(std::string_view text, size_t from, size_t siz
 }
 
 } // namespace
+
+TEST(Lines, AReaderKeepsAtMostItsLimitOfLines) {
+    // Lines however short, of every kind of break: the limit counts lines, not bytes.
+    for (const std::string text : {"\n\n\n", "\r\n\r\n\r\n", "\r\r\r", "a\nb\nc", "a\nb\nc\n"}) {
+        EXPECT_EQ(splitLines(text, 3).size(), 3u) << text;
+        EXPECT_EQ(test::errorText([&] { splitLines(text, 2); }),
+                  "The text has more than 2 lines, more than any file of the program holds.")
+            << text;
+    }
+    // A text of empty lines beyond the limit is refused without being held as lines (at 32 bytes a
+    // line, the 4 MB here would be 128 MB).
+    const std::string empties(kLineLimit + 1, '\n');
+    EXPECT_NE(test::errorText([&] { splitLines(empties); }), "(no error)");
+}
 
 TEST(Lines, ReadInPartsSplitsAsTheWholeTextDoes) {
     // Every break kind, a CR LF and a CR CR LF falling across any part boundary, empty lines, a text
