@@ -106,9 +106,12 @@ void initCurlOnce() {
 std::optional<long> retryAfterSeconds(std::string_view value, std::time_t now) {
     if (value.empty()) return std::nullopt;
     if (value.find_first_not_of("0123456789") == std::string_view::npos) {
+        // Leading zeros are part of a valid number of seconds: "0000001" is one second.
+        const size_t first = std::min(value.find_first_not_of('0'), value.size() - 1);
+        const std::string_view digits = value.substr(first);
         // Anything beyond a day is a day: a caller compares it with what it is willing to wait.
-        if (value.size() > 6) return 86400L;
-        return std::min(std::stol(std::string(value)), 86400L);
+        if (digits.size() > 6) return 86400L;
+        return std::min(std::stol(std::string(digits)), 86400L);
     }
     const std::time_t at = curl_getdate(std::string(value).c_str(), nullptr);
     if (at < 0) return std::nullopt;
@@ -150,8 +153,10 @@ struct CurlBinding {
             curl_easy_setopt(easy, CURLOPT_USERNAME, client.username.c_str());
             curl_easy_setopt(easy, CURLOPT_PASSWORD, client.password.c_str());
         }
+        // libcurl reckons elapsed time in whole milliseconds and rounds a part of one up, so it ends a
+        // time-out up to a millisecond early; one more makes the time-out a minimum.
         if (client.timeout > 0)
-            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(client.timeout) * 1000L);
+            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(client.timeout) * 1000L + 1);
         if (post) {
             curl_easy_setopt(easy, CURLOPT_POST, 1L);
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(client.sendStream.size()));

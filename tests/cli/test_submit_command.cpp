@@ -50,13 +50,17 @@ TEST(CliSubmit, RecordsEveryKindOfOutcomeAndSavesTheProject) {
              names);
     test::writeRunOptions(home.path(), 20, 30);
 
-    const auto r = runCli({"--home", home.path().string(), "submit", "Site", "--timeout", "1", "-j", "4"}, "/");
+    // The time-out ends the hanging engine; it must leave the others, on a loaded machine too, time
+    // enough to be answered.
+    const auto r = runCli({"--home", home.path().string(), "submit", "Site", "--timeout", "5", "-j", "4"}, "/");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "2 passed, 2 failed, 1 refused\n");
     EXPECT_NE(r.err.find("Broken skipped: "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("Picky refused: it takes Personal sites only"), std::string::npos) << r.err;
 
-    // What the engines received: the data line after "?", or as the body, and the three headers.
+    // What the engines received: the data line after "?", or as the body, and the three headers. The
+    // hanging engine's request may still be on its way into the server when the program has given up.
+    ASSERT_TRUE(server.waitForRequests(4));
     std::vector<test::HttpRequest> requests = server.requests();
     ASSERT_EQ(requests.size(), 4u);
     const auto find = [&](const std::string& prefix) {
@@ -239,6 +243,32 @@ TEST(CliRequest, PrintsTheRecordOrTheRuleFailure) {
         EXPECT_EQ(r.status, 1) << args[3] << " " << args[4];
         EXPECT_TRUE(r.out.empty());
         EXPECT_FALSE(r.err.empty());
+    }
+}
+
+TEST(CliRequest, EnginesNamedLikeMarkersAreSentToTheirOwnAddress) {
+    // "Rules" comes first and its block holds every marker line those names make; the site is adult.
+    const Lines named{"Post", "Get", "Adult", "End", "Day", "Version", "CAT SITES", "IndexNow"};
+    std::vector<test::EngineSpec> engines{
+        {"Rules",
+         "http://rules/cgi",
+         "x=1",
+         {"$DAY$", "1", "$ADULT$", "$INDEXNOW$", "$VERSION$", "$CAT SITES$", "$END$", "$GET$", "$POST$"}}};
+    for (size_t i = 0; i < named.size(); ++i)
+        engines.push_back(
+            {named[i], "http://e" + std::to_string(i) + "/cgi", "n=" + std::to_string(i), {"$GET$"}});
+    test::TempDir home("cli-marker-names");
+    writeDatabase(home.path(), engines);
+    saveSite(home.path(), "Site", {}, named, [](ProjectState& state) { state.profile.adult = true; });
+    for (size_t i = 0; i < named.size(); ++i) {
+        const auto r = runCli({"--home", home.path().string(), "request", "Site", named[i]}, "/");
+        ASSERT_EQ(r.status, 0) << named[i] << ": " << r.err;
+        const Lines lines = splitLines(r.out);
+        ASSERT_GE(lines.size(), 6u) << r.out;
+        EXPECT_EQ(lines[0], named[i]);
+        EXPECT_EQ(lines[3], "http://e" + std::to_string(i) + "/cgi") << named[i];
+        EXPECT_EQ(lines[4], "n=" + std::to_string(i)) << named[i];
+        EXPECT_EQ(lines[5], "$GET$") << named[i];
     }
 }
 

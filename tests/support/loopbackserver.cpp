@@ -20,21 +20,18 @@ namespace {
 constexpr std::size_t kMaxHead = 1 << 20;
 constexpr std::size_t kPieceSize = 64 * 1024;
 
-[[noreturn]] void failSystem(const char* what)
-{
+[[noreturn]] void failSystem(const char* what) {
     throw std::runtime_error(std::string("loopback server: ") + what + " failed, errno " + std::to_string(errno));
 }
 
-std::uint16_t boundPort(int fd)
-{
+std::uint16_t boundPort(int fd) {
     sockaddr_in address{};
     socklen_t length = sizeof address;
     if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) failSystem("getsockname");
     return ntohs(address.sin_port);
 }
 
-int boundLoopbackSocket()
-{
+int boundLoopbackSocket() {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) failSystem("socket");
     int on = 1;
@@ -47,8 +44,7 @@ int boundLoopbackSocket()
 }
 
 std::string answerHead(std::string_view status, std::optional<std::uint64_t> contentLength,
-                       const std::vector<std::string>& extraHeaders)
-{
+                       const std::vector<std::string>& extraHeaders) {
     std::string head = "HTTP/1.1 " + std::string(status) + "\r\n";
     for (const auto& line : extraHeaders)
         head += line + "\r\n";
@@ -57,16 +53,14 @@ std::string answerHead(std::string_view status, std::optional<std::uint64_t> con
     return head;
 }
 
-void resetSocket(int fd)
-{
+void resetSocket(int fd) {
     linger hard{1, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
     ::close(fd);
 }
 
 // Request line and header lines of a head that ends with the blank line.
-bool parseHead(HttpRequest& request)
-{
+bool parseHead(HttpRequest& request) {
     std::string_view rest(request.head);
     auto lineEnd = rest.find("\r\n");
     std::string_view requestLine = rest.substr(0, lineEnd);
@@ -90,8 +84,7 @@ bool parseHead(HttpRequest& request)
 
 } // namespace
 
-std::optional<std::string> HttpRequest::header(std::string_view name) const
-{
+std::optional<std::string> HttpRequest::header(std::string_view name) const {
     for (const auto& [key, value] : headers)
         if (equalsIgnoreCase(key, name)) return value;
     return std::nullopt;
@@ -102,12 +95,9 @@ std::optional<std::string> HttpRequest::header(std::string_view name) const
 Exchange::Exchange(LoopbackServer& server, int fd, HttpRequest request)
     : server_(server)
     , fd_(fd)
-    , request_(std::move(request))
-{
-}
+    , request_(std::move(request)) {}
 
-bool Exchange::send(std::string_view bytes)
-{
+bool Exchange::send(std::string_view bytes) {
     while (!bytes.empty()) {
         if (!server_.waitFor(fd_, POLLOUT)) return false;
         ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -121,18 +111,15 @@ bool Exchange::send(std::string_view bytes)
 }
 
 void Exchange::respond(std::string_view status, std::string_view body,
-                       const std::vector<std::string>& extraHeaders)
-{
+                       const std::vector<std::string>& extraHeaders) {
     send(answerHead(status, body.size(), extraHeaders) + std::string(body));
 }
 
-void Exchange::redirect(std::string_view location, std::string_view status)
-{
+void Exchange::redirect(std::string_view location, std::string_view status) {
     respond(status, "moved", {"Location: " + std::string(location)});
 }
 
-void Exchange::streamBody(std::uint64_t size, bool withLength)
-{
+void Exchange::streamBody(std::uint64_t size, bool withLength) {
     if (!send(answerHead("200 OK", withLength ? std::optional(size) : std::nullopt, {}))) return;
     const std::string piece(kPieceSize, 'x');
     for (std::uint64_t left = size; left > 0;) {
@@ -142,19 +129,16 @@ void Exchange::streamBody(std::uint64_t size, bool withLength)
     }
 }
 
-void Exchange::sendRaw(std::string_view bytes)
-{
+void Exchange::sendRaw(std::string_view bytes) {
     send(bytes);
 }
 
-void Exchange::trickle(std::string_view bytes, std::chrono::milliseconds gap)
-{
+void Exchange::trickle(std::string_view bytes, std::chrono::milliseconds gap) {
     for (std::size_t i = 0; i < bytes.size(); ++i)
         if ((i > 0 && !server_.pause(gap)) || !send(bytes.substr(i, 1))) return;
 }
 
-void Exchange::hang()
-{
+void Exchange::hang() {
     char buffer[4096];
     while (server_.waitFor(fd_, POLLIN)) {
         ssize_t got = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
@@ -162,15 +146,13 @@ void Exchange::hang()
     }
 }
 
-void Exchange::reset()
-{
+void Exchange::reset() {
     if (wasReset_) return;
     resetSocket(fd_);
     wasReset_ = true;
 }
 
-bool Exchange::waitForGate()
-{
+bool Exchange::waitForGate() {
     std::unique_lock lock(server_.mutex_);
     server_.changed_.wait(lock, [this] { return server_.gateOpen_ || server_.stopping_; });
     return server_.gateOpen_;
@@ -180,8 +162,7 @@ bool Exchange::waitForGate()
 
 LoopbackServer::LoopbackServer(Handler handler, OnAccept onAccept)
     : handler_(std::move(handler))
-    , onAccept_(onAccept)
-{
+    , onAccept_(onAccept) {
     listenFd_ = boundLoopbackSocket();
     if (::listen(listenFd_, SOMAXCONN) != 0) failSystem("listen");
     ::fcntl(listenFd_, F_SETFL, O_NONBLOCK);
@@ -193,8 +174,7 @@ LoopbackServer::LoopbackServer(Handler handler, OnAccept onAccept)
     acceptThread_ = std::thread(&LoopbackServer::acceptLoop, this);
 }
 
-LoopbackServer::~LoopbackServer()
-{
+LoopbackServer::~LoopbackServer() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -210,31 +190,26 @@ LoopbackServer::~LoopbackServer()
     ::close(wakeWrite_);
 }
 
-std::string LoopbackServer::url(std::string_view pathAndQuery) const
-{
+std::string LoopbackServer::url(std::string_view pathAndQuery) const {
     return "http://127.0.0.1:" + std::to_string(port_) + std::string(pathAndQuery);
 }
 
-std::vector<HttpRequest> LoopbackServer::requests() const
-{
+std::vector<HttpRequest> LoopbackServer::requests() const {
     std::lock_guard lock(mutex_);
     return requests_;
 }
 
-bool LoopbackServer::waitForRequests(std::size_t count, std::chrono::milliseconds limit)
-{
+bool LoopbackServer::waitForRequests(std::size_t count, std::chrono::milliseconds limit) {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, limit, [&] { return requests_.size() >= count; });
 }
 
-int LoopbackServer::peakConcurrent() const
-{
+int LoopbackServer::peakConcurrent() const {
     std::lock_guard lock(mutex_);
     return peak_;
 }
 
-void LoopbackServer::openGate()
-{
+void LoopbackServer::openGate() {
     {
         std::lock_guard lock(mutex_);
         gateOpen_ = true;
@@ -242,22 +217,28 @@ void LoopbackServer::openGate()
     changed_.notify_all();
 }
 
-std::uint16_t LoopbackServer::closedPort()
-{
-    int fd = boundLoopbackSocket();
-    std::uint16_t port = boundPort(fd);
-    ::close(fd);
-    return port;
+std::uint16_t LoopbackServer::closedPort() {
+    // Held bound, without SO_REUSEADDR and without listening, for the rest of the process: a port only
+    // free a moment ago could be taken meanwhile by a server of a test running beside this one.
+    static std::mutex mutex;
+    static std::vector<int> held;
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) failSystem("socket");
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) failSystem("bind");
+    std::lock_guard lock(mutex);
+    held.push_back(fd);
+    return boundPort(fd);
 }
 
-bool LoopbackServer::pause(std::chrono::milliseconds duration)
-{
+bool LoopbackServer::pause(std::chrono::milliseconds duration) {
     std::unique_lock lock(mutex_);
     return !changed_.wait_for(lock, duration, [this] { return stopping_; });
 }
 
-bool LoopbackServer::waitFor(int fd, short events)
-{
+bool LoopbackServer::waitFor(int fd, short events) {
     pollfd fds[2] = {{fd, events, 0}, {wakeRead_, POLLIN, 0}};
     for (;;) {
         int ready = ::poll(fds, 2, -1);
@@ -267,8 +248,7 @@ bool LoopbackServer::waitFor(int fd, short events)
     }
 }
 
-void LoopbackServer::acceptLoop()
-{
+void LoopbackServer::acceptLoop() {
     while (waitFor(listenFd_, POLLIN)) {
         int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) continue;
@@ -287,8 +267,7 @@ void LoopbackServer::acceptLoop()
     }
 }
 
-std::optional<HttpRequest> LoopbackServer::readRequest(int fd)
-{
+std::optional<HttpRequest> LoopbackServer::readRequest(int fd) {
     std::string data;
     char buffer[64 * 1024];
     auto readMore = [&] {
@@ -324,8 +303,7 @@ std::optional<HttpRequest> LoopbackServer::readRequest(int fd)
     return request;
 }
 
-void LoopbackServer::serve(int fd, Connection& connection)
-{
+void LoopbackServer::serve(int fd, Connection& connection) {
     if (onAccept_ == OnAccept::Reset) {
         resetSocket(fd);
         fd = -1;

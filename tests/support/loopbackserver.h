@@ -97,7 +97,8 @@ public:
     // Lets every Exchange::waitForGate() return, now and later.
     void openGate();
 
-    // A port on 127.0.0.1 that was free a moment ago and has no listener.
+    // A port on 127.0.0.1 without a listener, so a connection to it is refused; it stays taken until
+    // the process ends, so no other program's server can come to listen there.
     static std::uint16_t closedPort();
 
 private:
