@@ -16,6 +16,11 @@ namespace {
 constexpr off_t kFilesByte = 0;
 constexpr off_t kRunByte = 1;
 
+// A read-only file system, or a folder or file this user may not write.
+bool cannotWrite(int error) {
+    return error == EROFS || error == EACCES || error == EPERM;
+}
+
 } // namespace
 
 ProjectLock::ProjectLock(const std::filesystem::path& home, const std::string& name, Kind kind) {
@@ -23,6 +28,12 @@ ProjectLock::ProjectLock(const std::filesystem::path& home, const std::string& n
     if (kind != Kind::Save && !std::filesystem::is_directory(dir)) return;
     const auto file = dir / "Project.lock";
     fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0 && kind == Kind::Read && cannotWrite(errno)) {
+        // A read lock needs the file open for reading only. Where it cannot even be created, no program
+        // of this user can save the project there either, so reading goes without it.
+        fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0 && errno == ENOENT) return;
+    }
     if (fd_ < 0) throw Error("Cannot open file " + file.string() + ": " + systemErrorText(errno));
     struct flock range {};
     range.l_type = kind == Kind::Read ? F_RDLCK : F_WRLCK;

@@ -18,7 +18,10 @@ public:
 
     // Throws Error when the lock file cannot be opened, or for Run when another program runs the
     // project. Read and Run locks of a project without a folder hold nothing: there is nothing to
-    // read, and the opening of such a project fails with its own message.
+    // read, and the opening of such a project fails with its own message. A Read lock needs no right
+    // to write: in a read-only home it locks the lock file opened for reading or, when there is none
+    // and none can be made, holds nothing: on a read-only file system no save can come, and in a
+    // folder this user may not write only another user's could.
     ProjectLock(const std::filesystem::path& home, const std::string& name, Kind kind);
     ~ProjectLock();
     ProjectLock(const ProjectLock&) = delete;

@@ -40,14 +40,15 @@ std::string trimmedKeyFile(std::string text) {
 
 bool anyIndexNowEngine(const EngineDatabase& db, const Lines& engines) {
     for (const auto& engine : engines)
-        if (hasMarker(db.engineBlock(engine), kIndexNowMarker)) return true;
+        if (hasMarker(blockRules(db.engineBlock(engine)), kIndexNowMarker)) return true;
     return false;
 }
 
 bool isIndexNowKey(std::string_view key) {
     if (key.size() < 8 || key.size() > 128) return false;
     for (const char c : key)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-')) return false;
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'))
+            return false;
     return true;
 }
 
@@ -60,16 +61,46 @@ SitePages pagesOfSite(const SitePages& pages, const std::string& siteUrl) {
     return out;
 }
 
+std::string percentEncodedUrl(std::string_view url, bool controls) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(url.size());
+    for (size_t i = 0; i < url.size();) {
+        const auto c = static_cast<unsigned char>(url[i]);
+        const size_t length = utf8CharacterAt(url, i);
+        if (length > 0 && !(controls && (c <= 0x20 || c == 0x7F))) {
+            out.append(url.substr(i, length));
+            i += length;
+            continue;
+        }
+        out += '%';
+        out += hex[c >> 4];
+        out += hex[c & 15];
+        ++i;
+    }
+    return out;
+}
+
 std::vector<std::string> indexNowUrls(const std::string& siteUrl, const SitePages& pages,
-                                      const std::optional<Date>& lastPass) {
-    std::vector<std::string> urls{siteUrl};
-    std::unordered_set<std::string> seen{siteUrl};
-    for (const auto& page : pagesOfSite(pages, siteUrl)) {
+                                      const std::optional<Date>& lastPass, std::vector<std::string>* unsendable) {
+    const std::string site = percentEncodedUrl(siteUrl, false);
+    const auto siteParts = splitUrl(site);
+    std::vector<std::string> urls{site};
+    std::unordered_set<std::string> seen{site};
+    for (const auto& page : pages) {
+        std::string url = percentEncodedUrl(page.url, false);
+        const auto parts = splitUrl(url);
+        if (!parts) {
+            if (unsendable) unsendable->push_back(page.url);
+            continue;
+        }
+        // An endpoint refuses a whole post that names a page of another host.
+        if (!siteParts || parts->host != siteParts->host) continue;
         if (lastPass) {
             const auto changed = lastmodDay(page.lastmod);
             if (changed && *changed < *lastPass) continue;
         }
-        if (seen.insert(page.url).second) urls.push_back(page.url);
+        if (seen.insert(url).second) urls.push_back(std::move(url));
     }
     return urls;
 }
@@ -98,9 +129,10 @@ std::string jsonString(std::string_view text) {
 Lines indexNowBodies(const std::string& siteUrl, const std::string& key, const std::vector<std::string>& urls) {
     const auto site = splitUrl(siteUrl);
     const std::string host = site ? site->host : std::string();
-    const std::string head = "{\"host\":" + jsonString(host) + ",\"key\":" + jsonString(key) + ",\"keyLocation\":" +
-                             jsonString((site ? originOf(*site) : std::string()) + "/" + key + ".txt") +
-                             ",\"urlList\":[";
+    const std::string head =
+        "{\"host\":" + jsonString(host) + ",\"key\":" + jsonString(key) +
+        ",\"keyLocation\":" + jsonString((site ? originOf(*site) : std::string()) + "/" + key + ".txt") +
+        ",\"urlList\":[";
     Lines bodies;
     for (size_t first = 0; first < urls.size(); first += kIndexNowBatch) {
         std::string body = head;
@@ -115,7 +147,8 @@ Lines indexNowBodies(const std::string& siteUrl, const std::string& key, const s
     return bodies;
 }
 
-KeyCheck checkIndexNowKey(const std::string& siteUrl, const std::string& key, const ConnectionSettings& connection) {
+KeyCheck checkIndexNowKey(const std::string& siteUrl, const std::string& key,
+                          const ConnectionSettings& connection) {
     if (!isIndexNowKey(key))
         return {false, "The IndexNow key (the profile's password) is malformed: it must be 8 to 128 letters, "
                        "digits or \"-\""};
@@ -139,8 +172,8 @@ KeyCheck checkIndexNowKey(const std::string& siteUrl, const std::string& key, co
     } catch (const HttpError& e) {
         if (const auto host = elsewhere())
             return {false, "The IndexNow key file " + keyUrl + " redirects to another host: " + *host};
-        return {false, "The IndexNow key file " + keyUrl + " cannot be read: " +
-                           failureText(e.statusCode(), e.reasonPhrase())};
+        return {false, "The IndexNow key file " + keyUrl +
+                           " cannot be read: " + failureText(e.statusCode(), e.reasonPhrase())};
     }
     if (const auto host = elsewhere())
         return {false, "The IndexNow key file " + keyUrl + " redirects to another host: " + *host};

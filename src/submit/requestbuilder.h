@@ -57,7 +57,8 @@ struct RequestOutcome {
     Kind kind = Kind::Skipped;
     Lines record;
     std::string reason;
-    size_t indexNowUrls = 0; // the URLs an IndexNow record sends, the site URL included
+    size_t indexNowUrls = 0;                          // the URLs an IndexNow record sends, the site URL included
+    std::vector<std::string> indexNowUnsendable = {}; // the site's pages it cannot send, as written
 };
 
 // Fills the engine's data line from the profile, checks the engine's rules and appends the proxy.

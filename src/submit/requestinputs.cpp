@@ -36,7 +36,7 @@ RequestOutcome buildRunRecord(RequestInputs inputs, const SitePages& pages, RunR
                               const std::string& engine) {
     inputs.pages = &pages;
     RequestOutcome outcome = buildRequest(std::move(inputs));
-    if (outcome.indexNowUrls) results.noteIndexNowUrls(engine, outcome.indexNowUrls);
+    if (outcome.indexNowUrls) results.noteIndexNowUrls(engine, outcome.indexNowUrls, outcome.indexNowUnsendable);
     return outcome;
 }
 

@@ -1,6 +1,9 @@
 #include "runrecord.h"
 
 #include "core/files.h"
+#include "indexnow.h"
+
+#include <algorithm>
 
 namespace lodestar {
 
@@ -31,11 +34,25 @@ RunResults::RunResults(RunTarget& target, std::string dateText)
 
 void RunResults::pass(const std::string& engine) {
     lists_.passed.push_back(engine);
-    if (const auto sent = indexNowUrls_.find(engine); sent != indexNowUrls_.end())
-        lists_.indexNowSent.push_back("IndexNow " + engine + ": " + std::to_string(sent->second) + " URLs");
+    if (const auto line = indexNowLines_.find(engine); line != indexNowLines_.end())
+        lists_.indexNowSent.push_back(line->second);
     target_.stampDate(engine, dateText_);
     target_.untick(engine);
     ++summary_.passed;
+}
+
+void RunResults::noteIndexNowUrls(const std::string& engine, size_t count,
+                                  const std::vector<std::string>& unsendable) {
+    std::string line = "IndexNow " + engine + ": " + std::to_string(count) + " URLs";
+    if (!unsendable.empty()) {
+        // A few named, each on this one line whatever bytes it holds; the count says how many in all.
+        constexpr size_t kNamed = 3;
+        line += "; " + std::to_string(unsendable.size()) + " left out that cannot be sent: ";
+        for (size_t i = 0; i < std::min(unsendable.size(), kNamed); ++i)
+            line += (i ? ", " : "") + percentEncodedUrl(unsendable[i], true);
+        if (unsendable.size() > kNamed) line += " and " + std::to_string(unsendable.size() - kNamed) + " more";
+    }
+    indexNowLines_[engine] = std::move(line);
 }
 
 void RunResults::fail(const std::string& engine, const std::string& failureText) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace lodestar {
 
@@ -15,7 +16,8 @@ namespace lodestar {
 struct RunLists {
     PackedLines passed;
     PackedLines failed;
-    Lines indexNowSent; // "IndexNow Bing: 25001 URLs" for each IndexNow engine that passed
+    // "IndexNow Bing: 25001 URLs" for each IndexNow engine that passed, with the pages it could not send
+    Lines indexNowSent;
     size_t failureCount() const { return failed.size() / 2; }
 };
 
@@ -59,8 +61,10 @@ public:
     void fail(const std::string& engine, const std::string& failureText);
     void refuse(const std::string& engine);
     void skip() { ++summary_.skipped; }
-    // The number of URLs the engine's record sends, said in the log when it passes.
-    void noteIndexNowUrls(const std::string& engine, size_t count) { indexNowUrls_[engine] = count; }
+    // The number of URLs the engine's record sends and the site's pages it cannot send, said in the
+    // log when it passes.
+    void noteIndexNowUrls(const std::string& engine, size_t count,
+                          const std::vector<std::string>& unsendable = {});
 
     const RunLists& lists() const { return lists_; }
     const RunSummary& summary() const { return summary_; }
@@ -71,7 +75,7 @@ private:
     std::string dateText_;
     RunLists lists_;
     RunSummary summary_;
-    std::unordered_map<std::string, size_t> indexNowUrls_;
+    std::unordered_map<std::string, std::string> indexNowLines_;
 };
 
 // The end of a run: PS.txt and FA.txt into `home`, the results into the log and the report table,

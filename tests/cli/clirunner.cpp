@@ -65,4 +65,33 @@ CliResult runCli(const std::vector<std::string>& args, const std::filesystem::pa
     return runProgram(LODESTAR_CLI, args, workDir, env);
 }
 
+std::optional<CliResult> runCliOnReadOnlyHome(const std::vector<std::string>& args,
+                                              const std::filesystem::path& home) {
+    namespace fs = std::filesystem;
+    if (::geteuid() != 0) {
+        // Permissions stop anyone but root: every folder and file of the home loses its write bits.
+        std::vector<std::pair<fs::path, fs::perms>> kept{{home, fs::status(home).permissions()}};
+        for (const auto& entry : fs::recursive_directory_iterator(home))
+            kept.emplace_back(entry.path(), entry.status().permissions());
+        for (const auto& [path, perms] : kept)
+            fs::permissions(path,
+                            perms & ~(fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write));
+        CliResult r = runCli(args, "/");
+        for (const auto& [path, perms] : kept)
+            fs::permissions(path, perms);
+        return r;
+    }
+    // The home mounted read-only over itself, seen only by the run; a write there fails with EROFS.
+    // The last argument of the script's `sh` is the program to run, the ones after it its arguments.
+    const std::string script = "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" || exit 125; "
+                               "touch \"$0/.writable\" 2>/dev/null && exit 126; exec \"$@\"";
+    std::vector<std::string> command{"-m", "sh", "-c", script, home.string(), LODESTAR_CLI};
+    command.insert(command.end(), args.begin(), args.end());
+    CliResult r = runProgram("/usr/bin/unshare", command, "/");
+    if (r.status == 125 || r.status == 126 || r.status == 127 ||
+        (r.status != 0 && r.err.find("unshare failed") != std::string::npos))
+        return std::nullopt;
+    return r;
+}
+
 } // namespace lodestar::test

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,5 +24,12 @@ CliResult runProgram(const std::string& program, const std::vector<std::string>&
 // Runs the lodestar-cli of this build so.
 CliResult runCli(const std::vector<std::string>& args, const std::filesystem::path& workDir,
                  const Environment& env = {});
+
+// Runs the lodestar-cli of this build with `home` read-only to it: for root, whom permissions do not
+// stop, through a read-only bind mount of `home` in a mount namespace of the run's own; for anyone
+// else with the write permissions of `home` and all below it taken away for the run. Nothing when this
+// machine offers neither (root without the right to mount).
+std::optional<CliResult> runCliOnReadOnlyHome(const std::vector<std::string>& args,
+                                              const std::filesystem::path& home);
 
 } // namespace lodestar::test

@@ -47,8 +47,8 @@ void serve(test::Exchange& ex, Endpoint& endpoint) {
     if (body.is_discarded() || !body.contains("urlList") || !body["urlList"].is_array())
         return ex.respond("400 Bad Request");
     const std::string host = body.value("host", "");
-    if (body.value("key", "") != kKey || body.value("keyLocation", "").find(std::string("/") + kKey + ".txt") ==
-                                             std::string::npos)
+    if (body.value("key", "") != kKey ||
+        body.value("keyLocation", "").find(std::string("/") + kKey + ".txt") == std::string::npos)
         return ex.respond("403 Forbidden");
     if (body["urlList"].size() > 10000) return ex.respond("400 Bad Request");
     for (const auto& url : body["urlList"])
@@ -64,9 +64,9 @@ void serve(test::Exchange& ex, Endpoint& endpoint) {
 struct IndexNowHome {
     explicit IndexNowHome(const test::LoopbackServer& server)
         : home("indexnow") {
-        test::writeDatabase(home.path(), {{"Bing", server.url("/indexnow"), "url=$URL$&key=$PASS$",
-                                           {"$INDEXNOW$", "$GET$"}},
-                                          {"Plain", server.url("/plain"), "u=$URL$", {"$GET$"}}});
+        test::writeDatabase(home.path(),
+                            {{"Bing", server.url("/indexnow"), "url=$URL$&key=$PASS$", {"$INDEXNOW$", "$GET$"}},
+                             {"Plain", server.url("/plain"), "u=$URL$", {"$GET$"}}});
         std::filesystem::create_directories(home / "Projects");
         ProjectState state;
         state.profile[ProfileField::URL] = server.url("/");
@@ -133,6 +133,25 @@ TEST(CliIndexNow, ChangedPagesGoAsJsonPostsOfAtMostTenThousand) {
     EXPECT_EQ(endpoint.urls, (std::vector<std::string>{server.url("/"), server.url("/p0"), server.url("/p1")}));
 }
 
+TEST(CliIndexNow, PagesThatAreNotUtf8ArriveEncodedAndUnsendableOnesAreNamed) {
+    Endpoint endpoint;
+    test::LoopbackServer server([&](test::Exchange& ex) { serve(ex, endpoint); });
+    IndexNowHome site(server);
+    writeSitePages(site.dir(), {{server.url("/caf\xE9"), ""},
+                                {server.url("/a\x01"
+                                            "b"),
+                                 ""}});
+    const auto r = site.cli({"submit", "Site"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "2 passed, 0 failed, 0 refused\n"); // the endpoint could read the post
+    EXPECT_EQ(endpoint.urls, (std::vector<std::string>{server.url("/"), server.url("/caf%E9")}));
+    const std::string project = readFile(projectFilePath(site.home.path(), "Site"));
+    EXPECT_NE(
+        project.find("IndexNow Bing: 2 URLs; 1 left out that cannot be sent: " + server.url("/a%01b") + "\r\n"),
+        std::string::npos)
+        << project;
+}
+
 TEST(CliIndexNow, AWaitAskedForIsHonouredWithRetry) {
     Endpoint endpoint;
     test::LoopbackServer server([&](test::Exchange& ex) { serve(ex, endpoint); });
@@ -169,18 +188,21 @@ TEST(CliIndexNow, CheckSaysWhetherTheKeyFileServesTheKey) {
     writeFileAtomic(projectFilePath(site.home.path(), "Site"), text);
     r = site.cli({"check", "Site"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "The IndexNow key file " + server.url("/") + "fedcba9876543210.txt cannot be read: 404::Not Found\n");
+    EXPECT_EQ(r.out, "The IndexNow key file " + server.url("/") +
+                         "fedcba9876543210.txt cannot be read: 404::Not Found\n");
 }
 
 TEST(CliIndexNow, PagesImportMergesAndListPrints) {
     test::LoopbackServer server;
     IndexNowHome site(server);
     const std::string base = server.url("");
-    writeFileAtomic(site.home / "sitemap.xml",
-                    "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">"
-                    "<url><loc>" + base + "/a</loc><lastmod>2026-12-01</lastmod></url>"
-                    "<url><loc>https://elsewhere.example/b</loc></url></urlset>");
-    auto r = runCli({"--home", site.home.path().string(), "pages", "import", "Site", "sitemap.xml"}, site.home.path());
+    writeFileAtomic(site.home / "sitemap.xml", "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">"
+                                               "<url><loc>" +
+                                                   base +
+                                                   "/a</loc><lastmod>2026-12-01</lastmod></url>"
+                                                   "<url><loc>https://elsewhere.example/b</loc></url></urlset>");
+    auto r =
+        runCli({"--home", site.home.path().string(), "pages", "import", "Site", "sitemap.xml"}, site.home.path());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "1 pages imported, 1 in Pages.txt\n");
     EXPECT_EQ(r.err, "lodestar-cli: 1 address of another host was left out (first: elsewhere.example).\n");
@@ -193,4 +215,36 @@ TEST(CliIndexNow, PagesImportMergesAndListPrints) {
     EXPECT_NE(r.err.find("broken.xml is not a sitemap: "), std::string::npos) << r.err;
     EXPECT_EQ(site.cli({"pages", "list", "Site"}).out, base + "/a\t2026-12-01\n"); // nothing changed
     EXPECT_EQ(site.cli({"pages", "list", "../x"}).status, 1);
+}
+
+TEST(CliReadOnlyHome, CommandsThatOnlyReadWork) {
+    Endpoint endpoint;
+    test::LoopbackServer server([&](test::Exchange& ex) { serve(ex, endpoint); });
+    IndexNowHome site(server);
+    const auto lockFile = site.dir() / "Project.lock";
+    ASSERT_TRUE(std::filesystem::exists(lockFile)); // left by the save
+    // With the lock file the save left, and without one, as a project copied in by hand has.
+    for (const bool withLockFile : {true, false}) {
+        if (!withLockFile) std::filesystem::remove(lockFile);
+        const auto run = [&](const std::vector<std::string>& args) {
+            std::vector<std::string> all{"--home", site.home.path().string()};
+            all.insert(all.end(), args.begin(), args.end());
+            return test::runCliOnReadOnlyHome(all, site.home.path());
+        };
+        const auto request = run({"request", "Site", "Plain"});
+        if (!request) GTEST_SKIP() << "no way to make a folder read-only to this user here";
+        EXPECT_EQ(request->status, 0) << request->err;
+        EXPECT_EQ(request->out.rfind("Plain\n", 0), 0u) << request->out;
+        const auto check = run({"check", "Site"});
+        ASSERT_TRUE(check);
+        EXPECT_EQ(check->status, 0) << check->err;
+        EXPECT_EQ(check->out, "The IndexNow key file " + server.url("/") + kKey + ".txt holds the key\n");
+        // A report is written into the project's folder: that, not the reading, is what fails.
+        const auto report = run({"report", "txt", "Site"});
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->status, 1);
+        EXPECT_EQ(report->err.find("Project.lock"), std::string::npos) << report->err;
+        EXPECT_NE(report->err.find("Report.txt"), std::string::npos) << report->err;
+        EXPECT_EQ(std::filesystem::exists(lockFile), withLockFile);
+    }
 }

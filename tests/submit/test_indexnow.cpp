@@ -1,5 +1,6 @@
 // IndexNow: the key check against a loopback site, the pages sent, the JSON posts and the waits a
 // server asks for.
+#include "html/tagscanner.h"
 #include "net/httpclient.h"
 #include "submit/exchange.h"
 #include "submit/indexnow.h"
@@ -55,7 +56,8 @@ TEST(IndexNow, KeyCheckSaysWhyAKeyFileFails) {
         std::string text;
     } cases[] = {
         {kKey, true, "The IndexNow key file " + origin + "/" + kKey + ".txt holds the key"},
-        {"missing-key", false, "The IndexNow key file " + origin + "/missing-key.txt cannot be read: 404::Not Found"},
+        {"missing-key", false,
+         "The IndexNow key file " + origin + "/missing-key.txt cannot be read: 404::Not Found"},
         {"wrongcontent1", false, "The IndexNow key file " + origin + "/wrongcontent1.txt does not hold the key"},
         {"elsewhere123", false,
          "The IndexNow key file " + origin + "/elsewhere123.txt redirects to another host: localhost"},
@@ -80,7 +82,8 @@ TEST(IndexNow, KeysAreEightTo128LettersDigitsOrDashes) {
     EXPECT_FALSE(isIndexNowKey("abcdEFG"));
     EXPECT_FALSE(isIndexNowKey(std::string(129, 'a')));
     EXPECT_FALSE(isIndexNowKey("abcd_EFGH"));
-    EXPECT_FALSE(isIndexNowKey("abcd\xC3\xA9" "EFGH"));
+    EXPECT_FALSE(isIndexNowKey("abcd\xC3\xA9"
+                               "EFGH"));
 }
 
 TEST(IndexNow, ChangedPagesOfTheSiteAreSentOnce) {
@@ -103,6 +106,34 @@ TEST(IndexNow, ChangedPagesOfTheSiteAreSentOnce) {
               (Urls{site, "https://shop.example/c", "https://shop.example/d"}));
 }
 
+TEST(IndexNow, BytesThatAreNotUtf8ArePercentEncodedAndUnsendablePagesNamed) {
+    const std::string site = "https://shop.example/";
+    const SitePages pages{{"https://shop.example/caf\xE9", ""},     // Latin-1
+                          {"https://shop.example/caf\xC3\xA9", ""}, // UTF-8 stays
+                          {"https://shop.example/a\x01"
+                           "b",
+                           ""},                                     // a control character
+                          {"https://shop.example/two words", ""},   // a space
+                          {"https://shop.example/cut\xE2\x82", ""}, // a character cut short
+                          {"https://other.example/\x01", ""}};      // of no known host: unsendable too
+    std::vector<std::string> unsendable;
+    const auto urls = indexNowUrls(site, pages, std::nullopt, &unsendable);
+    EXPECT_EQ(urls,
+              (std::vector<std::string>{site, "https://shop.example/caf%E9", "https://shop.example/caf\xC3\xA9",
+                                        "https://shop.example/cut%E2%82"}));
+    EXPECT_EQ(unsendable,
+              (std::vector<std::string>{"https://shop.example/a\x01"
+                                        "b",
+                                        "https://shop.example/two words", "https://other.example/\x01"}));
+    for (const auto& body : indexNowBodies(site, kKey, urls))
+        EXPECT_TRUE(isUtf8(body)) << body;
+    // Named in the log, each on its one line.
+    EXPECT_EQ(percentEncodedUrl("https://shop.example/a\x01"
+                                "b c\r\n\xFF\xC3\xA9",
+                                true),
+              "https://shop.example/a%01b%20c%0D%0A%FF\xC3\xA9");
+}
+
 TEST(IndexNow, BodiesHoldAtMostTenThousandUrls) {
     std::vector<std::string> urls;
     for (int i = 0; i < 25001; ++i)
@@ -112,8 +143,8 @@ TEST(IndexNow, BodiesHoldAtMostTenThousandUrls) {
     EXPECT_EQ(count(bodies[0], "\"https://shop.example/p"), 10000u);
     EXPECT_EQ(count(bodies[2], "\"https://shop.example/p"), 5001u);
     const std::string head = std::string("{\"host\":\"shop.example\",\"key\":\"") + kKey +
-                                            "\",\"keyLocation\":\"https://shop.example:8443/" + kKey +
-                                            ".txt\",\"urlList\":[\"https://shop.example/p20000\"";
+                             "\",\"keyLocation\":\"https://shop.example:8443/" + kKey +
+                             ".txt\",\"urlList\":[\"https://shop.example/p20000\"";
     EXPECT_EQ(bodies[2].substr(0, head.size()), head);
     EXPECT_EQ(jsonString("a\"b\\c\n\x01\xC3\xA9"), "\"a\\\"b\\\\c\\u000a\\u0001\xC3\xA9\"");
 }
@@ -124,8 +155,16 @@ TEST(IndexNow, AnIndexNowEngineWithoutPagesKeepsItsRequest) {
     profile[ProfileField::Pass] = kKey;
     RequestInputs in;
     in.profile = &profile;
-    in.block = {"$Bing$", "https://www.bing.com/", "https://www.bing.com/webmasters/", "https://www.bing.com/indexnow",
-                "url=$URL$&key=$PASS$", "$DAY$", "1", "$INDEXNOW$", "$GET$", "$Bing$END$"};
+    in.block = {"$Bing$",
+                "https://www.bing.com/",
+                "https://www.bing.com/webmasters/",
+                "https://www.bing.com/indexnow",
+                "url=$URL$&key=$PASS$",
+                "$DAY$",
+                "1",
+                "$INDEXNOW$",
+                "$GET$",
+                "$Bing$END$"};
     Lines plain = in.block;
     plain.erase(plain.begin() + 7);
     RequestInputs without = in;
@@ -154,14 +193,32 @@ TEST(IndexNow, AnIndexNowEngineWithoutPagesKeepsItsRequest) {
     EXPECT_EQ(tail[3], "None");
 }
 
+TEST(IndexNow, AnEngineNamedIndexNowIsNoEndpointForItsName) {
+    EngineDatabase db;
+    db.setLines({"IndexNow", "Bing", "$END$", "$IndexNow$", "h", "s", "q", "d", "$GET$", "$IndexNow$END$",
+                 "$Bing$", "h", "s", "q", "d", "$INDEXNOW$", "$GET$", "$Bing$END$"});
+    EXPECT_FALSE(anyIndexNowEngine(db, {"IndexNow"}));
+    EXPECT_TRUE(anyIndexNowEngine(db, {"IndexNow", "Bing"}));
+}
+
 TEST(IndexNow, JsonBodiesArePostedOneByOne) {
     test::LoopbackServer endpoint([](test::Exchange& ex) {
         ex.request().body.find("p2") != std::string::npos ? ex.respond("422 Unprocessable Entity")
                                                           : ex.respond("202 Accepted");
     });
-    const Lines record{"Bing", "h", "s", endpoint.url("/indexnow"), "url=x", "$INDEXNOW$", "$GET$",
-                       "$JSON$", "{\"urlList\":[\"p1\"]}", "{\"urlList\":[\"p2\"]}", "{\"urlList\":[\"p3\"]}",
-                       "$END$", "None"};
+    const Lines record{"Bing",
+                       "h",
+                       "s",
+                       endpoint.url("/indexnow"),
+                       "url=x",
+                       "$INDEXNOW$",
+                       "$GET$",
+                       "$JSON$",
+                       "{\"urlList\":[\"p1\"]}",
+                       "{\"urlList\":[\"p2\"]}",
+                       "{\"urlList\":[\"p3\"]}",
+                       "$END$",
+                       "None"};
     const ExchangeResult result = httpExchange(record, 10);
     EXPECT_EQ(result.kind, ExchangeResult::Kind::Failed);
     EXPECT_EQ(failureText(result.status, result.reason), "422::Unprocessable Entity");
@@ -203,6 +260,11 @@ TEST(IndexNow, RetryAfterIsSecondsOrADate) {
     const std::time_t now = 1'700'000'000; // Tue, 14 Nov 2023 22:13:20 GMT
     EXPECT_EQ(retryAfterSeconds("120", now), 120);
     EXPECT_EQ(retryAfterSeconds("99999999999", now), 86400);
+    // Leading zeros count for nothing, however many.
+    EXPECT_EQ(retryAfterSeconds("0000001", now), 1);
+    EXPECT_EQ(retryAfterSeconds("00000000000000000120", now), 120);
+    EXPECT_EQ(retryAfterSeconds("0000000", now), 0);
+    EXPECT_EQ(retryAfterSeconds("0001000000", now), 86400);
     EXPECT_EQ(retryAfterSeconds("Tue, 14 Nov 2023 22:15:20 GMT", now), 120);
     EXPECT_EQ(retryAfterSeconds("Tue, 14 Nov 2023 22:00:00 GMT", now), 0);
     EXPECT_EQ(retryAfterSeconds("soon", now), std::nullopt);
