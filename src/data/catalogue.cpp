@@ -3,6 +3,7 @@
 #include "core/files.h"
 #include "core/markers.h"
 #include "core/text.h"
+#include "projectfile.h"
 
 namespace fs = std::filesystem;
 
@@ -15,7 +16,7 @@ Lines readCatalogue(const fs::path& home) {
         const int marker = findMarker(lines, "$Projects$");
         if (marker < 0) return projects;
         for (size_t i = static_cast<size_t>(marker) + 1; i < lines.size() && lines[i] != kSectionEnd; ++i)
-            projects.push_back(lines[i]);
+            projects.push_back(unescapeText(lines[i]));
     } catch (const std::exception&) {
         // A missing or unreadable catalogue just means an empty project list.
     }
@@ -24,8 +25,9 @@ Lines readCatalogue(const fs::path& home) {
 
 Lines catalogueLines(const Lines& projects) {
     Lines lines{"$Projects$"};
+    // A project may be named "$END$": names are escaped as the project file escapes its lines.
     for (const auto& name : projects)
-        if (!name.empty()) lines.push_back(name);
+        if (!name.empty()) lines.push_back(escapeLine(name, false));
     lines.emplace_back(kSectionEnd);
     return lines;
 }

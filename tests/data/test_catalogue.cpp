@@ -33,6 +33,15 @@ TEST(Catalogue, ReadingIsSilentAndKeepsWhatItRead) {
     EXPECT_TRUE(readCatalogue(home.path()).empty());
 }
 
+TEST(Catalogue, ProjectsNamedLikeTheFilesLinesComeBack) {
+    test::TempDir home("catalogue-names");
+    const Lines projects{"$END$", "$Projects$", "RName=x", "Plain"};
+    for (const auto& name : projects)
+        EXPECT_EQ(projectNameFault(name), "") << name;
+    writeCatalogue(home.path(), projects);
+    EXPECT_EQ(readCatalogue(home.path()), projects);
+}
+
 TEST(Catalogue, HostileProjectNamesAreRefused) {
     for (const char* bad : {"", ".", "..", "../x", "a/b", "a\\b", "/etc", "tab\there", "new\nline"})
         EXPECT_NE(projectNameFault(bad), "") << bad;
