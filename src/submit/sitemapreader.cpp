@@ -2,8 +2,10 @@
 
 #include "core/error.h"
 
+#include <libxml/globals.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
+#include <libxml/xmlerror.h>
 
 #include <algorithm>
 #include <cstring>
@@ -31,6 +33,8 @@ std::string_view trimmed(std::string_view text) {
         text.remove_suffix(1);
     return text;
 }
+
+void ignoreMessage(void*, const char*, ...) {}
 
 bool named(const xmlChar* name, const char* wanted) {
     return std::strcmp(reinterpret_cast<const char*>(name), wanted) == 0;
@@ -277,9 +281,20 @@ void SitemapReader::parse(std::string_view xml, bool last) {
         xmlSAXHandler handler = Parse::handler();
         p.context = xmlCreatePushParserCtxt(&handler, &p, nullptr, 0, source_.c_str());
         if (!p.context) throw Error("Cannot read " + source_ + ": out of memory");
+        xmlResetLastError(); // the error said is this document's, not one left from an earlier one
         // No network and no DTD loading: a sitemap needs neither.
         xmlCtxtUseOptions(p.context, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     }
+    // Errors the parser raises without its context (a character set conversion that fails) would go to
+    // stderr; they end the reading all the same and are said as the document's error.
+    const xmlGenericErrorFunc keptHandler = xmlGenericError;
+    void* const keptContext = xmlGenericErrorContext;
+    xmlSetGenericErrorFunc(nullptr, ignoreMessage);
+    const struct Restore {
+        xmlGenericErrorFunc handler;
+        void* context;
+        ~Restore() { xmlSetGenericErrorFunc(context, handler); }
+    } restore{keptHandler, keptContext};
     // libxml2 takes an int's worth at a time.
     constexpr size_t kPiece = size_t{1} << 20;
     do {
@@ -289,13 +304,17 @@ void SitemapReader::parse(std::string_view xml, bool last) {
         if (p.failure) std::rethrow_exception(p.failure);
         if (!p.refusal.empty()) refuse(p.refusal);
         if (status != 0 || !p.context->wellFormed) {
-            // The push parser calls a document cut short "extra content"; say what it is.
-            if (end && p.depth > 0 && p.root != Parse::Root::None)
-                refuse(std::string("it ends before </") + (p.root == Parse::Root::Urlset ? "urlset" : "sitemapindex") +
-                       ">");
             const xmlError* error = xmlCtxtGetLastError(p.context);
+            // A conversion error is raised without the context: it is the thread's last error then.
+            if (!error || !error->message) error = xmlGetLastError();
+            // The push parser calls a document cut short "extra content"; say what it is.
+            if (error && error->code == XML_ERR_DOCUMENT_END && p.depth > 0 && p.root != Parse::Root::None)
+                refuse(std::string("it ends before </") +
+                       (p.root == Parse::Root::Urlset ? "urlset" : "sitemapindex") + ">");
             std::string why = error && error->message ? error->message : "not well-formed XML";
-            while (!why.empty() && (why.back() == '\n' || why.back() == ' '))
+            // One line: libxml2 puts the offending bytes on a line of their own.
+            std::replace(why.begin(), why.end(), '\n', ' ');
+            while (!why.empty() && why.back() == ' ')
                 why.pop_back();
             refuse(why);
         }

@@ -37,7 +37,8 @@ std::string urlset(const std::vector<std::string>& locs) {
 
 } // namespace
 
-TEST(CliPagesImport, TooMuchEndsWithAMessageAndLeavesPagesTxtAsItWas) {
+// Refused with one message, however the libraries below would say it, and Pages.txt left as it was.
+TEST(CliPagesImport, WhatIsRefusedEndsWithOneMessageAndLeavesPagesTxtAsItWas) {
     PagesHome site("http://127.0.0.1/");
     const std::string before = "http://127.0.0.1/kept\t2026-01-01\n";
     writeFileAtomic(site.pagesFile(), before);
@@ -46,11 +47,25 @@ TEST(CliPagesImport, TooMuchEndsWithAMessageAndLeavesPagesTxtAsItWas) {
         many.push_back("http://127.0.0.1/p" + std::to_string(i));
     writeFileAtomic(site.home / "big.xml", urlset(many));
     writeFileAtomic(site.home / "index.xml", "<sitemapindex><sitemap><loc>big.xml</loc></sitemap></sitemapindex>");
-    const auto r = site.import("index.xml");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "lodestar-cli: " + (site.home / "big.xml").string() + " names more than 50,000 pages\n");
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(readFile(site.pagesFile()), before);
+    // A conversion libxml2 fails raises its error without the parser: it went to stderr on its own.
+    writeFileAtomic(site.home / "jis.xml", "<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?><urlset><url><loc>"
+                                           "http://127.0.0.1/\xff\xc4</loc></url></urlset>");
+    const struct {
+        const char* file;
+        std::string message;
+    } cases[] = {
+        {"index.xml", (site.home / "big.xml").string() + " names more than 50,000 pages"},
+        {"jis.xml",
+         (site.home / "jis.xml").string() +
+             " is not a sitemap: input conversion failed due to input error, bytes 0xFF 0xC4 0x3C 0x2F"},
+    };
+    for (const auto& c : cases) {
+        const auto r = site.import(c.file);
+        EXPECT_EQ(r.status, 1) << c.file;
+        EXPECT_EQ(r.err, "lodestar-cli: " + c.message + "\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(readFile(site.pagesFile()), before);
+    }
 }
 
 TEST(CliPagesImport, AFetchedIndexOpensNoFileItNames) {
