@@ -59,6 +59,8 @@ int main(int argc, char* argv[]) {
         windows.mainWindow().show();
         return app.exec();
     } catch (const std::exception& error) {
+        // Said on stderr too: a home refused at a terminal or in a script is read there.
+        std::fprintf(stderr, "lodestar: %s\n", error.what());
         lodestar::showMessage(lodestar::MessageKind::Error, error.what());
         return 1;
     }

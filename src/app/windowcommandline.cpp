@@ -34,7 +34,7 @@ std::string windowHelpText() {
            "\n"
            "Options:\n"
            "  -h,--help             Print this help and exit\n"
-           "  --home DIR            Use DIR as the home\n"
+           "  --home DIR            Use DIR as the home (a new or empty folder is made one)\n"
            "  --version             Print the version and the home's path, then exit\n"
            "\n"
            "The home is the folder of DB.ini, Options.ini and Projects/: --home DIR, else $LODESTAR_HOME, else "

@@ -3,6 +3,7 @@
 #include "error.h"
 #include "files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <pwd.h>
@@ -52,6 +53,24 @@ void makeFolder(const std::filesystem::path& dir) {
     if (ec) throw Error("Cannot create the folder " + dir.string() + ": " + ec.message());
 }
 
+constexpr const char* kHomeFolders[] = {"Projects", "Templates", "Engine DB"};
+
+// Whether `home` (a folder or not) holds only what seedHome puts there: its folders and the entries at
+// the top of `from`. Anything else is the user's, and not a home's.
+bool onlySeeded(const std::filesystem::path& home, const std::filesystem::path& from) {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(home, ec), end;
+    if (ec) throw Error("Cannot use the folder " + home.string() + ": " + ec.message());
+    for (; it != end; it.increment(ec)) {
+        if (ec) throw Error("Cannot use the folder " + home.string() + ": " + ec.message());
+        const auto name = it->path().filename();
+        const bool folder =
+            std::find(std::begin(kHomeFolders), std::end(kHomeFolders), name.string()) != std::end(kHomeFolders);
+        if (!folder && !std::filesystem::exists(std::filesystem::symlink_status(from / name))) return false;
+    }
+    return true;
+}
+
 struct Located {
     std::filesystem::path dir;
     bool userData = false; // the home in the user's data folder, made and seeded by the program
@@ -75,11 +94,14 @@ std::filesystem::path sharedDataDir() {
 }
 
 void seedHome(const std::filesystem::path& home, const std::filesystem::path& from) {
-    for (const char* folder : {"Projects", "Templates", "Engine DB"})
+    for (const char* folder : kHomeFolders)
         makeFolder(home / folder);
     std::error_code ec;
     if (!std::filesystem::is_directory(from, ec)) return;
-    std::filesystem::recursive_directory_iterator it(from, ec), end;
+    // The build tree's seeds are links to the files an installation copies.
+    std::filesystem::recursive_directory_iterator it(
+        from, std::filesystem::directory_options::follow_directory_symlink, ec),
+        end;
     if (ec) throw Error("Cannot read the folder " + from.string() + ": " + ec.message());
     for (; it != end; it.increment(ec)) {
         if (ec) throw Error("Cannot read the folder " + from.string() + ": " + ec.message());
@@ -91,17 +113,30 @@ void seedHome(const std::filesystem::path& home, const std::filesystem::path& fr
     }
 }
 
+void prepareNamedHome(const std::filesystem::path& home, const std::filesystem::path& from) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(home / "DB.ini", ec)) return;
+    if (std::filesystem::exists(home, ec) && !onlySeeded(home, from))
+        throw Error("Cannot use the folder " + home.string() +
+                    " as the home: it holds other files but no DB.ini. Name a new or empty folder, or a home "
+                    "used before.");
+    makeFolder(home);
+    seedHome(home, from);
+}
+
 std::filesystem::path homeDir() {
     if (!chosenHome().empty()) return chosenHome();
     return locateHome();
 }
 
-void enterHome(const std::filesystem::path& explicitHome) {
+void enterHome(const std::filesystem::path& explicitHome, const std::filesystem::path& seedFrom) {
     chosenHome().clear();
     const auto [home, userData] = locate(explicitHome);
     if (userData) {
         makeFolder(home);
-        seedHome(home, sharedDataDir());
+        seedHome(home, seedFrom);
+    } else {
+        prepareNamedHome(home, seedFrom);
     }
     if (::chdir(home.c_str()) != 0)
         throw Error("Cannot use the folder " + home.string() + ": " + systemErrorText(errno));

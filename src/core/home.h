@@ -17,12 +17,20 @@ std::filesystem::path sharedDataDir();
 // A missing `from` seeds nothing. Throws Error naming the file or folder that failed.
 void seedHome(const std::filesystem::path& home, const std::filesystem::path& from);
 
+// Makes a home named by --home or $LODESTAR_HOME ready. A folder with DB.ini is used as it is; a new or
+// empty folder, or one holding only what seeding puts there, is made and seeded from `from` as the
+// user's data home is. Any other folder is refused (Error naming it): a home in it would scatter the
+// program's files among the user's own.
+void prepareNamedHome(const std::filesystem::path& home, const std::filesystem::path& from);
+
 // The home entered by enterHome, or the one locateHome finds.
 std::filesystem::path homeDir();
 
 // Fixes the home for this process and makes it the working directory, so the scratch and result
-// files land there. A home in the user's data folder is created and seeded from sharedDataDir() on
-// every start, so files added by a newer installation reach it. Throws Error if it cannot.
-void enterHome(const std::filesystem::path& explicitHome = {});
+// files land there. A home in the user's data folder is created and seeded from `seedFrom` on every
+// start, so files added by a newer installation reach it; a named one is made ready by
+// prepareNamedHome. Throws Error if it cannot.
+void enterHome(const std::filesystem::path& explicitHome = {},
+               const std::filesystem::path& seedFrom = sharedDataDir());
 
 } // namespace lodestar

@@ -150,6 +150,7 @@ protected:
     void setSubmissionLog(const Lines& log) override;
     void saveCurrentProject() override { SaveMClick(); }
     void showRunStatus(const std::string& text) override;
+    void showRunEnded(const std::string& summary) override;
     // "Import Sitemap...": asks for an address or a file and merges its pages into the Pages box.
     void importSitemapAsked();
     SitePages sitePages() const override;
@@ -199,6 +200,8 @@ private:
     // The start page project list's right-click menu.
     QAction* RemoveProjectM = nullptr;
     QAction* DeleteProjectM = nullptr;
+
+    static constexpr int kReportItem = 4; // the navigation bar's "Report"
 
     void FormCreate();
     void fillChoiceLists();

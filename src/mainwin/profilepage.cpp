@@ -11,12 +11,15 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -39,6 +42,18 @@ constexpr const char* kHint = "hint";
 
 bool isEnter(const QKeyEvent* event) {
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+// The page keeps its width on a small screen, so a long address or name may not fit its field: on
+// hover it is shown whole. One that fits needs no tip.
+void showWholeText(QLineEdit* edit, const QPoint& at) {
+    // The frame and the line edit's own margin of two pixels on each side.
+    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+    const int room = edit->contentsRect().width() - 2 * (frame + 2);
+    if (edit->fontMetrics().horizontalAdvance(edit->text()) > room)
+        QToolTip::showText(at, edit->text(), edit);
+    else
+        QToolTip::hideText();
 }
 
 // A drop-down list without free text that shows no choice until one is made.
@@ -151,7 +166,7 @@ void ProfilePage::connectFields() {
         {URLEdit, "Enter Full HTTP Address"},
         {URLTitleEdit, "URL Title Between 25-35 characters"},
         {UserEdit, "User Name Between 8-10 characters"},
-        {PassEdit, "Password Between 8-10 characters"},
+        {PassEdit, "Password, and the IndexNow engines' key: 8 to 128 characters: letters, digits, \"-\""},
         {CompanyEdit, "Enter Company Name. Blank for none."},
         {TitleEdit, "Enter job title here"},
         {FirstEdit, "Enter First Name"},
@@ -201,7 +216,12 @@ void ProfilePage::connectFields() {
 
 bool ProfilePage::eventFilter(QObject* watched, QEvent* event) {
     auto* field = qobject_cast<QWidget*>(watched);
-    if (event->type() == QEvent::MouseButtonPress && field) {
+    if (event->type() == QEvent::ToolTip) {
+        if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+            showWholeText(edit, static_cast<QHelpEvent*>(event)->globalPos());
+            return true;
+        }
+    } else if (event->type() == QEvent::MouseButtonPress && field) {
         const QVariant text = field->property(kHint);
         if (text.isValid()) emit hint(text.toString());
     } else if (event->type() == QEvent::KeyPress && field && isEnter(static_cast<QKeyEvent*>(event))) {

@@ -8,6 +8,7 @@
 #include "data/sitepages.h"
 #include "data/ui/projectdeletion.h"
 #include "profilepage.h"
+#include "reportpage.h"
 #include "sitespage.h"
 #include "startpage.h"
 #include "submit/indexnow.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QComboBox>
 #include <QListWidget>
@@ -105,15 +107,21 @@ void MainWindow::resetProject() {
     Sites->AutoPickCombo->setCurrentIndex(0);
     reportTable_ = rebuildReportTable(engineListNames());
     showReportTable();
+    Report->showRunSummary({});
 }
 
 void MainWindow::NewMClick() {
-    if (!askToSaveProject()) return;
-    if (showMessage(MessageKind::Information, "Are you sure you want to create a new Project?",
-                    MessageButtons::OkCancel) != MessageAnswer::Ok)
-        return;
+    // With nothing open the project in the window is already a new one, and what the user typed into
+    // it is kept: all that is missing is its name.
+    if (!state_.projectDir.empty()) {
+        if (!askToSaveProject()) return;
+        if (showMessage(MessageKind::Information, "Are you sure you want to create a new Project?",
+                        MessageButtons::OkCancel) != MessageAnswer::Ok)
+            return;
+        resetProject();
+    }
     setProjectNames({}, {});
-    resetProject();
+    emit saveAsWindowRequested();
 }
 
 void MainWindow::OpenMClick() {
@@ -201,17 +209,18 @@ bool MainWindow::saveProjectAs(const std::string& name) {
 // failure is shown and leaves the project marked as changed, so that closing still offers to save it.
 bool MainWindow::saveProjectFiles(const std::string& name, SaveVariant variant) {
     Lines projects = projectList();
+    const std::string savedOn = formatDate(today());
     const SitePages typed = typedPages();
     const SitePages pages = pagesOfSite(typed, currentProfile()[ProfileField::URL]);
     try {
-        saveProject(home_, name, currentProjectState(), reportTable_, variant, formatDate(today()), projects,
-                    &pages);
+        saveProject(home_, name, currentProjectState(), reportTable_, variant, savedOn, projects, &pages);
     } catch (const std::exception& error) {
         state_.changed = true;
         showMessage(MessageKind::Error, error.what());
         return false;
     }
     setProjectList(projects);
+    Start->DateLabel->setText(toQ(savedOn));
     if (typed.size() > pages.size())
         showMessage(MessageKind::Warning, std::to_string(typed.size() - pages.size()) +
                                               " of the Pages are not of the site's host and were left out.");

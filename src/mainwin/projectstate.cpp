@@ -3,12 +3,12 @@
 #include "mainwindow.h"
 
 #include "core/messages.h"
-#include "submit/indexnow.h"
 #include "core/text.h"
 #include "profilepage.h"
 #include "reportpage.h"
 #include "sitespage.h"
 #include "startpage.h"
+#include "submit/indexnow.h"
 #include "tools/ui/projectsettings.h"
 #include "widgets/categorytree.h"
 #include "widgets/desktopnotify.h"
@@ -18,8 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTime>
 #include <QTreeWidget>
 
 #include <unordered_set>
@@ -126,6 +128,13 @@ void MainWindow::setSubmissionLog(const Lines& log) {
 void MainWindow::showRunStatus(const std::string& text) {
     showHint(toQ(text));
     if (!isActiveWindow()) notifyDesktop(windowTitle(), toQ(text));
+}
+
+void MainWindow::showRunEnded(const std::string& summary) {
+    Report->showRunSummary(QStringLiteral("The run ended at %1: %2.")
+                               .arg(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat), toQ(summary)));
+    NavigationClick(kReportItem);
+    showRunStatus(summary);
 }
 
 SitePages MainWindow::typedPages() const {

@@ -1,12 +1,16 @@
 #include "reportpage.h"
 
+#include "submit/submissionrun.h"
 #include "widgets/pagewidgets.h"
 #include "widgets/qtext.h"
 
 #include <QAction>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace lodestar {
 
@@ -24,10 +28,14 @@ public:
     QTableWidgetItem* clone() const override { return new ReportCell(*this); }
 };
 
+// What the Error column keeps for its reasons when the engine names take the room they need.
+constexpr int kLeastErrorWidth = 160;
+
 } // namespace
 
 ReportPage::ReportPage(QWidget* parent)
     : QWidget(parent)
+    , RunSummaryLabel(named(new QLabel(this), "RunSummaryLabel"))
     , Grid1(named(new QTableWidget(0, static_cast<int>(kReportHeader.size()), this), "Grid1")) {
     QStringList header;
     for (const auto& caption : kReportHeader)
@@ -39,7 +47,12 @@ ReportPage::ReportPage(QWidget* parent)
     Grid1->horizontalHeader()->setDefaultSectionSize(kReportColumnWidth);
     Grid1->verticalHeader()->setDefaultSectionSize(19);
     Grid1->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: silver; }"));
+    RunSummaryLabel->setFrameShape(QFrame::StyledPanel);
+    RunSummaryLabel->setMargin(4);
+    RunSummaryLabel->setWordWrap(true);
+    RunSummaryLabel->hide();
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(RunSummaryLabel);
     layout->addWidget(Grid1);
 
     ResetReportM = new QAction(QStringLiteral("Reset Report"), this);
@@ -72,7 +85,8 @@ void ReportPage::setRows(const std::vector<ReportRow>& rows) {
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const auto& row = rows[static_cast<size_t>(r)];
         for (int c = 0; c < static_cast<int>(row.size()); ++c) {
-            QString text = toQ(row[static_cast<size_t>(c)]);
+            const std::string& cell = row[static_cast<size_t>(c)];
+            QString text = toQ(c == kErrorColumn ? failureForPeople(cell) : cell);
             if (QTableWidgetItem* cell = Grid1->item(r, c)) {
                 if (cell->text() != text) cell->setText(text);
             } else {
@@ -80,6 +94,30 @@ void ReportPage::setRows(const std::vector<ReportRow>& rows) {
             }
         }
     }
+    fitColumns();
+}
+
+void ReportPage::showRunSummary(const QString& text) {
+    RunSummaryLabel->setText(text);
+    RunSummaryLabel->setVisible(!text.isEmpty());
+}
+
+void ReportPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitColumns();
+}
+
+// Only what is shown: the widths the table keeps for its file stay as they are. The date and the
+// counts take what their texts need, the engine names as much as they need while the reasons keep
+// room of their own, and the Error column the rest.
+void ReportPage::fitColumns() {
+    for (const int c : {kEngineColumn, kDateColumn, kSubmittedColumn, kFailedColumn})
+        Grid1->resizeColumnToContents(c);
+    const int others =
+        Grid1->columnWidth(kDateColumn) + Grid1->columnWidth(kSubmittedColumn) + Grid1->columnWidth(kFailedColumn);
+    const int names = Grid1->columnWidth(kEngineColumn);
+    const int room = Grid1->viewport()->width() - others - kLeastErrorWidth;
+    Grid1->setColumnWidth(kEngineColumn, std::max(kReportColumnWidth, std::min(names, room)));
 }
 
 } // namespace lodestar

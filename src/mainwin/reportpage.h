@@ -6,16 +6,18 @@
 #include <vector>
 
 class QAction;
+class QLabel;
 class QTableWidget;
 
 namespace lodestar {
 
-// The report page: one row of results per engine.
+// The report page: how the last run ended, then one row of results per engine.
 class ReportPage : public QWidget {
     Q_OBJECT
 public:
     explicit ReportPage(QWidget* parent = nullptr);
 
+    QLabel* RunSummaryLabel; // hidden until a run of the open project has ended
     QTableWidget* Grid1;
     // The grid's right-click menu.
     QAction* ResetReportM;
@@ -25,8 +27,17 @@ public:
 
     // Shows the table: its data rows below the fixed header row, and its column widths.
     void showTable(const ReportTable& table);
-    // Replaces every data row; the header row stays.
+    // Replaces every data row; the header row stays. A failure's reason is shown as a person reads it,
+    // the table keeping the text as stored.
     void setRows(const std::vector<ReportRow>& rows);
+    // The line above the table; an empty text hides it.
+    void showRunSummary(const QString& text);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fitColumns();
 };
 
 } // namespace lodestar

@@ -2,6 +2,7 @@
 // Pick, the general category tree, and the Sites menu commands.
 #include "mainwindow.h"
 
+#include "core/messages.h"
 #include "core/pairs.h"
 #include "core/text.h"
 #include "sitespage.h"
@@ -133,13 +134,28 @@ void MainWindow::visitSite(int blockLine) {
 }
 
 void MainWindow::ClearAllDatesMClick() {
+    const size_t dated = state_.dateList.size() / 2;
+    if (dated == 0) {
+        showHint(QStringLiteral("No engine has a submitted date to clear"));
+        return;
+    }
+    const std::string question =
+        "Clear the submitted dates of all " + std::to_string(dated) +
+        " engines? Engines that wait between submissions then take the site again at once, and "
+        "IndexNow engines are sent every page.";
+    if (showMessage(MessageKind::Warning, question, MessageButtons::OkCancel) != MessageAnswer::Ok) return;
     state_.dateList.clear();
+    dates_.drop();
+    state_.changed = true; // the project's dates, lost unless it is saved
     Sites->LastSubmitLabel->clear();
+    showHint(QStringLiteral("Cleared the submitted dates of %1 engines").arg(dated));
 }
 
 void MainWindow::ClearSelectedDateMClick() {
     const QListWidgetItem* engine = Sites->CheckListBox1->currentItem();
-    if (engine && removePair(state_.dateList, fromQ(engine->text()))) Sites->LastSubmitLabel->clear();
+    if (!engine || !removePair(state_.dateList, fromQ(engine->text()))) return;
+    state_.changed = true;
+    Sites->LastSubmitLabel->clear();
 }
 
 void MainWindow::ManualSitesMClick() {

@@ -6,8 +6,8 @@
 #include "core/messages.h"
 #include "report/htmlreport.h"
 #include "report/textreport.h"
-#include "submit/exchange.h"
 #include "reportpage.h"
+#include "submit/exchange.h"
 #include "widgets/desktopopen.h"
 #include "widgets/qtext.h"
 
@@ -44,9 +44,15 @@ void MainWindow::AddBatchMClick() {
 }
 
 void MainWindow::ResetReportMClick() {
+    const std::string question = "Reset the report? The dates, counts and errors of all " +
+                                 std::to_string(reportTable_.rows.size()) +
+                                 " engines are cleared; a saved report keeps them until the project is saved.";
+    if (showMessage(MessageKind::Warning, question, MessageButtons::OkCancel) != MessageAnswer::Ok) return;
     state_.changed = true;
     reportTable_ = rebuildReportTable(engineListNames());
     showReportTable();
+    Report->showRunSummary({});
+    showHint(QStringLiteral("Report reset"));
 }
 
 void MainWindow::GenerateReportMClick() {

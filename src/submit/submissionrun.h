@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -177,5 +178,8 @@ private:
 
 // The failure text of an answer or a failed call: "404::Not Found".
 std::string failureText(long status, const std::string& reason);
+// A failure text as a person reads it: "404 Not Found", and the bare reason of a failure that got no
+// answer ("0::Could not connect: connection refused"); a text of another form as it is.
+std::string failureForPeople(std::string_view failureText);
 
 } // namespace lodestar

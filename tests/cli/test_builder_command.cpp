@@ -384,7 +384,7 @@ TEST(CliBuilderRead, FailuresAndBadUsage) {
     Directory directory;
     test::TempDir dir("cli-read");
     writeFileAtomic(dir / "form.html", "<form><input name=url></form>");
-    const std::string home = dir.path().string();
+    const std::string home = (dir / "home").string(); // made by the first command
     const std::string closed = "http://127.0.0.1:" + std::to_string(test::LoopbackServer::closedPort()) + "/add";
     struct Case {
         std::vector<std::string> args;

@@ -52,17 +52,22 @@ TEST(CliDb, EnginesListsDatabaseOrderFromHome) {
 TEST(CliDb, FailuresAndBadUsageHaveTheirExitCodes) {
     test::TempDir dir("cli-errors");
     writeFileAtomic(dir / "DB.ini", std::string(13, 'x'));
+    // A folder of the user's own files is no home, and never becomes one.
+    std::filesystem::create_directory(dir / "papers");
+    writeFileAtomic(dir / "papers" / "notes.txt", "mine");
     struct Case {
         std::vector<std::string> args;
         int status;
-        const char* stderrHas;
+        std::string stderrHas;
     };
     const Case cases[] = {
         {{"db", "decrypt", "DB.ini"}, 1, "not a positive multiple of 8"},
         {{"--home", dir.path().string(), "db", "engines"}, 1, "not a positive multiple of 8"},
         {{"db", "decrypt", "missing.ini"}, 1, "missing.ini"},
         {{"db", "encrypt", "missing.txt", "out"}, 1, "missing.txt"},
-        {{"--home", (dir / "nowhere").string(), "db", "engines"}, 1, "nowhere"},
+        {{"--home", (dir / "papers").string(), "db", "engines"},
+         1,
+         "Cannot use the folder " + (dir / "papers").string()},
         {{}, 2, "usage"},
         {{"db"}, 2, "usage"},
         {{"db", "decrypt"}, 2, "usage"},
@@ -79,6 +84,7 @@ TEST(CliDb, FailuresAndBadUsageHaveTheirExitCodes) {
         EXPECT_TRUE(r.out.empty()) << joined;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "out"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "papers" / "Projects"));
 }
 
 TEST(CliDb, AddInstallsAProjectsEnginesForTheNextRequest) {

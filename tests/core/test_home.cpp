@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 #include <sys/stat.h>
+#include <vector>
 
 using namespace lodestar;
 namespace fs = std::filesystem;
@@ -113,10 +114,12 @@ TEST(Home, EnteringAFreshUserHomeCreatesIt) {
         EXPECT_EQ(fs::current_path(), homeDir());
         EXPECT_TRUE(fs::is_directory(homeDir() / "Projects"));
     }
-    // A named home is used as it is: never created.
-    EXPECT_NE(test::errorText([&] { enterHome(dir / "missing"); }).find((dir / "missing").string()),
-              std::string::npos);
-    EXPECT_FALSE(fs::exists(dir / "missing"));
+    // A named home that does not exist yet is made and seeded like the user's.
+    fs::create_directory(dir / "share");
+    writeFileAtomic(dir / "share" / "DB.ini", "shipped db");
+    enterHome(dir / "named" / "new", dir / "share");
+    EXPECT_EQ(homeDir(), dir / "named" / "new");
+    EXPECT_EQ(readFile(homeDir() / "DB.ini"), "shipped db");
     // A user home that cannot be made says where and why.
     writeFileAtomic(dir / "file", "");
     {
@@ -125,6 +128,50 @@ TEST(Home, EnteringAFreshUserHomeCreatesIt) {
                   std::string::npos);
     }
     fs::current_path(before);
+}
+
+TEST(Home, ANamedFolderIsMadeAHomeOnlyWhenNothingOfTheUsersIsInIt) {
+    test::TempDir dir("home-named");
+    const auto share = dir / "share";
+    fs::create_directories(share / "Templates");
+    writeFileAtomic(share / "DB.ini", "shipped db");
+    writeFileAtomic(share / "Templates" / "Regular_1.html", "shipped template");
+    struct Case {
+        const char* what;
+        std::vector<std::string> files; // in the folder before; "NAME/" is a folder, "" the folder alone
+        bool refused;
+        std::string database; // DB.ini after
+    };
+    const Case cases[] = {
+        {"a new folder", {}, false, "shipped db"},
+        {"an empty folder", {""}, false, "shipped db"},
+        {"a home of its own", {"DB.ini", "Projects/", "notes.txt"}, false, "mine"},
+        {"a home that lost its database", {"Projects/", "Templates/Regular_1.html"}, false, "shipped db"},
+        {"a folder of other files", {"notes.txt", "Projects/"}, true, ""},
+        {"a folder with a folder of its own", {"Photos/"}, true, ""},
+    };
+    for (const auto& c : cases) {
+        const auto home = dir / "homes" / c.what;
+        for (const auto& file : c.files) {
+            fs::create_directories((home / file).parent_path());
+            if (!file.empty() && !file.ends_with('/'))
+                writeFileAtomic(home / file, file == "DB.ini" ? "mine" : "the user's");
+        }
+        const std::string error = test::errorText([&] { prepareNamedHome(home, share); });
+        if (c.refused) {
+            EXPECT_NE(error.find("Cannot use the folder " + home.string() + " as the home"), std::string::npos)
+                << c.what << ": " << error;
+            EXPECT_FALSE(fs::exists(home / "DB.ini")) << c.what;
+            EXPECT_FALSE(fs::exists(home / "Engine DB")) << c.what;
+            continue;
+        }
+        EXPECT_EQ(error, "(no error)") << c.what;
+        EXPECT_EQ(readFile(home / "DB.ini"), c.database) << c.what;
+        EXPECT_TRUE(fs::is_directory(home / "Projects")) << c.what;
+    }
+    // A file in the folder's place is refused with what is wrong.
+    writeFileAtomic(dir / "a file", "x");
+    EXPECT_NE(test::errorText([&] { prepareNamedHome(dir / "a file", share); }).find("a file"), std::string::npos);
 }
 
 TEST(Files, WriteNewFileNeverReplaces) {

@@ -10,6 +10,7 @@
 #include "mainwin/splashwindow.h"
 #include "mainwin/startpage.h"
 #include "mainwin/supportwindow.h"
+#include "submit/submissionrun.h"
 #include "tools/ui/databaseupdatewindow.h"
 #include "widgets/qtext.h"
 #include "widgets/webbrowser.h"
@@ -326,15 +327,15 @@ void TestMainWindow::standardKeysStartTheirCommands() {
     QSignalSpy saveAsWindow(&main(), &MainWindow::saveAsWindowRequested);
     QSignalSpy closed(&main(), &MainWindow::closed);
 
-    QTest::keyClick(&main(), Qt::Key_N, Qt::ControlModifier);
-    QCOMPARE(messages_->shown.size(), size_t{1});
-    QCOMPARE(messages_->shown[0].text, std::string("Are you sure you want to create a new Project?"));
+    QTest::keyClick(&main(), Qt::Key_N, Qt::ControlModifier); // nothing open: New asks for a name
+    QVERIFY(messages_->shown.empty());
+    QCOMPARE(saveAsWindow.count(), 1);
     QTest::keyClick(&main(), Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(openWindow.count(), 1);
     QTest::keyClick(&main(), Qt::Key_S, Qt::ControlModifier); // never saved: Save asks for a name
-    QCOMPARE(saveAsWindow.count(), 1);
-    QTest::keyClick(&main(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(saveAsWindow.count(), 2);
+    QTest::keyClick(&main(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(saveAsWindow.count(), 3);
     OpenedUrls opened;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
     QTest::keyClick(&main(), Qt::Key_F1);
@@ -438,7 +439,9 @@ void TestMainWindow::reportTableShowsEachTableWholeAfterTheOneBefore() {
             for (int c = 0; c < page.Grid1->columnCount(); ++c) {
                 const QTableWidgetItem* cell = page.Grid1->item(r, c);
                 QVERIFY(cell);
-                QCOMPARE(cell->text(), toQ(rows[static_cast<size_t>(r)][static_cast<size_t>(c)]));
+                // A reason is shown as a person reads it, the table keeping it as stored.
+                const std::string& stored = rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
+                QCOMPARE(cell->text(), toQ(c == kErrorColumn ? failureForPeople(stored) : stored));
                 QCOMPARE(cell->toolTip(), cell->text());
             }
     }

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
 
 using namespace lodestar;
@@ -38,6 +40,7 @@ private slots:
     void autoGenerateFillsTheFocusedField();
     void whatMarksTheProjectChanged_data();
     void whatMarksTheProjectChanged();
+    void aTextWiderThanItsFieldIsShownWholeOnHover();
 
 private:
     MainWindow& main() { return program_->main(); }
@@ -57,7 +60,7 @@ void TestProfilePage::clickShowsTheFieldsHint_data() {
         {"URLEdit", "Enter Full HTTP Address"},
         {"URLTitleEdit", "URL Title Between 25-35 characters"},
         {"UserEdit", "User Name Between 8-10 characters"},
-        {"PassEdit", "Password Between 8-10 characters"},
+        {"PassEdit", "Password, and the IndexNow engines' key: 8 to 128 characters: letters, digits, \"-\""},
         {"Key1Edit", "Key One"},
         {"Key9Edit", "Key Nine"},
         {"KeyA0Edit", "Key Ten"},
@@ -141,8 +144,8 @@ void TestProfilePage::descriptionCountsAfterEveryKey_data() {
                                                 << "Characters: 5"
                                                 << "DescMemo";
     QTest::newRow("an accented letter counts as one character") << "" << 0 << "é"
-                                                               << "Characters: 3"
-                                                               << "DescMemo";
+                                                                << "Characters: 3"
+                                                                << "DescMemo";
     // Ten Chinese characters (30 bytes) and the line's break of two.
     QTest::newRow("ten Chinese characters") << QString::fromUtf8("中文搜索引擎提交工具") << int(Qt::Key_Left) << ""
                                             << "Characters: 12"
@@ -265,6 +268,25 @@ void TestProfilePage::whatMarksTheProjectChanged() {
                           tree->visualItemRect(tree->topLevelItem(1)).center());
     }
     QCOMPARE(main().state().changed, changed);
+}
+
+void TestProfilePage::aTextWiderThanItsFieldIsShownWholeOnHover() {
+    ProfilePage* page = profilePage(main());
+    const QString address = QStringLiteral("https://www.rosemary-lane-bakery-and-cafe.example/");
+    const QString mail = QStringLiteral("orders.and.questions@rosemary-lane-bakery.example");
+    page->URLEdit->setText(address);
+    page->EmailEdit->setText(mail);
+    page->CityEdit->setText(QStringLiteral("Ely"));
+    const auto hover = [](QLineEdit* edit) {
+        const QPoint at = edit->rect().center();
+        QHelpEvent event(QEvent::ToolTip, at, edit->mapToGlobal(at));
+        QApplication::sendEvent(edit, &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(hover(page->URLEdit), address);
+    QCOMPARE(hover(page->EmailEdit), mail);
+    hover(page->CityEdit);
+    QTRY_VERIFY(!QToolTip::isVisible()); // it fits: no tip
 }
 
 QTEST_MAIN(TestProfilePage)

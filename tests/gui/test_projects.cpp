@@ -91,6 +91,9 @@ void TestProjects::newAsksAndEmptiesTheProject() {
     startPage(main)->NotesMemo->setPlainText(QStringLiteral("a note"));
     main.state().dateList = {"Alpha", "1/2/2026"};
     sitesPage(main)->CheckListBox1->item(0)->setCheckState(Qt::Checked);
+    // A project is open, unchanged since its save: only the question of New is asked.
+    main.state().projectDir = (program.home.path() / "Projects" / "Open").string() + "/";
+    main.state().changed = false;
 
     ScriptedMessages answers(agree ? ScriptedMessages::agree : ScriptedMessages::decline);
     startPage(main)->NewButton->click();
@@ -112,8 +115,9 @@ void TestProjects::newAsksAndEmptiesTheProject() {
 
 void TestProjects::saveOfANewProjectAsksForAName() {
     RunningProgram program;
-    action(program.main(), "NewM")->trigger();
-    QVERIFY(!program.windows->saveProject().isVisible());
+    action(program.main(), "NewM")->trigger(); // with nothing open, New itself asks
+    QVERIFY(program.windows->saveProject().isVisible());
+    program.windows->saveProject().close();
     action(program.main(), "SaveM")->trigger();
     QVERIFY(program.windows->saveProject().isVisible());
     QCOMPARE(program.windows->saveProject().windowTitle(), QStringLiteral("Save Project As"));

@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -187,12 +188,29 @@ void TestRun::runRecordsEveryResultAndSaves() {
     AppWindows& windows = *site.windows;
     MainWindow& main = site.main();
     const test::TestHome& home = site.home;
+    startPage(main)->DateLabel->setText(QStringLiteral("1/1/2000")); // as a project saved long ago shows
     action(main, "StartM")->trigger();
     QVERIFY(windows.runCheck().ActionButton->isEnabled());
     windows.runCheck().ActionButton->click();
     QVERIFY(!action(main, "StartM")->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(action(main, "StartM")->isEnabled(), 20000); // Done has run
     QVERIFY(!windows.submitting().isVisible());
+    // The report is shown, how the run ended on top, and its reasons as a person reads them.
+    QCOMPARE(pages(main)->currentWidget(), static_cast<QWidget*>(reportPage(main)));
+    QCOMPARE(headerLabel(main)->text(), QStringLiteral("Reporting"));
+    QVERIFY(!reportPage(main)->RunSummaryLabel->isHidden()); // the window itself is not shown here
+    QVERIFY2(
+        reportPage(main)->RunSummaryLabel->text().endsWith(QStringLiteral(": 2 passed, 1 failed, 1 refused.")),
+        qPrintable(reportPage(main)->RunSummaryLabel->text()));
+    const auto shownRow = [&](const QString& engine) {
+        QStringList cells;
+        const QTableWidget* grid = reportPage(main)->Grid1;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 0)->text() == engine)
+                for (int c = 0; c < grid->columnCount(); ++c)
+                    cells << grid->item(r, c)->text();
+        return cells;
+    };
 
     const std::string today = formatDate(lodestar::today());
     Lines passed = readLinesFile(home.path() / "PS.txt");
@@ -217,7 +235,14 @@ void TestRun::runRecordsEveryResultAndSaves() {
     };
     QCOMPARE(row("Alpha"), (ReportRow{"Alpha", today, "1", "0", ""}));
     QCOMPARE(row("Gamma"), (ReportRow{"Gamma", today, "0", "1", "404::Not Found"}));
+    QCOMPARE(shownRow(QStringLiteral("Gamma")), (QStringList{"Gamma", toQ(today), "0", "1", "404 Not Found"}));
     QCOMPARE(row("Delta"), (ReportRow{"Delta", "", "0", "0", ""}));
+    QCOMPARE(startPage(main)->DateLabel->text(), toQ(today)); // the save of the run's end
+    {
+        const test::ScriptedMessages agree(test::ScriptedMessages::agree);
+        action(main, "NewM")->trigger(); // the summary was the project's
+        QVERIFY(reportPage(main)->RunSummaryLabel->isHidden());
+    }
     // Done saved the project: the dates and the log are in its file.
     const std::string saved = readFile(projectFilePath(home.path(), "Site"));
     QVERIFY(saved.find("Alpha\r\n" + today + "\r\n") != std::string::npos);
@@ -307,6 +332,9 @@ void TestRun::indexNowKeyRowWarnsWithoutBlocking() {
         QTRY_COMPARE_WITH_TIMEOUT(keyRow()->text(), expected, 20000);
         QCOMPARE(keyRow()->foreground().color() == QColor(Qt::red), c.failed);
         QVERIFY(check.ActionButton->isEnabled());
+        // Below the profile's rows, where the screen may end: a failing row is brought into view.
+        if (c.failed)
+            QVERIFY(check.Grid->viewport()->rect().contains(check.Grid->visualItemRect(keyRow()).center()));
     }
 }
 

@@ -313,3 +313,22 @@ TEST(SubmissionRun, TheNextBatchIsBuiltBeforeItIsNeededButNotFarAhead) {
         }
     }
 }
+
+TEST(FailureText, ForPeopleWithoutTheStatusOfNoAnswer) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"404::Not Found", "404 Not Found"},
+        {"0::Could not connect: connection refused", "Could not connect: connection refused"},
+        {"0::Answer says \"Repeat URL\"", "Answer says \"Repeat URL\""},
+        {"429::Too Many Requests (retry after 120 s)", "429 Too Many Requests (retry after 120 s)"},
+        {"503::", "503"},
+        // A reason holding "::" keeps it; texts not written by a run are shown as they are.
+        {"500::Error::inner", "500 Error::inner"},
+        {"Did Not Meet Rules", "Did Not Meet Rules"},
+        {"::x", "::x"},
+        {"4040::x", "4040::x"},
+        {"ab::x", "ab::x"},
+        {"", ""},
+    };
+    for (const auto& [stored, shown] : cases)
+        EXPECT_EQ(failureForPeople(stored), shown) << stored;
+}

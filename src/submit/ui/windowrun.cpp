@@ -144,7 +144,7 @@ void WindowRun::runDone() {
         main_.saveCurrentProject(); // writes the project file and the report table
     });
     if (!failure.empty()) showMessage(MessageKind::Error, failure);
-    main_.showRunStatus(summaryLine(results_->summary()));
+    main_.showRunEnded(summaryLine(results_->summary()));
     done_ = true;
     emit finished();
 }

@@ -34,9 +34,11 @@ public:
     virtual void setSubmissionLog(const Lines& log) = 0;
     virtual ReportTable& reportTable() = 0;
     virtual void showReportTable() = 0;
-    // How the run ended ("12 passed, 3 failed, 1 refused"), or where a batch stands: in view at the
-    // end of a run, also when the user looks elsewhere.
+    // Where a batch stands: in view, also when the user looks elsewhere.
     virtual void showRunStatus(const std::string& text) = 0;
+    // A run has ended and been recorded: its report is shown, with how it ended on top ("12 passed, 3
+    // failed, 1 refused"), which is in view as showRunStatus's text is.
+    virtual void showRunEnded(const std::string& summary) = 0;
     // "Save": the project file and its report table.
     virtual void saveCurrentProject() = 0;
     // Opens a project of a batch, asking nothing about the project open before it; true when opened

@@ -78,6 +78,8 @@ void RunCheckWindow::setCheckRow(const QString& name, const QString& value, bool
     item->setForeground(failed ? QBrush(Qt::red) : QBrush());
     Grid->item(row, 0)->setForeground(failed ? QBrush(Qt::red) : QBrush());
     fitCheckWindow(this, Grid);
+    // Below the profile's rows it lies beyond the table's end on a small screen; a failure must be seen.
+    if (failed) Grid->scrollToItem(item);
 }
 
 void RunCheckWindow::ActionButtonClick() {
