@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -28,6 +29,7 @@
 #include <QWebEnginePage>
 
 #include <filesystem>
+#include <memory>
 
 using namespace lodestar;
 using test::child;
@@ -68,6 +70,19 @@ QString statusText(EngineBuilderWindow& builder) {
 
 void runScript(EngineBuilderWindow& builder, const QString& script) {
     child<LazyBrowser>(builder, "SourceBrowser")->browser()->page()->runJavaScript(script);
+}
+
+// Waits until the page shown holds the element: a "Page Loaded" may still be the end of the page
+// before, cut short by the load Retrieve started.
+void waitForElement(EngineBuilderWindow& builder, const char* id) {
+    auto found = std::make_shared<bool>(false);
+    QWebEnginePage* page = child<LazyBrowser>(builder, "SourceBrowser")->browser()->page();
+    const QString script = QStringLiteral("document.getElementById('%1') !== null").arg(QLatin1String(id));
+    const auto ask = [page, script, found] {
+        page->runJavaScript(script, [found](const QVariant& result) { *found = *found || result.toBool(); });
+        return *found;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(ask(), kLoadTimeout);
 }
 
 // Shows the page source box's menu and picks the entry with this object name.
@@ -143,7 +158,8 @@ void TestFormReading::browserCapturesEveryFormSent() {
     referer->clear();
     runScript(builder, QStringLiteral("document.getElementById('post').submit()"));
     QTRY_COMPARE_WITH_TIMEOUT(server.requestsFor("/cgi-bin/add").size(), 1, kLoadTimeout);
-    QTRY_COMPARE(gridRows(grid), (QStringList{"url|$URL$", "cat|3", "|"}));
+    // The page is loaded a second time before the learned rows come: a while on a busy machine.
+    QTRY_COMPARE_WITH_TIMEOUT(gridRows(grid), (QStringList{"url|$URL$", "cat|3", "|"}), kLoadTimeout);
     QCOMPARE(server.requestsFor("/cgi-bin/add").first().body, QByteArray("url=%24URL%24&cat=3"));
     QCOMPARE(method->currentText(), QStringLiteral("POST"));
     QCOMPARE(cgi->text(), server.url(QStringLiteral("/cgi-bin/add")));
@@ -157,9 +173,10 @@ void TestFormReading::browserCapturesEveryFormSent() {
     retrieve->click();
     QTRY_COMPARE_WITH_TIMEOUT(server.requestsFor("/submit").size(), 3, kLoadTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(statusText(builder), QStringLiteral("     Page Loaded"), kLoadTimeout);
+    waitForElement(builder, "get");
     runScript(builder, QStringLiteral("document.getElementById('get').submit()"));
     QTRY_COMPARE_WITH_TIMEOUT(server.requestsFor("/find").size(), 1, kLoadTimeout);
-    QTRY_COMPARE(gridRows(grid), (QStringList{"a|1", "b|2", "|"}));
+    QTRY_COMPARE_WITH_TIMEOUT(gridRows(grid), (QStringList{"a|1", "b|2", "|"}), kLoadTimeout);
     QCOMPARE(server.requestsFor("/find").first().path, QByteArray("/find?a=1&b=2"));
     QCOMPARE(method->currentText(), QStringLiteral("GET"));
     QCOMPARE(cgi->text(), server.url(QStringLiteral("/find")));
@@ -172,6 +189,7 @@ void TestFormReading::browserCapturesEveryFormSent() {
     method->setCurrentIndex(0);
     cgi->setText(QStringLiteral("kept cgi"));
     referer->setText(QStringLiteral("old referer"));
+    waitForElement(builder, "link");
     runScript(builder, QStringLiteral("document.getElementById('link').click()"));
     QTRY_COMPARE_WITH_TIMEOUT(server.requestsFor("/next").size(), 1, kLoadTimeout);
     QTRY_COMPARE(referer->text(), page);
@@ -182,12 +200,15 @@ void TestFormReading::browserCapturesEveryFormSent() {
     // A submit page whose address holds "?" is taken for a GET submission.
     const QString withQuery = server.url(QStringLiteral("/submit?x=1&y=%24URL%24"));
     submit->setText(withQuery);
+    QSignalSpy loaded(child<LazyBrowser>(builder, "SourceBrowser")->browser(), &WebBrowser::downloadComplete);
     retrieve->click();
     QTRY_COMPARE_WITH_TIMEOUT(gridRows(grid), (QStringList{"x|1", "y|$URL$"}), kLoadTimeout);
     QCOMPARE(method->currentText(), QStringLiteral("GET"));
     QCOMPARE(cgi->text(), page);
     QCOMPARE(referer->text(), withQuery);
-    QTRY_COMPARE_WITH_TIMEOUT(statusText(builder), QStringLiteral("     Page Loaded"), kLoadTimeout);
+    // Loaded, the status bar still says what was captured.
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), kLoadTimeout);
+    QCOMPARE(statusText(builder), QStringLiteral("Captured 2 fields of the form sent to ") + page);
     // Each form captured over rows asked first (and was answered Yes); the link asked nothing.
     std::vector<std::string> asked;
     for (const auto& shown : program.messages.shown)
