@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -149,6 +150,19 @@ void TestBuilderScreenshots::builderWindows() {
     child<QLineEdit>(limits, "WordsEdit")->setText(QStringLiteral("25"));
     save(&limits, "limits");
     limits.close();
+
+    // The engine stored again: the title marks the database as changed and not saved yet. The window
+    // manager draws the new title in its own time: the picture waits for the title bar to change.
+    const auto titleBar = [&builder] {
+        const QPixmap shot = test::windowShot(&builder);
+        return shot.copy(0, 0, shot.width(), builder.geometry().y() - builder.frameGeometry().y()).toImage();
+    };
+    const QImage before = titleBar();
+    child<QAction>(builder, "AddSiteM")->trigger();
+    QVERIFY(builder.isWindowModified());
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QVERIFY(QTest::qWaitFor([&] { return titleBar() != before; }, 5000));
+    save(&builder, "unsaved");
 
     NewDatabaseWindow& newDb = builder.newDatabaseWindow();
     child<QAction>(builder, "NewDBM")->trigger();
