@@ -109,18 +109,31 @@ private:
             cut_ = true;
         }
         if (at(at_) == '>' && (equalsIgnoreCase(name, "script") || equalsIgnoreCase(name, "style"))) {
-            // Their content is text up to their end tag, whatever it holds.
             ++at_;
-            for (size_t end = html_.find("</", at_);; end = html_.find("</", end + 2)) {
-                if (end == std::string_view::npos) {
-                    at_ = html_.size();
-                    break;
-                }
-                if (equalsIgnoreCase(html_.substr(end + 2, name.size()), name)) {
-                    at_ = end;
-                    break;
-                }
+            rawText(name);
+        }
+    }
+
+    // Script and style content is text up to their end tag, whatever it holds. The parser stops at "</"
+    // and the element's name, but an end tag of a longer name ("</styles>") closes nothing, and the
+    // text goes on after it.
+    void rawText(std::string_view name) {
+        for (size_t end = html_.find("</", at_);; end = html_.find("</", end + 2)) {
+            if (end == std::string_view::npos) {
+                at_ = html_.size();
+                return;
             }
+            if (!equalsIgnoreCase(html_.substr(end + 2, name.size()), name)) continue;
+            if (nameEnd(end + 2) == end + 2 + name.size()) {
+                at_ = end;
+                return;
+            }
+            const size_t gt = html_.find('>', end + 2);
+            if (gt == std::string_view::npos) {
+                at_ = html_.size();
+                return;
+            }
+            end = gt - 1; // the search goes on after the ">"
         }
     }
 
