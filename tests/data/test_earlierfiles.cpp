@@ -76,8 +76,10 @@ TEST(EarlierFiles, ProjectsOpenAsBeforeAndSaveTheSameBytes) {
 
     // The same project written by hand: sections and keys in another order, keys in small letters, line
     // feeds alone.
-    const auto hand = readProjectLines(readLinesFile(LODESTAR_FIXTURES "/projects/Reordered.ini"),
-                                       ProjectState{.connection = shopConnection}, kContext, "Reordered.ini");
+    ProjectState base;
+    base.connection = shopConnection;
+    const auto hand = readProjectLines(readLinesFile(LODESTAR_FIXTURES "/projects/Reordered.ini"), base, kContext,
+                                       "Reordered.ini");
     ASSERT_EQ(hand.error, "");
     EXPECT_TRUE(hand.state == shop);
 }
