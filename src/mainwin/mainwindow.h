@@ -22,6 +22,7 @@ namespace lodestar {
 
 class ProfilePage;
 class ProjectSettings;
+class SitemapImportRun;
 class ReportPage;
 class SitesPage;
 class StartPage;
@@ -151,7 +152,8 @@ protected:
     void saveCurrentProject() override { SaveMClick(); }
     void showRunStatus(const std::string& text) override;
     void showRunEnded(const std::string& summary) override;
-    // "Import Sitemap...": asks for an address or a file and merges its pages into the Pages box.
+    // "Import Sitemap...": asks for an address or a file and merges its pages into the Pages box, read on a
+    // worker while the window goes on.
     void importSitemapAsked();
     SitePages sitePages() const override;
     // The Pages box as typed, before the pages of other hosts are left out.
@@ -237,6 +239,8 @@ private:
     PairIndex choices_{state_.siteChoices}; // likewise
     ReportTable reportTable_;
     ProjectSettings* settings_ = nullptr;
+    // Made when first asked for.
+    SitemapImportRun* sitemapImport_ = nullptr;
     std::string saveAsName_; // set by Save As, used by Save before the Open name
     std::string openName_;   // set by opening a project
 };

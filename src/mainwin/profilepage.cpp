@@ -122,6 +122,8 @@ ProfilePage::ProfilePage(QWidget* parent)
     , AdultRadio(named(new QRadioButton(QStringLiteral("Adult Material"), this), "AdultRadio"))
     , PagesMemo(named(new QPlainTextEdit(this), "PagesMemo"))
     , ImportSitemapButton(named(new QPushButton(QStringLiteral("Import Sitemap..."), this), "ImportSitemapButton"))
+    , ImportProgress(named(new QProgressBar(this), "ImportProgress"))
+    , CancelImportButton(named(new QPushButton(QStringLiteral("Cancel"), this), "CancelImportButton"))
     , AutoGenerateMenu(named(new QMenu(this), "AutoGenerateMenu"))
     , AutoGenerateM(named(AutoGenerateMenu->addAction(QStringLiteral("Auto Generate")), "AutoGenerateM"))
     , fields_{URLTitleEdit,  URLEdit,     UserEdit,      PassEdit,      KeyEdits[0],   KeyEdits[1],
@@ -309,7 +311,15 @@ QWidget* ProfilePage::contactDetails() {
     PagesMemo->setMaximumHeight(90);
     auto* pages = new QVBoxLayout;
     pages->addWidget(PagesMemo);
-    pages->addWidget(ImportSitemapButton, 0, Qt::AlignLeft);
+    auto* import = new QHBoxLayout;
+    import->addWidget(ImportSitemapButton);
+    import->addWidget(ImportProgress, 1);
+    import->addWidget(CancelImportButton);
+    import->addStretch();
+    pages->addLayout(import);
+    ImportProgress->setAlignment(Qt::AlignCenter);
+    ImportProgress->hide();
+    CancelImportButton->hide();
     grid->addLayout(pages, r++, 1);
     connect(ImportSitemapButton, &QPushButton::clicked, this, &ProfilePage::importSitemapRequested);
     connect(PagesMemo, &QPlainTextEdit::textChanged, this, &ProfilePage::edited);

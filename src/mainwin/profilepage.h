@@ -2,6 +2,7 @@
 #include "data/profile.h"
 
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QWidget>
 
 #include <array>
@@ -64,6 +65,9 @@ public:
     // The site's pages for the IndexNow engines (Pages.txt): an address a line, a tab and its lastmod.
     QPlainTextEdit* PagesMemo;
     QPushButton* ImportSitemapButton;
+    // Shown while a sitemap is imported.
+    QProgressBar* ImportProgress;
+    QPushButton* CancelImportButton;
 
     // The right-click menu of the user name and password fields.
     QMenu* AutoGenerateMenu;

@@ -9,6 +9,7 @@
 #include "data/ui/projectdeletion.h"
 #include "profilepage.h"
 #include "reportpage.h"
+#include "sitemapimportrun.h"
 #include "sitespage.h"
 #include "startpage.h"
 #include "submit/indexnow.h"
@@ -100,6 +101,8 @@ bool MainWindow::askToSaveProject() {
 }
 
 void MainWindow::resetProject() {
+    // The pages of an import going on belong to the project that goes now.
+    if (sitemapImport_) sitemapImport_->cancel();
     setWindowTitle(QStringLiteral("Lodestar"));
     state_.projectDir.clear();
     applyProjectState(resetProjectState(currentProjectState()));
@@ -235,20 +238,21 @@ void MainWindow::importSitemapAsked() {
                                                  QLineEdit::Normal, QString(), &given)
                                .trimmed();
     if (!given || source.isEmpty()) return;
-    const std::string siteUrl = currentProfile()[ProfileField::URL];
-    try {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        SitemapImport imported =
-            importSitemap(fromQ(source), siteUrl,
-                          settings_ ? settings_->connectionSettings() : ConnectionSettings{});
-        QApplication::restoreOverrideCursor();
+    if (!sitemapImport_)
+        sitemapImport_ = new SitemapImportRun(Profile->ImportProgress, Profile->CancelImportButton,
+                                              Profile->ImportSitemapButton, this);
+    const auto done = [this](SitemapImport& imported) {
         Profile->PagesMemo->setPlainText(toQ(sitePagesText(mergePages(sitePages(), imported.pages))));
         std::string said = std::to_string(imported.pages.size()) + " pages imported.";
         for (const std::string& left : {otherHostMessage(imported), leftOutSitemapsMessage(imported)})
             if (!left.empty()) said += "\n" + left;
         showMessage(MessageKind::Information, said);
+    };
+    try {
+        sitemapImport_->start(fromQ(source), currentProfile()[ProfileField::URL],
+                              settings_ ? settings_->connectionSettings() : ConnectionSettings{}, done,
+                              [](const std::string& message) { showMessage(MessageKind::Error, message); });
     } catch (const std::exception& error) {
-        QApplication::restoreOverrideCursor();
         showMessage(MessageKind::Error, error.what());
     }
 }
