@@ -19,7 +19,6 @@
 #include "widgets/qtext.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
