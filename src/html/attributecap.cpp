@@ -39,8 +39,12 @@ public:
                 at_ = end == std::string_view::npos ? html_.size() : end + 3;
             } else if (startsWith("</") || startsWith("<?") || startsWithDoctype()) {
                 // An end tag, a processing instruction, a doctype: up to the next ">". An end tag without a
-                // name is text to the parser; its "<" and "/" are text here too.
-                if (startsWith("</") && !letterAt(at_ + 2)) {
+                // name, or a "<?" before a sign that starts no name, is text to the parser, and what follows
+                // is read on. (A byte beyond ASCII may start a name: read as one, the cut cuts less.)
+                const char next = at(at_ + 2);
+                if ((startsWith("</") && !letter(next)) ||
+                    (startsWith("<?") && static_cast<unsigned char>(next) < 0x80 && !letter(next) && next != '_' &&
+                     next != ':')) {
                     at_ += 2;
                     continue;
                 }

@@ -131,6 +131,8 @@ TEST(TagScanner, AttributesAreCutWhereTheParserFindsTagsAndValues) {
         "<!-- > <p a='--> <b a b c d e>x</b><p a='1'>y</p>",
         // Script and style hold text, whatever looks like a tag in it, up to their end tag.
         "<script a b c d>if (x <y a b c d) {}</SCRIPT><style>p <b a b c d>{}</style><b a b c d>z</b>",
+        // "<?" without a name is no processing instruction: the tag after it is read (found by fuzzing).
+        "<?<script>x <b a b c d e>y</script><i a b c d e>z</i>",
         // An end tag of a longer name closes nothing: the text goes on (found by fuzzing).
         "<style>a</styles b><b a b c d e>still style</b></style><i a b c d e>x</i>",
         // Words that are no attribute to the parser ("=x", "1a", "-b") count for none.
