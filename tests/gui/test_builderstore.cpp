@@ -1,7 +1,8 @@
-// What the Engine Builder stores: a Latin-1 engine DB project goes through loading, Add Site, Remove and
-// Save DB with every byte it did not change, a Latin-1 page's categories keep their characters, and
+// What the Engine Builder stores: a Latin-1 engine DB project goes through loading, Add Site, DB Info,
+// Remove and Save DB with every byte it did not change, a Latin-1 page's categories keep their characters, and
 // Category Values that no field uses are kept in the editor and said to be left out.
 #include "builder/ui/enginebuilderwindow.h"
+#include "builder/ui/newdatabasewindow.h"
 #include "builder/ui/openenginedbwindow.h"
 #include "localhttpserver.h"
 #include "programfixture.h"
@@ -144,6 +145,13 @@ void TestBuilderStore::latinProjectKeepsEveryByte() {
     QCOMPARE(child<QLineEdit>(builder, "LoginDataEdit")->text(), QStringLiteral("user=$USER$&pays=\u00c9tats"));
     child<QAction>(builder, "AddSiteM")->trigger();
     QVERIFY(engineEntry(builder, cafe));
+    child<QAction>(builder, "SaveDBM")->trigger();
+    QCOMPARE(program.fileText("Engine DB/latin.ini"), original);
+    // DB Info shows the version line with its characters, and OK keeps its bytes.
+    child<QAction>(builder, "DBInfoM")->trigger();
+    NewDatabaseWindow& info = builder.newDatabaseWindow();
+    QCOMPARE(child<QLineEdit>(info, "DatabaseVersionEdit")->text(), QStringLiteral("Ausgabe f\u00fcr Caf\u00e9s"));
+    child<QPushButton>(info, "OkButton")->click();
     child<QAction>(builder, "SaveDBM")->trigger();
     QCOMPARE(program.fileText("Engine DB/latin.ini"), original);
 

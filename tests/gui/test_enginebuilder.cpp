@@ -114,7 +114,7 @@ void TestEngineBuilder::windowMenusAndSheets() {
     QCOMPARE(menus[2]->text(), QStringLiteral("S&ites"));
     QCOMPARE(menuTexts(menus[2]->menu()), (QStringList{"Check All", "Uncheck All"}));
     QCOMPARE(menus[3]->text(), QStringLiteral("&Help"));
-    QVERIFY(menus[3]->menu()->actions().isEmpty());
+    QCOMPARE(menuTexts(menus[3]->menu()), QStringList{"Engine Builder Help"});
 
     QStringList tools;
     for (const QAction* a : child<QToolBar>(builder, "ToolBar1")->actions())

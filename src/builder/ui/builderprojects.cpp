@@ -84,7 +84,7 @@ void EngineBuilderWindow::connectProjectWindows() {
     connect(NewDBM, &QAction::triggered, newDatabase, &NewDatabaseWindow::showForNew);
     connect(DBInfoM, &QAction::triggered, this, [this, newDatabase] {
         const auto [databaseVersion, programVersion] = db_.versions();
-        newDatabase->showForInfo(toQ(databaseName()), toQ(databaseVersion), toQ(programVersion));
+        newDatabase->showForInfo(databaseName(), databaseVersion, programVersion);
     });
     connect(LoadDBM, &QAction::triggered, open, [open] { bringUp(open); });
     connect(SaveDBM, &QAction::triggered, this, &EngineBuilderWindow::SaveDBClick);
@@ -95,11 +95,11 @@ void EngineBuilderWindow::connectProjectWindows() {
             if (this->newDatabase(fromQ(name), fromQ(databaseVersion), fromQ(programVersion)))
                 newDatabase->close();
         });
-    connect(
-        newDatabase, &NewDatabaseWindow::infoChanged, this,
-        [this, newDatabase](const QString& name, const QString& databaseVersion, const QString& programVersion) {
-            if (changeInfo(fromQ(name), fromQ(databaseVersion), fromQ(programVersion))) newDatabase->close();
-        });
+    connect(newDatabase, &NewDatabaseWindow::infoChanged, this,
+            [this, newDatabase](const std::string& name, const std::string& databaseVersion,
+                                const std::string& programVersion) {
+                if (changeInfo(name, databaseVersion, programVersion)) newDatabase->close();
+            });
     connect(open, &OpenEngineDbWindow::openRequested, this, [this, open](const QString& name) {
         if (openProject(fromQ(name))) open->close();
     });

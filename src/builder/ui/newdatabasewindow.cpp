@@ -1,6 +1,7 @@
 #include "newdatabasewindow.h"
 
 #include "widgets/pagewidgets.h"
+#include "widgets/qtext.h"
 #include "widgets/windowplace.h"
 
 #include <QCheckBox>
@@ -27,7 +28,7 @@ NewDatabaseWindow::NewDatabaseWindow(QWidget* parent)
     connect(CancelButton, &QPushButton::clicked, this, &QWidget::close);
     connect(OkButton, &QPushButton::clicked, this, [this] {
         if (info_)
-            emit infoChanged(NameEdit->text(), DatabaseVersionEdit->text(), ProgramVersionEdit->text());
+            emit infoChanged(lineText(NameEdit), lineText(DatabaseVersionEdit), lineText(ProgramVersionEdit));
         else
             emit newDatabaseRequested(NameEdit->text(), DatabaseVersionEdit->text(), ProgramVersionEdit->text());
     });
@@ -71,12 +72,12 @@ void NewDatabaseWindow::showForNew() {
     bringUp(this);
 }
 
-void NewDatabaseWindow::showForInfo(const QString& name, const QString& databaseVersion,
-                                    const QString& programVersion) {
+void NewDatabaseWindow::showForInfo(const std::string& name, const std::string& databaseVersion,
+                                    const std::string& programVersion) {
     setMode(true);
-    NameEdit->setText(name);
-    DatabaseVersionEdit->setText(databaseVersion);
-    ProgramVersionEdit->setText(programVersion);
+    setLineText(NameEdit, name);
+    setLineText(DatabaseVersionEdit, databaseVersion);
+    setLineText(ProgramVersionEdit, programVersion);
     bringUp(this);
 }
 

@@ -2,6 +2,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <string>
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -17,7 +19,9 @@ public:
     explicit NewDatabaseWindow(QWidget* parent = nullptr);
 
     void showForNew();
-    void showForInfo(const QString& name, const QString& databaseVersion, const QString& programVersion);
+    // The open database's lines as it holds them: OK gives back the very bytes of a field not edited.
+    void showForInfo(const std::string& name, const std::string& databaseVersion,
+                     const std::string& programVersion);
     bool showsInfo() const { return info_; }
     // Empties the name typed for a new database.
     void clearName();
@@ -26,7 +30,8 @@ signals:
     // "OK": the builder starts the new database and closes the window when it took the name.
     void newDatabaseRequested(const QString& name, const QString& databaseVersion, const QString& programVersion);
     // "OK" of "DB Info": the builder gives its database these, and closes the window when it took them.
-    void infoChanged(const QString& name, const QString& databaseVersion, const QString& programVersion);
+    void infoChanged(const std::string& name, const std::string& databaseVersion,
+                     const std::string& programVersion);
 
 protected:
     void showEvent(QShowEvent* event) override;
