@@ -10,7 +10,8 @@ namespace lodestar {
 
 bool openWithDesktop(const QUrl& url) {
     if (QDesktopServices::openUrl(url)) return true;
-    const QString address = url.isLocalFile() ? url.toLocalFile() : url.toString();
+    // A section of a page is only reached through the whole address.
+    const QString address = url.isLocalFile() && !url.hasFragment() ? url.toLocalFile() : url.toString();
     showMessage(MessageKind::Warning, "Could not open " + fromQ(address) +
                                           " : no program of the desktop took it. Copy the address into your "
                                           "web browser.");
