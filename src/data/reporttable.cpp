@@ -16,9 +16,10 @@ namespace lodestar {
 
 namespace {
 
-// Line breaks inside a cell are stored as TAB (CR) and BS (LF) so a cell stays on one line.
+// Line breaks inside a cell are stored as TAB (CR) and BS (LF) so a cell stays on one line: also a
+// lone LF, which written as it stands would start a line of its own that reads as another cell.
 std::string escapeCell(std::string text) {
-    if (text.find('\r') == std::string::npos) return text;
+    if (text.find_first_of("\r\n") == std::string::npos) return text;
     for (char& c : text)
         c = c == '\r' ? '\t' : (c == '\n' ? '\b' : c);
     return text;
@@ -29,8 +30,8 @@ std::string unescapeCell(std::string text) {
         for (char& c : text)
             c = c == '\t' ? '\r' : (c == '\b' ? '\n' : c);
     // Cells of this table hold a single line.
-    const auto cr = text.find('\r');
-    if (cr != std::string::npos) text.resize(cr);
+    const auto lineEnd = text.find_first_of("\r\n");
+    if (lineEnd != std::string::npos) text.resize(lineEnd);
     return text;
 }
 
@@ -167,7 +168,9 @@ ReportTable rebuildReportTable(const Lines& engineNames) {
 }
 
 void sortReportRows(std::vector<ReportRow>& rows) {
-    const auto byEngine = [](const ReportRow& a, const ReportRow& b) { return a[kEngineColumn] < b[kEngineColumn]; };
+    const auto byEngine = [](const ReportRow& a, const ReportRow& b) {
+        return a[kEngineColumn] < b[kEngineColumn];
+    };
     // A table read back from its file is in order already; checking is far cheaper than sorting.
     if (std::is_sorted(rows.begin(), rows.end(), byEngine)) return;
     std::stable_sort(rows.begin(), rows.end(), byEngine);
