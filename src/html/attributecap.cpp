@@ -108,7 +108,8 @@ private:
             skipBlanks();
         }
         if (count > cap_) {
-            out_.append(html_.substr(copied_, keepTo - copied_));
+            // A blank in place of what is left out, so an unquoted value does not run on into a "/>".
+            out_.append(html_.substr(copied_, keepTo - copied_)).append(" ");
             copied_ = at_;
             cut_ = true;
         }

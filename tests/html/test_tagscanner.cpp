@@ -144,6 +144,8 @@ TEST(TagScanner, AttributesAreCutWhereTheParserFindsTagsAndValues) {
         std::string("<p a b c d e\0f g h>x</p>", 24),
         // An end tag without a name is text; the tag after it is read.
         "</ a b c d><i a b c d e>x</i>",
+        // The cut leaves an unquoted value as it was before a "/>" (found by fuzzing).
+        "<input a=1 b=2 c=3 d />x<input a=1 b=2 c=3 d e</f/>y",
         // Attributes without blanks between them.
         "<p a=\"1\"b=\"2\"c='3'd=4 e=5>x</p>",
     };
