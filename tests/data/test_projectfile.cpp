@@ -322,7 +322,7 @@ TEST_F(ProjectFile, WhatAUserTypesComesBackAsTypedAndNeverAsFormat) {
         for (const auto variant : {SaveVariant::Save, SaveVariant::SaveAs}) {
             const Lines lines = writeProjectLines(typed, variant, "3/5/2026");
             ProjectState base;
-            base.connection = typed.connection; // never read back
+            base.connection = typed.connection;   // never read back
             base.report.date = typed.report.date; // kept as it was while the date box is off
             const auto read = readProjectLines(splitLines(joinLines(lines)), base, kContext, "P.ini");
             ASSERT_EQ(read.error, "") << c.name;
