@@ -181,14 +181,14 @@ void TestTestRun::tickedEnginesLeaveTheirFiles() {
     });
     TestRunProgram run(mainDatabase(), true);
     EngineBuilderWindow& builder = *run.builder;
-    EngineEditor adult = engine("Adult", server.url("/adult"));
+    EngineEditor adult = engine("AdultOnly", server.url("/adult"));
     adult.adultOk = false;
     EngineEditor cats = engine("Cats", server.url("/cats"), "POST", {{"cat", "$CATF2$"}, {}});
     cats.categoryValues = {"1", "Arts", "2", "Science"};
     addEngines(builder, {engine("Poster", server.url("/post")),
                          engine("Getter", server.url("/get"), "GET", {{"a", "1"}, {}}), adult, cats,
                          engine("Unticked", server.url("/unticked")), engine("../evil", server.url("/evil"))});
-    tick(builder, {"Poster", "Getter", "Adult", "Cats", "../evil"});
+    tick(builder, {"Poster", "Getter", "AdultOnly", "Cats", "../evil"});
     QVERIFY(!child<QAction>(builder, "CancelSubmissionM")->isEnabled());
     QVERIFY(!child<QPushButton>(builder, "YesButton")->isEnabled());
 
@@ -212,7 +212,7 @@ void TestTestRun::tickedEnginesLeaveTheirFiles() {
     QCOMPARE(run.program.messages.shown[0].buttons, MessageButtons::YesNo);
     QCOMPARE(run.program.messages.shown[1].kind, MessageKind::Information);
 
-    QCOMPARE(run.savedFiles(), (QStringList{"Adult.html", "Cats.html", "Cats.txt", "Getter.html", "Getter.txt",
+    QCOMPARE(run.savedFiles(), (QStringList{"AdultOnly.html", "Cats.html", "Cats.txt", "Getter.html", "Getter.txt",
                                             "Poster.html", "Poster.txt", "___evil.html", "___evil.txt"}));
     // Two header lines and three body lines; the request file ends with the block's last marker line.
     QCOMPARE(run.savedText("Poster.html"),
@@ -220,7 +220,7 @@ void TestTestRun::tickedEnginesLeaveTheirFiles() {
     QCOMPARE(run.savedText("Poster.txt"),
              "Poster\r\nhttp://home/\r\nhttp://home/add\r\n" + server.url("/post") +
                  "\r\nurl=http%3A%2F%2Fwww%2Esite%2Ecom%2F\r\n$DAY$\r\n\r\n$POST$\r\n");
-    QCOMPARE(run.savedText("Adult.html"), std::string("Adult\r\nDid Not Meet Rules\r\n"));
+    QCOMPARE(run.savedText("AdultOnly.html"), std::string("AdultOnly\r\nDid Not Meet Rules\r\n"));
     std::map<std::string, std::string> bodies;
     for (const auto& request : sent(server))
         bodies[request.target] = request.body;
@@ -233,7 +233,7 @@ void TestTestRun::tickedEnginesLeaveTheirFiles() {
     QVERIFY(!std::filesystem::exists(run.saved().parent_path() / "evil.html"));
     QVERIFY(!run.program.main().state().changed);
     QCOMPARE(resultRows(builder),
-             (QStringList{"../evil|Sent|200|Passed", "Adult|Refused||it takes no adult sites",
+             (QStringList{"../evil|Sent|200|Passed", "AdultOnly|Refused||it takes no adult sites",
                           "Cats|Sent|200|Passed", "Getter|Sent|200|Passed", "Poster|Sent|200|Passed"}));
 
     QVERIFY(child<QPushButton>(builder, "YesButton")->isEnabled());
