@@ -5,6 +5,7 @@
 #include "widgets/qtext.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
@@ -47,6 +48,7 @@ ReportPage::ReportPage(QWidget* parent)
     Grid1->horizontalHeader()->setDefaultSectionSize(kReportColumnWidth);
     Grid1->verticalHeader()->setDefaultSectionSize(19);
     Grid1->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: silver; }"));
+    Grid1->viewport()->installEventFilter(this);
     RunSummaryLabel->setFrameShape(QFrame::StyledPanel);
     RunSummaryLabel->setMargin(4);
     RunSummaryLabel->setWordWrap(true);
@@ -102,9 +104,10 @@ void ReportPage::showRunSummary(const QString& text) {
     RunSummaryLabel->setVisible(!text.isEmpty());
 }
 
-void ReportPage::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    fitColumns();
+bool ReportPage::eventFilter(QObject* watched, QEvent* event) {
+    // A hidden page's table learns its size only when shown: its columns are fitted then.
+    if (watched == Grid1->viewport() && event->type() == QEvent::Resize) fitColumns();
+    return QWidget::eventFilter(watched, event);
 }
 
 // Only what is shown: the widths the table keeps for its file stay as they are. The date and the

@@ -34,7 +34,8 @@ public:
     void showRunSummary(const QString& text);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    // The table's viewport changing size fits the columns again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fitColumns();

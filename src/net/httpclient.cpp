@@ -66,6 +66,8 @@ StatusLine parseStatusLine(std::string_view line) {
 struct ThreadTransport {
     TransferAbort abort;
     std::unique_ptr<CURLM, MultiCleanup> connections;
+
+    ~ThreadTransport() { abort.onAbort({}); }
 };
 
 // Runs the easy handle's transfer on the thread's multi handle to its end.
@@ -77,8 +79,8 @@ CURLcode performOn(CURLM* multi, CURL* easy) {
             result = CURLE_RECV_ERROR;
             break;
         }
-        // libcurl shortens the wait to its own next deadline; an abort shuts the sockets down,
-        // which ends the wait at once.
+        // libcurl shortens the wait to its own next deadline; an abort shuts the sockets down, or
+        // wakes the wait when there are none yet, which ends it at once.
         if (running && curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
             result = CURLE_RECV_ERROR;
             break;
@@ -130,6 +132,9 @@ struct CurlBinding {
                            long proxyPort, char* errorText) {
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        // An aborted transfer does not wait for a name lookup under way: that would hold Cancel, and the
+        // end of the program, for as long as a silent resolver takes. The lookup's thread ends on its own.
+        curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
         curl_easy_setopt(easy, CURLOPT_URL, client.url.c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -364,8 +369,12 @@ void HttpClient::dropTransfer() {
 
 bool HttpClient::perform(bool post) {
     ThreadTransport& transport = threadTransport();
-    if (!transport.connections) transport.connections.reset(curl_multi_init());
-    if (!transport.connections) return fail(0, "Out of memory");
+    if (!transport.connections) {
+        transport.connections.reset(curl_multi_init());
+        if (!transport.connections) return fail(0, "Out of memory");
+        // A name lookup has no socket an abort could shut down: the abort wakes the wait instead.
+        transport.abort.onAbort([multi = transport.connections.get()] { curl_multi_wakeup(multi); });
+    }
     CURL* easy = static_cast<CURL*>(startTransfer(post, transport.abort));
     if (!easy) return finishTransfer(CURLE_OK, false);
     {

@@ -173,7 +173,7 @@ KeyCheck checkIndexNowKey(const std::string& siteUrl, const std::string& key,
         if (const auto host = elsewhere())
             return {false, "The IndexNow key file " + keyUrl + " redirects to another host: " + *host};
         return {false, "The IndexNow key file " + keyUrl +
-                           " cannot be read: " + failureText(e.statusCode(), e.reasonPhrase())};
+                           " cannot be read: " + failureForPeople(failureText(e.statusCode(), e.reasonPhrase()))};
     }
     if (const auto host = elsewhere())
         return {false, "The IndexNow key file " + keyUrl + " redirects to another host: " + *host};

@@ -178,8 +178,9 @@ private:
 
 // The failure text of an answer or a failed call: "404::Not Found".
 std::string failureText(long status, const std::string& reason);
-// A failure text as a person reads it: "404 Not Found", and the bare reason of a failure that got no
-// answer ("0::Could not connect: connection refused"); a text of another form as it is.
+// A failure text as a person reads it: "404 Not Found" for an error answer; the bare reason of a failure
+// without an answer ("0::Could not connect: connection refused"), of an answer judged by what it says
+// ("200::Answer says "Repeat URL"") and of a request cut short; a text of another form as it is.
 std::string failureForPeople(std::string_view failureText);
 
 } // namespace lodestar

@@ -188,8 +188,8 @@ TEST(CliIndexNow, CheckSaysWhetherTheKeyFileServesTheKey) {
     writeFileAtomic(projectFilePath(site.home.path(), "Site"), text);
     r = site.cli({"check", "Site"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "The IndexNow key file " + server.url("/") +
-                         "fedcba9876543210.txt cannot be read: 404::Not Found\n");
+    EXPECT_EQ(r.out,
+              "The IndexNow key file " + server.url("/") + "fedcba9876543210.txt cannot be read: 404 Not Found\n");
 }
 
 TEST(CliIndexNow, PagesImportMergesAndListPrints) {

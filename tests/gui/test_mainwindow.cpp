@@ -74,6 +74,7 @@ private slots:
     void enterOnAProjectOpensIt();
     void cancelKeepsTheWindowAndTheEdits();
     void reportTableShowsEachTableWholeAfterTheOneBefore();
+    void reportShowsEngineNamesWholeWhereThereIsRoom();
 
 private:
     void clickNavigation(const QString& caption) { test::clickNavigation(main(), caption); }
@@ -445,6 +446,23 @@ void TestMainWindow::reportTableShowsEachTableWholeAfterTheOneBefore() {
                 QCOMPARE(cell->toolTip(), cell->text());
             }
     }
+}
+
+void TestMainWindow::reportShowsEngineNamesWholeWhereThereIsRoom() {
+    ReportPage page;
+    const std::string name = "Northern Lights Directory of Small Business Sites";
+    page.setRows({{name, "12/13/2026", "0", "1", "404::Not Found"}, {"Bing", "", "0", "0", ""}});
+    page.resize(900, 400);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const int needed = page.Grid1->fontMetrics().horizontalAdvance(toQ(name));
+    QTRY_VERIFY(page.Grid1->columnWidth(kEngineColumn) > needed);
+    // On a narrow page the reasons keep room of their own: the names are cut, never below the
+    // table's own width.
+    page.resize(600, 400);
+    QTRY_VERIFY(page.Grid1->columnWidth(kEngineColumn) < needed);
+    QVERIFY(page.Grid1->columnWidth(kEngineColumn) >= kReportColumnWidth);
+    QVERIFY(page.Grid1->columnWidth(kErrorColumn) >= 150);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -303,7 +303,7 @@ void TestRun::indexNowKeyRowWarnsWithoutBlocking() {
         const char* text;
         bool failed;
     } cases[] = {{"0123456789abcdef", " holds the key", false},
-                 {"fedcba9876543210", " cannot be read: 404::Not Found", true}};
+                 {"fedcba9876543210", " cannot be read: 404 Not Found", true}};
     for (const auto& c : cases) {
         ProjectState project = test::completeProject(server.url("/"), {"Alpha", "Now"});
         project.profile[ProfileField::Pass] = c.key;

@@ -57,7 +57,7 @@ TEST(IndexNow, KeyCheckSaysWhyAKeyFileFails) {
     } cases[] = {
         {kKey, true, "The IndexNow key file " + origin + "/" + kKey + ".txt holds the key"},
         {"missing-key", false,
-         "The IndexNow key file " + origin + "/missing-key.txt cannot be read: 404::Not Found"},
+         "The IndexNow key file " + origin + "/missing-key.txt cannot be read: 404 Not Found"},
         {"wrongcontent1", false, "The IndexNow key file " + origin + "/wrongcontent1.txt does not hold the key"},
         {"elsewhere123", false,
          "The IndexNow key file " + origin + "/elsewhere123.txt redirects to another host: localhost"},

@@ -318,7 +318,9 @@ TEST(FailureText, ForPeopleWithoutTheStatusOfNoAnswer) {
     const std::pair<const char*, const char*> cases[] = {
         {"404::Not Found", "404 Not Found"},
         {"0::Could not connect: connection refused", "Could not connect: connection refused"},
-        {"0::Answer says \"Repeat URL\"", "Answer says \"Repeat URL\""},
+        {"200::Answer says \"Repeat URL\"", "Answer says \"Repeat URL\""},
+        {"302::Answer lacks \"Thank you\"", "Answer lacks \"Thank you\""},
+        {"404::Connection aborted on request", "Connection aborted on request"},
         {"429::Too Many Requests (retry after 120 s)", "429 Too Many Requests (retry after 120 s)"},
         {"503::", "503"},
         // A reason holding "::" keeps it; texts not written by a run are shown as they are.
