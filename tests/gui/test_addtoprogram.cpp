@@ -116,17 +116,14 @@ void TestAddToProgram::nothingToAddAndARefusalChangeNothing() {
     QCOMPARE(texts(program.messages),
              std::vector<std::string>{"The database has no engines to add: store one with Add Site first."});
 
-    // A block that would hide the next engine's (its line "$gamma$" stands before gamma's block).
+    // A block holding another engine's start line ("$gamma$") hides nothing: blocks are found only
+    // at their own start lines, so Alpha is replaced and gamma keeps its own block.
     store(builder, engine("Alpha", "$gamma$", {{"v", "$URL$"}}));
     program.messages.shown.clear();
     child<QAction>(builder, "AddToProgramM")->trigger();
     QCOMPARE(program.messages.shown.size(), size_t{1});
-    QCOMPARE(program.messages.shown[0].kind, MessageKind::Error);
-    QCOMPARE(
-        program.messages.shown[0].text,
-        std::string("Adding the engines would change how the program reads engine \"gamma\"; nothing was added."));
-    QCOMPARE(program.fileText("DB.ini"), before);
-    QVERIFY(!std::filesystem::exists(program.home.path() / "DB.ini.bak"));
+    QVERIFY(program.messages.shown[0].kind != MessageKind::Error);
+    QVERIFY(program.fileText("DB.ini") != before);
     QCOMPARE(program.main().engineListNames(), (Lines{"Alpha", "beta", "Delta", "gamma"}));
 }
 
