@@ -1,9 +1,9 @@
 #pragma once
 #include "core/makerini.h"
+#include "core/pairindex.h"
 #include "data/projectfile.h"
 #include "data/reporttable.h"
 #include "mainstate.h"
-#include "core/pairindex.h"
 #include "submit/ui/windowrunhost.h"
 
 #include <QMainWindow>
@@ -145,7 +145,9 @@ protected:
     const EngineDatabase& engineDatabase() const override { return state_.engineDb; }
     const std::string* siteChoice(const std::string& engine) override { return choices_.find(engine); }
     const std::string* lastSubmitDate(const std::string& engine) override { return dates_.find(engine); }
-    void stampDate(const std::string& engine, const std::string& dateText) override { dates_.set(engine, dateText); }
+    void stampDate(const std::string& engine, const std::string& dateText) override {
+        dates_.set(engine, dateText);
+    }
     void setRunStartEnabled(bool enabled) override;
     Lines submissionLog() const override;
     void setSubmissionLog(const Lines& log) override;

@@ -103,8 +103,9 @@ void TestEngineBuilder::windowMenusAndSheets() {
     const auto menus = builder.menuBar()->actions();
     QCOMPARE(menus.size(), 4);
     QCOMPARE(menus[0]->text(), QStringLiteral("&File"));
-    QCOMPARE(menuTexts(menus[0]->menu()), (QStringList{"New DB", "Load DB", "Save DB", "Save DB As", "Add to Program",
-                                                       "-", "Norvane Functions", "-", "DB Info", "-", "Exit"}));
+    QCOMPARE(menuTexts(menus[0]->menu()),
+             (QStringList{"New DB", "Load DB", "Save DB", "Save DB As", "Add to Program", "-", "Norvane Functions",
+                          "-", "DB Info", "-", "Exit"}));
     const QMenu* norvane = child<QMenu>(builder, "NorvaneFunctionsM");
     QCOMPARE(menuTexts(norvane), (QStringList{"Open Encrypted", "Save Encrypted"}));
     for (const QAction* a : norvane->actions())
