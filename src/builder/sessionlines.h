@@ -1,5 +1,5 @@
 #pragma once
-// An engine's session lines ($PASSED$, $FAILED$, $FRESH$, $LOGIN$, $CHARSET$) as the Engine Builder
+// An engine's session lines ($PASSED$, $FAILED$, $FRESH$, $LOGIN$, $CHARSET$, $BODY$) as the Engine Builder
 // keeps them: read by block position when an engine is loaded, and changed one marker at a time by
 // whoever shows that marker, so the lines of the others stay exactly as they were.
 #include "core/lines.h"

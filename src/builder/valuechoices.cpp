@@ -14,6 +14,8 @@ std::vector<ValueChoice> makeChoices() {
         {"$URL$", "The site's URL"},
         {"$EMAIL$", "The contact's e-mail address"},
         {"$WWW$", "The site's URL without its beginning up to \"//\" (www.shop.example/)"},
+        {"$FEED$", "The address of the site's RSS or Atom feed (Feed URL:); an engine that needs it refuses a "
+                   "profile without one"},
         {"$USER$", "The profile's User Name"},
         {"$PASS$", "The profile's Password; for an IndexNow engine, the site's key"},
         {"$KEYUCW$", std::string("The twelve keywords joined by spaces") + kCutByLimits},

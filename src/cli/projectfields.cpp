@@ -84,7 +84,8 @@ std::string_view fieldLabel(ProfileField field) {
                                                                     "Fax: area code",
                                                                     "Fax: number part 1",
                                                                     "Fax: number part 2",
-                                                                    "Fax: extension"};
+                                                                    "Fax: extension",
+                                                                    "Feed URL"};
     return labels[static_cast<size_t>(field)];
 }
 

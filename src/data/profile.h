@@ -47,11 +47,13 @@ enum class ProfileField {
     FP1Code,
     FP2Code,
     FECode,
+    // Added later, so it is last: the site's RSS or Atom feed, for the engines told of new posts.
+    Feed,
 };
-inline constexpr int kProfileFieldCount = 36;
+inline constexpr int kProfileFieldCount = 37;
 inline constexpr int kKeywordCount = 12;
 
-// The project-file key of each field ("URLTitle", "URL", ..., "FECode").
+// The project-file key of each field ("URLTitle", "URL", ..., "FECode", "Feed").
 std::string_view profileKey(ProfileField field);
 
 // The site and contact data every engine's form is filled from.

@@ -99,6 +99,7 @@ ProfilePage::ProfilePage(QWidget* parent)
     : QWidget(parent)
     , URLEdit(named(new QLineEdit(QStringLiteral("http://"), this), "URLEdit"))
     , URLTitleEdit(named(new QLineEdit(this), "URLTitleEdit"))
+    , FeedEdit(named(new QLineEdit(this), "FeedEdit"))
     , UserEdit(named(new QLineEdit(this), "UserEdit"))
     , PassEdit(named(new QLineEdit(this), "PassEdit"))
     , LanCombo(choiceList(toQ(languages()), "LanCombo", this))
@@ -126,12 +127,12 @@ ProfilePage::ProfilePage(QWidget* parent)
     , CancelImportButton(named(new QPushButton(QStringLiteral("Cancel"), this), "CancelImportButton"))
     , AutoGenerateMenu(named(new QMenu(this), "AutoGenerateMenu"))
     , AutoGenerateM(named(AutoGenerateMenu->addAction(QStringLiteral("Auto Generate")), "AutoGenerateM"))
-    , fields_{URLTitleEdit,  URLEdit,     UserEdit,      PassEdit,      KeyEdits[0],   KeyEdits[1],
-              KeyEdits[2],   KeyEdits[3], KeyEdits[4],   KeyEdits[5],   KeyEdits[6],   KeyEdits[7],
-              KeyEdits[8],   KeyEdits[9], KeyEdits[10],  KeyEdits[11],  CompanyEdit,   TitleEdit,
-              FirstEdit,     LastEdit,    EmailEdit,     StreetEdit,    CityEdit,      StateEdit,
-              StateCoEdit,   ZipEdit,     PhoneEdits[0], PhoneEdits[1], PhoneEdits[2], PhoneEdits[3],
-              PhoneEdits[4], FaxEdits[0], FaxEdits[1],   FaxEdits[2],   FaxEdits[3],   FaxEdits[4]} {
+    , fields_{URLTitleEdit,  URLEdit,       UserEdit,      PassEdit,    KeyEdits[0], KeyEdits[1],   KeyEdits[2],
+              KeyEdits[3],   KeyEdits[4],   KeyEdits[5],   KeyEdits[6], KeyEdits[7], KeyEdits[8],   KeyEdits[9],
+              KeyEdits[10],  KeyEdits[11],  CompanyEdit,   TitleEdit,   FirstEdit,   LastEdit,      EmailEdit,
+              StreetEdit,    CityEdit,      StateEdit,     StateCoEdit, ZipEdit,     PhoneEdits[0], PhoneEdits[1],
+              PhoneEdits[2], PhoneEdits[3], PhoneEdits[4], FaxEdits[0], FaxEdits[1], FaxEdits[2],   FaxEdits[3],
+              FaxEdits[4],   FeedEdit} {
     DescMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Tab, like Enter, moves on to the next field rather than into the text.
     DescMemo->setTabChangesFocus(true);
@@ -156,7 +157,7 @@ void DescriptionMemo::keyPressEvent(QKeyEvent* event) {
 }
 
 void ProfilePage::connectFields() {
-    enterChain_ = {URLEdit, URLTitleEdit, UserEdit, PassEdit, LanCombo};
+    enterChain_ = {URLEdit, URLTitleEdit, FeedEdit, UserEdit, PassEdit, LanCombo};
     enterChain_.insert(enterChain_.end(), KeyEdits.begin(), KeyEdits.end());
     enterChain_.insert(enterChain_.end(), {DescMemo, CompanyEdit, TitleEdit, FirstEdit, LastEdit, EmailEdit,
                                            StreetEdit, CityEdit, StateEdit, StateCoEdit, ZipEdit, CountryCombo});
@@ -167,6 +168,7 @@ void ProfilePage::connectFields() {
     const std::vector<std::pair<QWidget*, const char*>> hints{
         {URLEdit, "Enter Full HTTP Address"},
         {URLTitleEdit, "URL Title Between 25-35 characters"},
+        {FeedEdit, "The address of the site's RSS or Atom feed, for the engines told of new posts"},
         {UserEdit, "User Name Between 8-10 characters"},
         {PassEdit, "Password, and the IndexNow engines' key: 8 to 128 characters: letters, digits, \"-\""},
         {CompanyEdit, "Enter Company Name. Blank for none."},
@@ -263,6 +265,7 @@ QWidget* ProfilePage::websiteDetails() {
     };
     add(QStringLiteral("URL:"), URLEdit);
     add(QStringLiteral("URL Title:"), URLTitleEdit);
+    add(QStringLiteral("Feed URL:"), FeedEdit);
     add(QStringLiteral("User Name:"), UserEdit);
     add(QStringLiteral("Password:"), PassEdit);
     add(QStringLiteral("Language:"), LanCombo);

@@ -39,6 +39,7 @@ public:
     // Website Details
     QLineEdit* URLEdit;
     QLineEdit* URLTitleEdit;
+    QLineEdit* FeedEdit; // the site's RSS or Atom feed
     QLineEdit* UserEdit;
     QLineEdit* PassEdit;
     QComboBox* LanCombo;

@@ -1,5 +1,6 @@
 #include "engineblock.h"
 
+#include "bodytemplate.h"
 #include "core/markers.h"
 #include "core/text.h"
 #include "indexnow.h"
@@ -33,16 +34,16 @@ Lines blockRules(const Lines& block) {
 
 bool isMarkerName(std::string_view name) {
     // Every line of its own that a reader of a database, a block or a request record looks for.
-    static constexpr std::string_view kMarkers[] = {kSectionEnd,      "$MANUAL$",     "$CAT SITES$",
-                                                    "$VERSION$",      "$CATF1$",      "$CATF2$",
-                                                    "$TITLEC$",       "$KEYC$",       "$KEYW$",
-                                                    "$DAY$",          "$ADULT$",      "$TYPE$",
-                                                    "$CATEGORY$",     "$COUNTRYF1$",  "$STCO$",
-                                                    "$CCO$",          "$LAN$",        "$REF$",
-                                                    "$POST$",         "$GET$",        kIndexNowMarker,
-                                                    kPassedMarker,    kFailedMarker,  kFreshMarker,
-                                                    kLoginMarker,     kCharsetMarker, kLiteralPairsMarker,
-                                                    kJsonBodiesMarker};
+    static constexpr std::string_view kMarkers[] = {kSectionEnd,       "$MANUAL$",     "$CAT SITES$",
+                                                    "$VERSION$",       "$CATF1$",      "$CATF2$",
+                                                    "$TITLEC$",        "$KEYC$",       "$KEYW$",
+                                                    "$DAY$",           "$ADULT$",      "$TYPE$",
+                                                    "$CATEGORY$",      "$COUNTRYF1$",  "$STCO$",
+                                                    "$CCO$",           "$LAN$",        "$REF$",
+                                                    "$POST$",          "$GET$",        kIndexNowMarker,
+                                                    kPassedMarker,     kFailedMarker,  kFreshMarker,
+                                                    kLoginMarker,      kCharsetMarker, kLiteralPairsMarker,
+                                                    kJsonBodiesMarker, kBodyMarker};
     for (const auto marker : kMarkers)
         if (marker.size() == name.size() + 2 && equalsIgnoreCase(marker.substr(1, name.size()), name)) return true;
     return false;

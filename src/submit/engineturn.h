@@ -29,7 +29,7 @@ void useEngineHeaders(HttpClient& client, const Lines& record, const std::string
 // may still change the address (a form's current action) and the body (a form's current hidden
 // values).
 struct TurnStep {
-    enum class Kind { LoginPage, Login, SubmitPage, Submit, JsonBody };
+    enum class Kind { LoginPage, Login, SubmitPage, Submit, JsonBody, Body };
     Kind kind = Kind::Submit;
     bool post = false;
     std::string url;

@@ -63,7 +63,7 @@ std::string cutText(std::string_view text, long limit) {
     return std::string(firstCharacters(text, limit < 0 ? 0 : static_cast<size_t>(limit)));
 }
 
-std::string fillLimitedTexts(std::string& data, const Profile& profile, Charset& charset) {
+std::string fillLimitedTexts(std::string& data, const Profile& profile, const ValueEncoder& encode) {
     for (const auto& kind : kKinds) {
         for (size_t at = data.find(kind.prefix); at != std::string::npos; at = data.find(kind.prefix)) {
             const size_t charsStart = at + kind.prefix.size();
@@ -76,7 +76,7 @@ std::string fillLimitedTexts(std::string& data, const Profile& profile, Charset&
                 return "its placeholder " + data.substr(at, dollar == std::string::npos ? 24 : dollar - at + 1) +
                        " does not give two limits";
             const std::string kept = cutText(sourceText(kind, profile), charLimit);
-            data.replace(at, dollar + 1 - at, formEncode(limitedText(kind, kept, wordLimit), charset));
+            data.replace(at, dollar + 1 - at, encode(limitedText(kind, kept, wordLimit)));
         }
     }
     return {};

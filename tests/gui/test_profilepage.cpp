@@ -103,12 +103,12 @@ void TestProfilePage::clickShowsTheFieldsHint() {
 
 void TestProfilePage::enterMovesAlongTheChainAndIsNeverInserted() {
     const QStringList chain{
-        "URLEdit",      "URLTitleEdit", "UserEdit",    "PassEdit",   "LanCombo",     "Key1Edit",    "Key2Edit",
-        "Key3Edit",     "Key4Edit",     "Key5Edit",    "Key6Edit",   "Key7Edit",     "Key8Edit",    "Key9Edit",
-        "KeyA0Edit",    "KeyA1Edit",    "KeyA2Edit",   "DescMemo",   "CompanyEdit",  "TitleEdit",   "FirstEdit",
-        "LastEdit",     "EmailEdit",    "StreetEdit",  "CityEdit",   "StateEdit",    "StateCoEdit", "ZipEdit",
-        "CountryCombo", "CCodeEdit",    "ACodeEdit",   "P1CodeEdit", "P2CodeEdit",   "ECodeEdit",   "FCCodeEdit",
-        "FACodeEdit",   "FP1CodeEdit",  "FP2CodeEdit", "FECodeEdit", "SiteTypeCombo"};
+        "URLEdit",    "URLTitleEdit", "FeedEdit",    "UserEdit",    "PassEdit",   "LanCombo",     "Key1Edit",
+        "Key2Edit",   "Key3Edit",     "Key4Edit",    "Key5Edit",    "Key6Edit",   "Key7Edit",     "Key8Edit",
+        "Key9Edit",   "KeyA0Edit",    "KeyA1Edit",   "KeyA2Edit",   "DescMemo",   "CompanyEdit",  "TitleEdit",
+        "FirstEdit",  "LastEdit",     "EmailEdit",   "StreetEdit",  "CityEdit",   "StateEdit",    "StateCoEdit",
+        "ZipEdit",    "CountryCombo", "CCodeEdit",   "ACodeEdit",   "P1CodeEdit", "P2CodeEdit",   "ECodeEdit",
+        "FCCodeEdit", "FACodeEdit",   "FP1CodeEdit", "FP2CodeEdit", "FECodeEdit", "SiteTypeCombo"};
     ProfilePage* page = profilePage(main());
     page->DescMemo->setPlainText(QStringLiteral("ab"));
     page->ZipEdit->setText(QStringLiteral("12345"));
