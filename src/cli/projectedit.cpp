@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <unistd.h>
 #include <unordered_set>
 
@@ -190,13 +191,30 @@ void addChangeOptions(CLI::App& command) {
     text("--description-file", args.descriptionFile, "The description: the lines of F (- for standard input)",
          "F");
     text("--notes-file", args.notesFile, "The notes: the lines of F (- for standard input)", "F");
-    command.add_option("--tick", args.tick, "Tick ENGINE (again for more)")->type_name("ENGINE")->expected(1);
-    command.add_option("--untick", args.untick, "Untick ENGINE (again for more)")
-        ->type_name("ENGINE")
-        ->expected(1);
+    // One name an occurrence, so a name after the option is never taken for the project's NAME,
+    // and every occurrence is kept.
+    for (auto [name, names, help] : {std::tuple{"--tick", &args.tick, "Tick ENGINE (again for more)"},
+                                     std::tuple{"--untick", &args.untick, "Untick ENGINE (again for more)"}})
+        command.add_option(name, *names, help)
+            ->type_name("ENGINE")
+            ->allow_extra_args(false)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
 } // namespace
+
+void changeSavedProject(const std::string& name,
+                        const std::function<void(ProjectState&, const EngineDatabase&)>& change) {
+    enterCommandHome();
+    const Options options = readOptions(homeDir(), today());
+    const EngineDatabase db = loadDatabase();
+    // Held from the reading to the saving: a run of the project would save over the change.
+    const ProjectLock running(homeDir(), name, ProjectLock::Kind::Run);
+    OpenedProject opened = openProjectWithOptions(homeDir(), name, db, options);
+    change(opened.state, db);
+    Lines projects = readCatalogue(homeDir());
+    saveProject(homeDir(), name, opened.state, opened.table, SaveVariant::Save, formatDate(today()), projects);
+}
 
 void addProjectEditCommands(CLI::App& app, Action& action) {
     auto* project = app.add_subcommand("project", "Make, change or show a saved project");

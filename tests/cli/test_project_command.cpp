@@ -83,8 +83,16 @@ TEST(ProjectCommand, TextsComeBackAsTypedWhateverTheyHold) {
     EXPECT_FALSE(opened.state.report.onlyThisDate);
     EXPECT_EQ(opened.state.report.templatePath, (home.dir / "Templates" / "Regular_1.html").string());
 
-    // A later change leaves what it does not name as it was.
-    r = home.cli({"set", "Shop", "--untick", "beta", "--site-type", "personal", "--adult", "yes", "--lan", ""});
+    // A later change leaves what it does not name as it was; --tick and --untick are taken as often as
+    // they are given.
+    r = home.cli({"set", "Shop", "--untick", "beta", "--tick", "gamma", "--untick", "alpha",
+                  "--site-type", "personal", "--adult", "yes", "--lan", ""});
+    ASSERT_EQ(r.status, 0) << r.err;
+    doc = home.show();
+    EXPECT_EQ(doc.at("checked"), nlohmann::json({"Gamma"}));
+    r = home.cli({"set", "Shop", "--tick", "alpha", "--tick", "beta"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = home.cli({"set", "Shop", "--untick", "beta", "--untick", "gamma"});
     ASSERT_EQ(r.status, 0) << r.err;
     doc = home.show();
     EXPECT_EQ(doc.at("checked"), nlohmann::json({"Alpha"}));
