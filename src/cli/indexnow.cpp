@@ -35,7 +35,8 @@ int check() {
     enterCommandHome();
     const Options options = readOptions(homeDir(), today());
     const Profile& profile = openNamed(options).state.profile;
-    const KeyCheck result = checkIndexNowKey(profile[ProfileField::URL], profile[ProfileField::Pass], options.connection);
+    const KeyCheck result =
+        checkIndexNowKey(profile[ProfileField::URL], profile[ProfileField::Pass], options.connection);
     std::printf("%s\n", result.text.c_str());
     return result.ok ? kOk : kFailed;
 }
@@ -45,9 +46,10 @@ int importPages() {
     const Options options = readOptions(homeDir(), today());
     const std::string siteUrl = openNamed(options).state.profile[ProfileField::URL];
     // An address is read as it is; anything else is a file named from where we were started.
-    const std::string source =
-        args.sitemap.starts_with("http://") || args.sitemap.starts_with("https://") ? args.sitemap
-                                                                                    : callerPath(args.sitemap).string();
+    const std::string source = args.sitemap.starts_with("http://") || args.sitemap.starts_with("https://")
+                                   ? args.sitemap
+                                   : callerPath(args.sitemap).string();
+    const UtcTime began = nowUtc();
     SitemapImporter importer(siteUrl, options.connection);
     const bool terminal = ::isatty(2);
     if (terminal)
@@ -59,8 +61,9 @@ int importPages() {
     if (terminal) std::fputs("\r\033[K", stderr);
     const auto dir = projectDirectory(homeDir(), args.project);
     const ProjectLock lock(homeDir(), args.project, ProjectLock::Kind::Save);
-    const size_t listed = mergeIntoPagesFile(dir, imported.pages);
-    for (const std::string& left : {otherHostMessage(imported), leftOutSitemapsMessage(imported)})
+    const size_t listed = mergeIntoPagesFile(dir, imported.pages, importMark(imported, source, began));
+    for (const std::string& left :
+         {otherHostMessage(imported), leftOutSitemapsMessage(imported), tooDeepMessage(imported)})
         if (!left.empty()) std::fprintf(stderr, "lodestar-cli: %s\n", left.c_str());
     std::printf("%zu pages imported, %zu in Pages.txt\n", imported.pages.size(), listed);
     return kOk;
@@ -82,7 +85,8 @@ void addRetryOption(CLI::App& command, int& retries) {
     command
         .add_option("--retry", retries,
                     "Send an engine whose server answered 429 or 503 with Retry-After again after that wait "
-                    "(up to " + std::to_string(kLongestRetryWait) + " s), at most N times")
+                    "(up to " +
+                        std::to_string(kLongestRetryWait) + " s), at most N times")
         ->type_name("N")
         ->check(CLI::Range(0, 100).description(""));
 }
@@ -95,12 +99,17 @@ void addIndexNowCommands(CLI::App& app, Action& action) {
 
     auto* pages = app.add_subcommand("pages", "The pages of PROJECT's site that IndexNow engines are sent");
     pages->require_subcommand(1);
-    auto* import = pages->add_subcommand("import", "Add the pages of a sitemap or sitemap index (file or "
-                                                   "address, gzip too) to Pages.txt");
+    auto* import = pages->add_subcommand(
+        "import", "Add the pages of a sitemap, a sitemap index or an RSS or Atom feed (file or address, gzip too) "
+                  "to Pages.txt; pages an earlier import of the same sitemap listed and this one does not are "
+                  "kept as removed until every IndexNow engine has been told");
     import->add_option("PROJECT", args.project, "A saved project's name")->required();
-    import->add_option("SITEMAP", args.sitemap, "sitemap.xml, sitemap.xml.gz or an http(s) address")->required();
+    import->add_option("SITEMAP", args.sitemap, "sitemap.xml, sitemap.xml.gz, a feed or an http(s) address")
+        ->required();
     onChosen(*import, action, importPages);
-    auto* list = pages->add_subcommand("list", "Print Pages.txt: an address a line, a tab and its lastmod");
+    auto* list = pages->add_subcommand(
+        "list",
+        "Print Pages.txt: an address a line, a tab and its lastmod, then \"removed=TIME\" for a removed page");
     list->add_option("PROJECT", args.project, "A saved project's name")->required();
     onChosen(*list, action, listPages);
 }

@@ -84,9 +84,9 @@ void appendSection(LineSink& out, const char* marker, const Lines& lines, bool e
 
 // The sections of a project file, in the order the writer puts them.
 constexpr std::string_view kSections[] = {"$Desc$",     "$Tree$",  "$Checked$", "$CAT2LIST$",
-                                          "$DATELIST$", "$NOTES$", "$LOG$"};
-enum SectionId { kDesc, kTree, kChecked, kSiteChoices, kDateList, kNotes, kLog };
-static_assert(std::size(kSections) == 7, "ProjectFileLayout keeps a place for each section");
+                                          "$DATELIST$", "$NOTES$", "$LOG$",     "$PASSTIME$"};
+enum SectionId { kDesc, kTree, kChecked, kSiteChoices, kDateList, kNotes, kLog, kPassTimes };
+static_assert(std::size(kSections) == 8, "ProjectFileLayout keeps a place for each section");
 
 int sectionAt(std::string_view line) {
     if (!line.starts_with('$')) return -1;
@@ -305,6 +305,8 @@ void writeProjectLines(const ProjectState& state, SaveVariant variant, const std
         key("Time", std::to_string(c.timeout));
         key("Connections", std::to_string(c.connections));
     }
+    // Last, after everything earlier versions read by position.
+    if (!state.passTimes.empty()) appendSection(out, "$PASSTIME$", state.passTimes, false);
 }
 
 ProjectReadResult readProjectLines(const Lines& lines, ProjectState base, const ProjectContext& context,
@@ -368,6 +370,9 @@ ProjectReadResult readProjectLines(const Lines& lines, ProjectState base, const 
     if (take(kSiteChoices, false)) s.siteChoices = std::move(section);
     if (failed()) return result;
     if (take(kDateList, true)) s.dateList = std::move(section);
+    if (failed()) return result;
+    s.passTimes.clear();
+    if (take(kPassTimes, false)) s.passTimes = std::move(section);
     if (failed()) return result;
     if (take(kNotes, true)) s.notes = std::move(section);
     if (failed()) return result;

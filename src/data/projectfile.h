@@ -37,6 +37,10 @@ struct ProjectState {
     Lines checkedEngines; // ticked engines, in engine list order
     Lines siteChoices;    // pairs: engine name, chosen category position; a site without a pair has none
     Lines dateList;       // pairs: engine name, date text of the last pass
+    // Pairs: engine name, the moment of its last pass that sent pages ("2026-12-13T18:55:48Z"), so pages
+    // changed later the same day are told. Kept in a section earlier versions pass over ("$PASSTIME$"; its
+    // lines read as neither keys nor markers) and drop when they save, which leaves the date list's day.
+    Lines passTimes;
     Lines notes;
     Lines log;
     std::string lastModified;
@@ -80,7 +84,7 @@ private:
     };
     const Lines& lines_;
     std::vector<size_t> outside_;
-    std::array<Place, 7> places_{};
+    std::array<Place, 8> places_{};
 };
 
 // What the reader needs from the main window to resolve names: the engine list in displayed order.

@@ -13,6 +13,7 @@ struct MainState {
     Lines currentBlock;     // block of the engine shown in the detail panel or being prepared
     Lines siteChoices;      // pairs: category-site engine name, chosen category position
     Lines dateList;         // pairs: engine name, date of its last successful submission
+    Lines passTimes;        // pairs: engine name, moment of its last pass with pages (ProjectState)
     std::string projectDir; // empty while the project has never been saved or opened
     bool changed = false;
 };

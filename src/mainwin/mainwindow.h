@@ -148,6 +148,10 @@ protected:
     void stampDate(const std::string& engine, const std::string& dateText) override {
         dates_.set(engine, dateText);
     }
+    const std::string* lastPassTime(const std::string& engine) override { return passTimes_.find(engine); }
+    void stampPassTime(const std::string& engine, const std::string& timeText) override {
+        passTimes_.set(engine, timeText);
+    }
     void setRunStartEnabled(bool enabled) override;
     Lines submissionLog() const override;
     void setSubmissionLog(const Lines& log) override;
@@ -239,6 +243,7 @@ private:
     MainState state_;
     PairIndex dates_{state_.dateList};      // for the run; dropped where the list is replaced whole
     PairIndex choices_{state_.siteChoices}; // likewise
+    PairIndex passTimes_{state_.passTimes}; // likewise
     ReportTable reportTable_;
     ProjectSettings* settings_ = nullptr;
     // Made when first asked for.

@@ -53,6 +53,7 @@ ProjectState MainWindow::currentProjectState() const {
             project.checkedEngines.push_back(fromQ(engines->item(i)->text()));
     project.siteChoices = state_.siteChoices;
     project.dateList = state_.dateList;
+    project.passTimes = state_.passTimes;
     project.notes = memoLines(Start->NotesMemo);
     project.log = memoLines(Start->LogMemo);
     project.lastModified = fromQ(Start->DateLabel->text());
@@ -86,8 +87,10 @@ void MainWindow::applyProjectState(const ProjectState& project) {
     }
     state_.siteChoices = project.siteChoices;
     state_.dateList = project.dateList;
+    state_.passTimes = project.passTimes;
     choices_.drop();
     dates_.drop();
+    passTimes_.drop();
     if (const auto* site = Sites->SiteList->currentItem()) selectStoredChoice(fromQ(site->text()));
 
     setMemoLines(Start->NotesMemo, project.notes);

@@ -115,9 +115,15 @@ std::optional<long> retryAfterSeconds(std::string_view value, std::time_t now) {
         if (digits.size() > 6) return 86400L;
         return std::min(std::stol(std::string(digits)), 86400L);
     }
-    const std::time_t at = curl_getdate(std::string(value).c_str(), nullptr);
+    const auto at = parseHttpDate(value);
+    if (!at) return std::nullopt;
+    return *at <= now ? 0L : std::min(static_cast<long>(*at - now), 86400L);
+}
+
+std::optional<std::time_t> parseHttpDate(std::string_view text) {
+    const std::time_t at = curl_getdate(std::string(text).c_str(), nullptr);
     if (at < 0) return std::nullopt;
-    return at <= now ? 0L : std::min(static_cast<long>(at - now), 86400L);
+    return at;
 }
 
 HttpError::HttpError(int statusCode, const std::string& reasonPhrase)

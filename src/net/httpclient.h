@@ -34,6 +34,9 @@ private:
 // The seconds a Retry-After header's value asks to wait (a number of seconds, or an HTTP date after
 // `now`), none when it is neither.
 std::optional<long> retryAfterSeconds(std::string_view value, std::time_t now);
+// A date as HTTP headers and RSS write it ("Sat, 07 Sep 2002 00:00:01 GMT", RFC 822 and its kin), read by
+// libcurl: the seconds since 1970 in UTC, none for text that is no such date.
+std::optional<std::time_t> parseHttpDate(std::string_view text);
 
 // The reason an aborted or timed-out request leaves behind, always with status 404.
 inline constexpr const char* kAbortedReason = "Connection aborted on request";

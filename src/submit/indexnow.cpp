@@ -17,17 +17,6 @@ namespace {
 // A key file holds the key and perhaps a line break; anything much longer is not a key file.
 constexpr std::uint64_t kKeyFileLimit = 1024;
 
-// The day of a sitemap's lastmod ("2026-12-01" or "2026-12-01T10:00:00+00:00").
-std::optional<Date> lastmodDay(std::string_view lastmod) {
-    int year = 0, month = 0, day = 0;
-    if (lastmod.size() < 10 || lastmod[4] != '-' || lastmod[7] != '-') return std::nullopt;
-    if (!parseInt(lastmod.substr(0, 4), year) || !parseInt(lastmod.substr(5, 2), month) ||
-        !parseInt(lastmod.substr(8, 2), day))
-        return std::nullopt;
-    if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
-    return Date{year, month, day};
-}
-
 std::string trimmedKeyFile(std::string text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3); // a UTF-8 byte order mark
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -81,13 +70,47 @@ std::string percentEncodedUrl(std::string_view url, bool controls) {
     return out;
 }
 
+std::optional<LastPass> lastPassOf(const std::string* dateText, const std::string* passTime) {
+    const auto day = dateText ? parseDate(*dateText) : std::nullopt;
+    if (!day) return std::nullopt;
+    LastPass pass{*day, std::nullopt};
+    if (const auto time = passTime ? parseW3cTime(*passTime) : std::nullopt; time && time->utc)
+        if (localDay(*time->utc) == *day) pass.time = time->utc;
+    return pass;
+}
+
+bool changedSince(std::string_view lastmod, const LastPass& pass) {
+    const auto changed = parseW3cTime(lastmod);
+    if (!changed) return true;
+    if (changed->utc && pass.time) {
+        const UtcTime secondOfPass = *pass.time - ((*pass.time % kUtcSecond) + kUtcSecond) % kUtcSecond;
+        return *changed->utc >= secondOfPass;
+    }
+    return changed->day >= pass.day;
+}
+
+bool removedSince(std::string_view removed, const LastPass& pass) {
+    const auto when = parseW3cTime(removed);
+    if (!when || !when->utc) return false;
+    return pass.time ? *when->utc >= *pass.time : localDay(*when->utc) >= pass.day;
+}
+
 std::vector<std::string> indexNowUrls(const std::string& siteUrl, const SitePages& pages,
-                                      const std::optional<Date>& lastPass, std::vector<std::string>* unsendable) {
+                                      const std::optional<LastPass>& lastPass,
+                                      std::vector<std::string>* unsendable) {
     const std::string site = percentEncodedUrl(siteUrl, false);
     const auto siteParts = splitUrl(site);
-    std::vector<std::string> urls{site};
-    std::unordered_set<std::string> seen{site};
+    std::vector<std::string> urls;
+    std::unordered_set<std::string> seen;
+    if (!lastPass) {
+        urls.push_back(site);
+        seen.insert(site);
+    }
     for (const auto& page : pages) {
+        // Only what changed since the last pass is sent: a removed page once, to an engine that had it.
+        if (!page.removed.empty() ? !lastPass || !removedSince(page.removed, *lastPass)
+                                  : lastPass && !changedSince(page.lastmod, *lastPass))
+            continue;
         std::string url = percentEncodedUrl(page.url, false);
         const auto parts = splitUrl(url);
         if (!parts) {
@@ -96,10 +119,6 @@ std::vector<std::string> indexNowUrls(const std::string& siteUrl, const SitePage
         }
         // An endpoint refuses a whole post that names a page of another host.
         if (!siteParts || parts->host != siteParts->host) continue;
-        if (lastPass) {
-            const auto changed = lastmodDay(page.lastmod);
-            if (changed && *changed < *lastPass) continue;
-        }
         if (seen.insert(url).second) urls.push_back(std::move(url));
     }
     return urls;

@@ -4,6 +4,7 @@
 #include "core/datetext.h"
 #include "core/lines.h"
 #include "core/markers.h"
+#include "core/utctime.h"
 #include "data/enginedb.h"
 #include "data/settings.h"
 #include "data/sitepages.h"
@@ -30,14 +31,36 @@ bool isIndexNowKey(std::string_view key);
 // refuses a whole post that names a page of another host.
 SitePages pagesOfSite(const SitePages& pages, const std::string& siteUrl);
 
-// The site URL first, then the pages of the site's host changed since `lastPass` (a page whose
-// lastmod is that day or later, or that has none), each once; every page when there is no last pass.
-// Bytes that are not UTF-8 are percent-encoded, as the bodies are read as UTF-8. A page whose address
-// cannot be sent even so (libcurl's parser refuses it: a control character, a space) is left out and,
-// when `unsendable` is given, added to it as written.
+// When an engine last passed with pages: the day from the date list and, when the project keeps it, the
+// moment the pass began.
+struct LastPass {
+    Date day;
+    std::optional<UtcTime> time;
+};
+// The last pass from an engine's date list text and pass time (either may be null; none without a
+// readable date). The time counts only while the date list holds its day: the window's Clear Submitted
+// Dates and earlier versions change the date list alone.
+std::optional<LastPass> lastPassOf(const std::string* dateText, const std::string* passTime);
+
+// Whether a page whose lastmod is `lastmod` changed since `pass`: to the second when both have a time
+// (the second of the pass included, as the pass may have read the page before that change), by day when
+// either has only a day; a page without a readable lastmod always.
+bool changedSince(std::string_view lastmod, const LastPass& pass);
+// Whether a page removed at `removed` (a moment) is still to be told to an engine whose last pass is
+// `pass`: removed at or after the pass began (on or after its day when only the day is known).
+bool removedSince(std::string_view removed, const LastPass& pass);
+
+// The URLs an IndexNow engine is sent, each once: with no last pass the site URL and every page of the
+// site's host; after one, the pages changed since (changedSince) and the pages removed from the site since
+// then (removed at or after the pass began), and nothing when none. A removed page is never sent to an
+// engine that has not passed before. Bytes that are not UTF-8 are percent-encoded, as the bodies are read
+// as UTF-8. A page whose address cannot be sent even so (libcurl's parser refuses it: a control character,
+// a space) is left out and, when `unsendable` is given, added to it as written.
 std::vector<std::string> indexNowUrls(const std::string& siteUrl, const SitePages& pages,
-                                      const std::optional<Date>& lastPass,
+                                      const std::optional<LastPass>& lastPass,
                                       std::vector<std::string>* unsendable = nullptr);
+// What a run says of an IndexNow engine sent nothing for that reason; the engine is refused with it.
+inline constexpr std::string_view kNothingChanged = "nothing changed";
 
 // An address with every byte that is not UTF-8 percent-encoded, and with `controls` also every control
 // character and space, so that it reads on one line of a log.

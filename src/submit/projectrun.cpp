@@ -6,6 +6,8 @@
 #include "data/projectstore.h"
 #include "requestinputs.h"
 
+#include <algorithm>
+
 namespace lodestar {
 
 ProjectRun::ProjectRun(std::filesystem::path home, std::string name, const EngineDatabase& db, Options options,
@@ -25,6 +27,7 @@ ProjectRun::ProjectRun(std::filesystem::path home, std::string name, const Engin
     categories_ = selectedGeneralCategories(state_.treeTicks);
     pages_ = readSitePages(projectDirectory(home_, name_));
     dates_ = std::make_unique<PairList>(state_.dateList);
+    passTimes_ = std::make_unique<PairList>(state_.passTimes);
     ticked_.reserve(state_.checkedEngines.size());
     size_t nameBytes = 0;
     for (size_t i = 0; i < state_.checkedEngines.size(); ++i) {
@@ -78,9 +81,10 @@ std::vector<Lines> ProjectRun::readAhead(std::span<const std::string> engines) c
 }
 
 RequestOutcome ProjectRun::buildRecordWith(const std::string& engine, Lines block) {
-    return buildRunRecord(requestInputs(std::move(block), state_.profile, categories_, choices_->find(engine),
-                                        dates_->find(engine), options_.connection, today_),
-                          pages_, results_, engine);
+    RequestInputs inputs = requestInputs(std::move(block), state_.profile, categories_, choices_->find(engine),
+                                         dates_->find(engine), options_.connection, today_);
+    if (const std::string* passTime = passTimes_->find(engine)) inputs.lastPassTime = *passTime;
+    return buildRunRecord(std::move(inputs), pages_, results_, engine);
 }
 
 void ProjectRun::showProgress(int position, int maximum) {
@@ -102,7 +106,7 @@ void ProjectRun::recordFailure(const std::string& engine, const std::string& fai
 
 void ProjectRun::recordRefusal(const std::string& engine, const std::string& rule) {
     results_.refuse(engine);
-    if (note_) note_(engine + " refused: " + rule);
+    if (note_) note_(rule == kNothingChanged ? "IndexNow " + engine + ": " + rule : engine + " refused: " + rule);
 }
 
 void ProjectRun::recordSkip(const std::string& engine, const std::string& reason) {
@@ -112,6 +116,29 @@ void ProjectRun::recordSkip(const std::string& engine, const std::string& reason
 
 void ProjectRun::stampDate(const std::string& engine, const std::string& dateText) {
     dates_->set(engine, dateText);
+}
+
+void ProjectRun::stampPassTime(const std::string& engine, const std::string& timeText) {
+    passTimes_->set(engine, timeText);
+}
+
+void ProjectRun::dropToldPages() {
+    // The engines still owed a removed page are those whose last pass began before it was removed.
+    std::vector<LastPass> passes;
+    for (size_t i = 0; i + 1 < state_.passTimes.size(); i += 2)
+        if (const auto pass = lastPassOf(dates_->find(state_.passTimes[i]), &state_.passTimes[i + 1]))
+            passes.push_back(*pass);
+    const auto told = [&](std::string_view removed) {
+        for (const auto& pass : passes)
+            if (removedSince(removed, pass)) return false;
+        return true;
+    };
+    if (std::none_of(pages_.begin(), pages_.end(),
+                     [&](const SitePage& page) { return !page.removed.empty() && told(page.removed); }))
+        return;
+    // Read again under the save lock: an import may have changed the file during the run.
+    const ProjectLock lock(home_, name_, ProjectLock::Kind::Save);
+    lodestar::dropToldPages(projectDirectory(home_, name_), told);
 }
 
 void ProjectRun::untick(const std::string& engine) {
@@ -126,6 +153,11 @@ void ProjectRun::runDone() {
         Lines projects = readCatalogue(home_);
         saveProject(home_, name_, state_, table_, SaveVariant::Save, results_.dateText(), projects);
     });
+    try {
+        dropToldPages();
+    } catch (const Error& e) {
+        if (endFailure_.empty()) endFailure_ = e.what();
+    }
 }
 
 } // namespace lodestar

@@ -8,6 +8,7 @@
 #include "data/projectlock.h"
 #include "data/reporttable.h"
 #include "data/sitepages.h"
+#include "indexnow.h"
 #include "runrecord.h"
 #include "submissionrun.h"
 
@@ -62,6 +63,9 @@ private:
     }
     void runDone() override;
     void stampDate(const std::string& engine, const std::string& dateText) override;
+    void stampPassTime(const std::string& engine, const std::string& timeText) override;
+    // Pages.txt without the removed pages every IndexNow engine the project sent pages to has had.
+    void dropToldPages();
     void untick(const std::string& engine) override;
     auto tickedAt() const {
         return [this](uint32_t i) -> std::string_view { return state_.checkedEngines[i]; };
@@ -76,9 +80,10 @@ private:
     ProjectState state_;
     ReportTable table_;
     Lines categories_;
-    SitePages pages_; // Pages.txt, for the IndexNow engines
-    std::unique_ptr<PairList> dates_;          // state_.dateList, indexed for the run
-    std::unique_ptr<PairList> choices_;        // state_.siteChoices
+    SitePages pages_;                     // Pages.txt, for the IndexNow engines
+    std::unique_ptr<PairList> dates_;     // state_.dateList, indexed for the run
+    std::unique_ptr<PairList> passTimes_; // state_.passTimes
+    std::unique_ptr<PairList> choices_;   // state_.siteChoices
     // The ticked engines by name, as positions in state_.checkedEngines, and those to untick when the
     // run is done: no copy of any name, for runs of many thousand engines.
     FoldedIndex ticked_;

@@ -38,6 +38,7 @@ struct RequestInputs {
     const Lines* selectedCategories = nullptr; // "Parent=>Child" or "Parent", ticked in the tree
     std::optional<std::string> siteChoice;     // this engine's chosen category position, if any
     std::optional<std::string> lastDate;       // this engine's date in the date list, if any
+    std::optional<std::string> lastPassTime;   // the moment of its last pass with pages, if kept
     ConnectionSettings proxy;                  // only the proxy fields are read
     Date today;
     // The site's pages: an IndexNow engine is sent the changed ones in JSON posts instead of its

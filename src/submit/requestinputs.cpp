@@ -1,6 +1,7 @@
 #include "requestinputs.h"
 
 #include "core/pairs.h"
+#include "indexnow.h"
 
 namespace lodestar {
 
@@ -28,8 +29,11 @@ RequestInputs requestInputs(Lines block, const Profile& profile, const Lines& ca
 
 RequestInputs requestInputs(const EngineDatabase& db, const ProjectState& state, const Lines& categories,
                             const std::string& engine, const ConnectionSettings& proxy, const Date& today) {
-    return requestInputs(db.engineBlock(engine), state.profile, categories, pairValue(state.siteChoices, engine),
-                         pairValue(state.dateList, engine), proxy, today);
+    RequestInputs in =
+        requestInputs(db.engineBlock(engine), state.profile, categories, pairValue(state.siteChoices, engine),
+                      pairValue(state.dateList, engine), proxy, today);
+    in.lastPassTime = valueOf(pairValue(state.passTimes, engine));
+    return in;
 }
 
 RequestOutcome buildRunRecord(RequestInputs inputs, const SitePages& pages, RunResults& results,
@@ -37,6 +41,8 @@ RequestOutcome buildRunRecord(RequestInputs inputs, const SitePages& pages, RunR
     inputs.pages = &pages;
     RequestOutcome outcome = buildRequest(std::move(inputs));
     if (outcome.indexNowUrls) results.noteIndexNowUrls(engine, outcome.indexNowUrls, outcome.indexNowUnsendable);
+    if (outcome.kind == RequestOutcome::Kind::Refused && outcome.reason == kNothingChanged)
+        results.noteNothingChanged(engine);
     return outcome;
 }
 

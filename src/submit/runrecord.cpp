@@ -13,7 +13,7 @@ std::string submissionLogLine(const std::string& dateText, size_t passed, size_t
 
 void applyRunResults(Lines& log, ReportTable& table, const RunLists& lists, const std::string& dateText) {
     recordRunResults(table, lists.passed, lists.failed, dateText);
-    if (lists.passed.empty()) return;
+    if (lists.passed.empty() && lists.indexNowSent.empty()) return;
     log.insert(log.begin(), lists.indexNowSent.begin(), lists.indexNowSent.end());
     log.insert(log.begin(), submissionLogLine(dateText, lists.passed.size(), lists.failureCount()));
 }
@@ -30,12 +30,15 @@ std::string summaryLine(const RunSummary& summary) {
 
 RunResults::RunResults(RunTarget& target, std::string dateText)
     : target_(target)
-    , dateText_(std::move(dateText)) {}
+    , dateText_(std::move(dateText))
+    , passTime_(formatUtcTime(nowUtc())) {}
 
 void RunResults::pass(const std::string& engine) {
     lists_.passed.push_back(engine);
-    if (const auto line = indexNowLines_.find(engine); line != indexNowLines_.end())
+    if (const auto line = indexNowLines_.find(engine); line != indexNowLines_.end()) {
         lists_.indexNowSent.push_back(line->second);
+        target_.stampPassTime(engine, passTime_);
+    }
     target_.stampDate(engine, dateText_);
     target_.untick(engine);
     ++summary_.passed;
@@ -53,6 +56,10 @@ void RunResults::noteIndexNowUrls(const std::string& engine, size_t count,
         if (unsendable.size() > kNamed) line += " and " + std::to_string(unsendable.size() - kNamed) + " more";
     }
     indexNowLines_[engine] = std::move(line);
+}
+
+void RunResults::noteNothingChanged(const std::string& engine) {
+    lists_.indexNowSent.push_back("IndexNow " + engine + ": " + std::string(kNothingChanged));
 }
 
 void RunResults::fail(const std::string& engine, const std::string& failureText) {

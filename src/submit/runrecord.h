@@ -16,7 +16,8 @@ namespace lodestar {
 struct RunLists {
     PackedLines passed;
     PackedLines failed;
-    // "IndexNow Bing: 25001 URLs" for each IndexNow engine that passed, with the pages it could not send
+    // "IndexNow Bing: 25001 URLs" for each IndexNow engine that passed, with the pages it could not send,
+    // and "IndexNow Bing: nothing changed" for each that was sent nothing
     Lines indexNowSent;
     size_t failureCount() const { return failed.size() / 2; }
 };
@@ -24,8 +25,9 @@ struct RunLists {
 // "Submitted On 12/11/2002 :: S/F 25/3"
 std::string submissionLogLine(const std::string& dateText, size_t passed, size_t failed);
 
-// The end of a run in the project: results into the report table and, when anything passed, the
-// log line on top of the submission log, followed by what each IndexNow engine received.
+// The end of a run in the project: results into the report table and, when anything passed or an
+// IndexNow engine had nothing to be told, the log line on top of the submission log, followed by what
+// each IndexNow engine received.
 void applyRunResults(Lines& log, ReportTable& table, const RunLists& lists, const std::string& dateText);
 
 // PS.txt and FA.txt, one list entry per line.
@@ -36,6 +38,8 @@ void writeRunListFiles(const std::filesystem::path& dir, const RunLists& lists);
 class RunTarget {
 public:
     virtual void stampDate(const std::string& engine, const std::string& dateText) = 0;
+    // An IndexNow engine sent pages: the moment the run began, which the next run's changed pages follow.
+    virtual void stampPassTime(const std::string& engine, const std::string& timeText) = 0;
     virtual void untick(const std::string& engine) = 0;
 
 protected:
@@ -65,6 +69,10 @@ public:
     // log when it passes.
     void noteIndexNowUrls(const std::string& engine, size_t count,
                           const std::vector<std::string>& unsendable = {});
+    // An IndexNow engine with nothing changed since its last pass, said in the log.
+    void noteNothingChanged(const std::string& engine);
+    // When the run began ("2026-12-13T18:55:48.250Z"), stamped for the IndexNow engines that pass.
+    const std::string& passTime() const { return passTime_; }
 
     const RunLists& lists() const { return lists_; }
     const RunSummary& summary() const { return summary_; }
@@ -73,6 +81,7 @@ public:
 private:
     RunTarget& target_;
     std::string dateText_;
+    std::string passTime_;
     RunLists lists_;
     RunSummary summary_;
     std::unordered_map<std::string, std::string> indexNowLines_;

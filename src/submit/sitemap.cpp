@@ -15,9 +15,9 @@ namespace lodestar {
 
 namespace {
 
-// How many levels of sitemap index are followed: the sitemaps an index names are read, an index among
-// them is not (yet).
-constexpr int kIndexLevels = 1;
+// How many levels of sitemap index are followed: an index, the indexes it names and theirs; the sitemaps
+// the third level names are read, an index among them is not (and what it names is counted as left out).
+constexpr int kIndexLevels = 3;
 // Pages between two progress reports.
 constexpr size_t kPagesPerReport = 16384;
 
@@ -127,7 +127,10 @@ public:
     }
 
     void sitemap(std::string_view url) override {
-        if (!named_) return;
+        if (!named_) {
+            if (out_.tooDeep++ == 0) out_.firstTooDeep = url;
+            return;
+        }
         // A document from the network names only addresses of the site: never a file here, nor another
         // server for us to ask.
         const std::optional<std::string> where =
@@ -137,7 +140,8 @@ public:
             if (out_.sitemapsLeftOut++ == 0) out_.firstLeftOut = url;
             return;
         }
-        if (!named_->add(*where, {})) return;
+        // Each sitemap is read once, however many indexes name it (an index naming itself included).
+        if (!importer_.seenSitemaps_.add(*where, {}) || !named_->add(*where, {})) return;
         if (++importer_.progress_.sitemapsNamed > importer_.limits_.sitemaps)
             throw Error("The sitemap indexes name more than " + std::to_string(importer_.limits_.sitemaps) +
                         " sitemaps");
@@ -179,11 +183,14 @@ SitemapImport SitemapImporter::run(const std::string& source) {
     SitemapImport out;
     progress_ = {};
     keptLineBytes_ = 0;
+    seenSitemaps_ = PackedPages();
+    seenSitemaps_.add(source, {});
     PackedPages named;
     {
         Sink sink(*this, out, &named, source);
         SitemapReader reader(source, sink, limits_.documentBytes, limits_.entries);
         read(source, reader);
+        out.feedRead = reader.isFeed();
     }
     tell(out);
     readNamed(named, 1, out);
@@ -199,6 +206,7 @@ void SitemapImporter::readNamed(const PackedPages& named, int depth, SitemapImpo
         {
             SitemapReader reader(source, sink, limits_.documentBytes, limits_.entries);
             read(source, reader);
+            out.feedRead = out.feedRead || reader.isFeed();
         }
         ++progress_.sitemapsRead;
         tell(out);
@@ -266,6 +274,13 @@ std::string otherHostMessage(const SitemapImport& import) {
            " left out (first: " + import.firstOtherHost + ").";
 }
 
+std::string tooDeepMessage(const SitemapImport& import) {
+    if (import.tooDeep == 0) return {};
+    return std::to_string(import.tooDeep) + (import.tooDeep == 1 ? " sitemap was" : " sitemaps were") +
+           " left out: indexes are followed " + std::to_string(kIndexLevels) +
+           " levels deep (first: " + import.firstTooDeep + ").";
+}
+
 std::string leftOutSitemapsMessage(const SitemapImport& import) {
     if (import.sitemapsLeftOut == 0) return {};
     return std::to_string(import.sitemapsLeftOut) +
@@ -273,6 +288,11 @@ std::string leftOutSitemapsMessage(const SitemapImport& import) {
            " left out: a fetched index names only http(s) addresses of the site's host, a local one also files "
            "(first: " +
            import.firstLeftOut + ").";
+}
+
+ImportMark importMark(const SitemapImport& import, const std::string& source, UtcTime now) {
+    if (import.feedRead) return {};
+    return {sitemapTag(source), formatUtcTime(now)};
 }
 
 } // namespace lodestar

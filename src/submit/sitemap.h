@@ -1,8 +1,10 @@
 #pragma once
 // Sitemaps (sitemaps.org): the pages of a site with their last change, read from a file or an address,
-// gzip-compressed or not; a sitemap index brings in the sitemaps it names. Documents are read as they
-// arrive (sitemapreader.h) and only the distinct pages of the site are kept, packed.
+// gzip-compressed or not; a sitemap index brings in the sitemaps it names, up to three levels of index.
+// An RSS 2.0 or Atom feed is read as a sitemap of its entries. Documents are read as they arrive
+// (sitemapreader.h) and only the distinct pages of the site are kept, packed.
 #include "core/error.h"
+#include "core/utctime.h"
 #include "data/settings.h"
 #include "data/sitepages.h"
 
@@ -34,6 +36,9 @@ struct SitemapImport {
     std::string firstOtherHost;
     size_t sitemapsLeftOut = 0; // entries of a fetched index that are no address of the site's host
     std::string firstLeftOut;
+    size_t tooDeep = 0; // sitemaps named by an index deeper than the levels followed
+    std::string firstTooDeep;
+    bool feedRead = false; // a feed was among the documents: the pages are not all of the site's
 };
 
 // How much an import may read: the protocol's limits, and no more pages than Pages.txt may hold for a run
@@ -92,6 +97,7 @@ private:
     ConnectionSettings connection_;
     SitemapLimits limits_;
     SitemapProgress progress_;
+    PackedPages seenSitemaps_; // every sitemap named so far, the first document's own address included
     std::atomic<bool> cancelled_{false};
     std::mutex clientMutex_;
     HttpClient* client_ = nullptr; // the transfer in progress, for cancel
@@ -105,5 +111,10 @@ SitemapImport importSitemap(const std::string& source, const std::string& siteUr
 // for sitemaps an index names that were not read.
 std::string otherHostMessage(const SitemapImport& import);
 std::string leftOutSitemapsMessage(const SitemapImport& import);
+std::string tooDeepMessage(const SitemapImport& import);
+
+// What an import of `source` marks in Pages.txt: a sitemap its pages, so that its next import tells
+// which were removed; a feed nothing. `now` is the moment of the import.
+ImportMark importMark(const SitemapImport& import, const std::string& source, UtcTime now);
 
 } // namespace lodestar

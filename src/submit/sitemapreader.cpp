@@ -1,6 +1,8 @@
 #include "sitemapreader.h"
 
 #include "core/error.h"
+#include "core/utctime.h"
+#include "net/httpclient.h"
 
 #include <libxml/globals.h>
 #include <libxml/parser.h>
@@ -40,6 +42,20 @@ bool named(const xmlChar* name, const char* wanted) {
     return std::strcmp(reinterpret_cast<const char*>(name), wanted) == 0;
 }
 
+constexpr const char* kAtomNamespace = "http://www.w3.org/2005/Atom";
+
+// Whether an element is in no namespace (RSS 2.0's) or in `wanted`.
+bool inNamespace(const xmlChar* uri, const char* wanted) {
+    return wanted ? uri && named(uri, wanted) : !uri;
+}
+
+// An RSS pubDate ("Sat, 07 Sep 2002 00:00:01 GMT") as a W3C datetime in UTC, as lastmods are kept; empty
+// when it is no date.
+std::string w3cOfRfc822(std::string_view date) {
+    const auto seconds = parseHttpDate(date);
+    return seconds ? formatUtcTime(UtcTime{*seconds} * kUtcSecond) : std::string();
+}
+
 // The text of an element, up to `longest` characters without the white space around it; a longer one is
 // marked so and not kept.
 struct FieldText {
@@ -72,12 +88,14 @@ struct SitemapReader::Parse {
     SitemapReader& reader;
     size_t entryLimit;
     xmlParserCtxtPtr context = nullptr;
-    enum class Root { None, Urlset, Index } root = Root::None;
+    // A sitemap's urlset or index, or a feed: RSS 2.0 (rss, channel, item) or Atom (feed, entry).
+    enum class Root { None, Urlset, Index, Rss, Atom } root = Root::None;
     int depth = 0;
     size_t entries = 0;
-    bool inEntry = false, haveLoc = false, haveLastmod = false;
+    bool inChannel = false, inEntry = false, haveLoc = false, haveLastmod = false, haveOtherLink = false;
     FieldText* field = nullptr; // the element whose text is being read
     FieldText loc, lastmod;
+    FieldText otherLink; // an Atom entry's first link of another rel, taken when it has no alternate one
     std::exception_ptr failure;
     std::string refusal; // why it is no sitemap
 
@@ -90,44 +108,108 @@ struct SitemapReader::Parse {
 
     void stop() { xmlStopParser(context); }
 
-    void start(const xmlChar* name) {
+    // An RSS item stands in the channel, one level deeper than the other kinds' entries.
+    int entryDepth() const { return root == Root::Rss ? 3 : 2; }
+    bool isFeed() const { return root == Root::Rss || root == Root::Atom; }
+
+    void start(const xmlChar* name, const xmlChar* uri, int attributeCount, const xmlChar** attributes) {
         ++depth;
         if (depth == 1) {
             if (named(name, "urlset"))
                 root = Root::Urlset;
             else if (named(name, "sitemapindex"))
                 root = Root::Index;
+            else if (named(name, "rss") && inNamespace(uri, nullptr))
+                root = Root::Rss;
+            else if (named(name, "feed") && inNamespace(uri, kAtomNamespace))
+                root = Root::Atom;
             else {
-                refusal = "its root element is not urlset or sitemapindex";
+                refusal = "its root element is not urlset, sitemapindex, rss or an Atom feed";
                 stop();
             }
-        } else if (depth == 2) {
-            inEntry = named(name, root == Root::Urlset ? "url" : "sitemap");
-            if (!inEntry) return;
-            haveLoc = haveLastmod = false;
-            if (++entries > entryLimit) {
-                failure =
-                    std::make_exception_ptr(Error(reader.source_ + " names more than " + countText(entryLimit) +
-                                                  (root == Root::Urlset ? " pages" : " sitemaps")));
-                stop();
-            }
-        } else if (depth == 3 && inEntry) {
-            // The first loc and lastmod of an entry count.
-            if (!haveLoc && named(name, "loc"))
-                field = &loc;
-            else if (root == Root::Urlset && !haveLastmod && named(name, "lastmod"))
-                field = &lastmod;
-            if (field) field->clear();
+        } else if (depth == 2 && root == Root::Rss) {
+            inChannel = named(name, "channel") && inNamespace(uri, nullptr);
+        } else if (depth == entryDepth() && (root != Root::Rss || inChannel)) {
+            startEntry(name, uri);
+        } else if (depth == entryDepth() + 1 && inEntry) {
+            startField(name, uri, attributeCount, attributes);
         }
     }
 
+    void startEntry(const xmlChar* name, const xmlChar* uri) {
+        switch (root) {
+        case Root::Urlset:
+            inEntry = named(name, "url");
+            break;
+        case Root::Index:
+            inEntry = named(name, "sitemap");
+            break;
+        case Root::Rss:
+            inEntry = named(name, "item") && inNamespace(uri, nullptr);
+            break;
+        case Root::Atom:
+            inEntry = named(name, "entry") && inNamespace(uri, kAtomNamespace);
+            break;
+        case Root::None:
+            inEntry = false;
+        }
+        if (!inEntry) return;
+        haveLoc = haveLastmod = haveOtherLink = false;
+        if (++entries > entryLimit) {
+            failure = std::make_exception_ptr(Error(reader.source_ + " names more than " + countText(entryLimit) +
+                                                    (root == Root::Index ? " sitemaps" : " pages")));
+            stop();
+        }
+    }
+
+    // The first address and last change of an entry count: a sitemap's loc and lastmod, an RSS item's
+    // link and pubDate, an Atom entry's alternate link (else its first) and updated.
+    void startField(const xmlChar* name, const xmlChar* uri, int attributeCount, const xmlChar** attributes) {
+        const char* fieldNamespace = root == Root::Atom ? kAtomNamespace : nullptr;
+        const bool ours = root == Root::Urlset || root == Root::Index || inNamespace(uri, fieldNamespace);
+        if (!ours) return;
+        const char* address = root == Root::Rss || root == Root::Atom ? "link" : "loc";
+        const char* changed = root == Root::Rss ? "pubDate" : root == Root::Atom ? "updated" : "lastmod";
+        if (root == Root::Atom && named(name, address)) return atomLink(attributeCount, attributes);
+        if (!haveLoc && named(name, address))
+            field = &loc;
+        else if (root != Root::Index && !haveLastmod && named(name, changed))
+            field = &lastmod;
+        if (field) field->clear();
+    }
+
+    // <link rel="alternate" href="..."/>: the address is an attribute. A link without rel is an alternate.
+    void atomLink(int attributeCount, const xmlChar** attributes) {
+        std::string_view rel = "alternate", href;
+        bool haveHref = false;
+        for (int i = 0; i < attributeCount; ++i) {
+            const xmlChar** attribute = attributes + size_t(i) * 5; // name, prefix, URI, value, end
+            if (attribute[2]) continue;
+            const auto* value = reinterpret_cast<const char*>(attribute[3]);
+            const std::string_view text(value, static_cast<size_t>(attribute[4] - attribute[3]));
+            if (named(attribute[0], "rel")) rel = trimmed(text);
+            if (named(attribute[0], "href")) {
+                href = text;
+                haveHref = true;
+            }
+        }
+        if (!haveHref || haveLoc) return;
+        FieldText& into = rel == "alternate" ? loc : otherLink;
+        if (&into == &otherLink && haveOtherLink) return;
+        into.clear();
+        into.add(href, kLongestAddress);
+        (&into == &loc ? haveLoc : haveOtherLink) = true;
+    }
+
     void end() {
-        if (depth == 3 && field) {
+        if (depth == entryDepth() + 1 && field) {
             (field == &loc ? haveLoc : haveLastmod) = true;
             field = nullptr;
-        } else if (depth == 2 && inEntry) {
+        } else if (depth == entryDepth() && inEntry) {
             inEntry = false;
             give();
+        } else if (depth == 2 && root == Root::Rss) {
+            inChannel = false;
         }
         --depth;
     }
@@ -141,15 +223,21 @@ struct SitemapReader::Parse {
     // The entry just read, to the sink. An address holds no white space; one that does (or a lastmod with
     // a line break) would not survive as one line of Pages.txt.
     void give() {
+        if (!haveLoc && haveOtherLink) {
+            std::swap(loc, otherLink);
+            haveLoc = true;
+        }
         const std::string_view url = trimmed(loc.text);
         if (!haveLoc || loc.tooLong || url.empty() || holdsSpace(url)) return;
         std::string_view changed = haveLastmod ? trimmed(lastmod.text) : std::string_view();
         if (holdsSpace(changed, false)) changed = {};
+        std::string converted;
+        if (root == Root::Rss && !changed.empty()) changed = converted = w3cOfRfc822(changed);
         try {
-            if (root == Root::Urlset)
-                reader.sink_.page(url, changed);
-            else
+            if (root == Root::Index)
                 reader.sink_.sitemap(url);
+            else
+                reader.sink_.page(url, changed);
         } catch (...) {
             failure = std::current_exception();
             stop();
@@ -158,9 +246,9 @@ struct SitemapReader::Parse {
 
     // libxml2's callbacks, with the Parse as their context.
     static Parse& of(void* context) { return *static_cast<Parse*>(context); }
-    static void onStart(void* context, const xmlChar* name, const xmlChar*, const xmlChar*, int, const xmlChar**,
-                        int, int, const xmlChar**) {
-        of(context).start(name);
+    static void onStart(void* context, const xmlChar* name, const xmlChar*, const xmlChar* uri, int,
+                        const xmlChar**, int attributeCount, int, const xmlChar** attributes) {
+        of(context).start(name, uri, attributeCount, attributes);
     }
     static void onEnd(void* context, const xmlChar*, const xmlChar*, const xmlChar*) { of(context).end(); }
     static void onText(void* context, const xmlChar* text, int length) { of(context).text(text, length); }
@@ -200,6 +288,10 @@ SitemapReader::SitemapReader(std::string source, SitemapSink& sink, size_t docum
 
 SitemapReader::~SitemapReader() {
     if (zipOpen_) inflateEnd(&zip_);
+}
+
+bool SitemapReader::isFeed() const {
+    return parse_->isFeed();
 }
 
 void SitemapReader::refuse(const std::string& why) const {

@@ -1,7 +1,9 @@
 #pragma once
 // One sitemap document (sitemaps.org), read as its bytes arrive: gzip is inflated and the XML parsed by
 // libxml2's push parser in parts, so neither the file nor a tree of it is ever held whole, and what it
-// names goes to a sink as it is met.
+// names goes to a sink as it is met. A feed is read the same way, its entries as pages: RSS 2.0 (an
+// item's link and pubDate, the date turned into a W3C datetime in UTC) and Atom (an entry's alternate
+// link, else its first, and updated).
 #include <cstddef>
 #include <exception>
 #include <memory>
@@ -16,7 +18,8 @@ namespace lodestar {
 // stops and feed or finish throws it.
 class SitemapSink {
 public:
-    // A page of a urlset: its address (no white space) and lastmod (empty when none or unusable).
+    // A page of a urlset or an entry of a feed: its address (no white space) and lastmod (empty when none or
+    // unusable).
     virtual void page(std::string_view url, std::string_view lastmod) = 0;
     // A sitemap a sitemap index names.
     virtual void sitemap(std::string_view url) = 0;
@@ -48,6 +51,8 @@ public:
 
     // The bytes of XML read so far (after inflating).
     size_t xmlBytes() const { return xmlBytes_; }
+    // Whether the document is a feed, which lists only the latest entries of a site, not all its pages.
+    bool isFeed() const;
 
 private:
     struct Parse;

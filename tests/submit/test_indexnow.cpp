@@ -86,24 +86,57 @@ TEST(IndexNow, KeysAreEightTo128LettersDigitsOrDashes) {
                                "EFGH"));
 }
 
-TEST(IndexNow, ChangedPagesOfTheSiteAreSentOnce) {
-    const SitePages pages{{"https://shop.example/a", "2026-12-01"},
-                          {"https://shop.example/b", "2026-11-30T23:59:59+00:00"},
-                          {"https://shop.example/c", ""},
-                          {"https://shop.example/d", "not a date"},
-                          {"https://other.example/e", ""},
-                          {"https://shop.example/a", "2026-12-01"},
-                          {"https://shop.example/", ""}};
+// After a pass only what changed since is sent: to the second where lastmod and pass both have a time (in
+// UTC, whatever zone lastmod is written in), else by day; removed pages once, to engines that had them.
+TEST(IndexNow, PagesChangedOrRemovedSinceTheLastPassAreSentOnce) {
     const std::string site = "https://shop.example/";
+    const std::string p = "https://shop.example/";
+    const SitePages pages{{p + "a", "2026-12-01"},
+                          {p + "b", "2026-11-30T23:59:59+00:00"},
+                          {p + "c", ""},
+                          {p + "d", "not a date"},
+                          {"https://other.example/e", ""},
+                          {p + "f", "2026-12-01T11:59:59Z"},
+                          {p + "g", "2026-12-01T12:00:00Z"},      // the second the pass began in
+                          {p + "h", "2026-12-01T14:00:00+02:00"}, // 12:00:00 UTC
+                          {p + "i", "2026-12-01T13:59:59+02:00"}, // 11:59:59 UTC
+                          {p + "j", "2026-12-02T01:00:00+14:00"}, // the day before in UTC
+                          {p + "a", "2026-12-01"},
+                          {p + "r1", "2026-01-01", "1234abcd", "2026-12-01T12:00:00.400Z"}, // as the pass began
+                          {p + "r2", "2026-01-01", "1234abcd", "2026-12-01T12:00:00.399Z"}};
+    const Date day{2026, 12, 1};
+    const UtcTime began = utcTime(day, 12, 0, 0) + 400;
     using Urls = std::vector<std::string>;
-    EXPECT_EQ(indexNowUrls(site, pages, std::nullopt),
-              (Urls{site, "https://shop.example/a", "https://shop.example/b", "https://shop.example/c",
-                    "https://shop.example/d"}));
-    // Changed that day or later, or of unknown date.
-    EXPECT_EQ(indexNowUrls(site, pages, Date{2026, 12, 1}),
-              (Urls{site, "https://shop.example/a", "https://shop.example/c", "https://shop.example/d"}));
-    EXPECT_EQ(indexNowUrls(site, pages, Date{2026, 12, 2}),
-              (Urls{site, "https://shop.example/c", "https://shop.example/d"}));
+    const struct {
+        const char* what;
+        std::optional<LastPass> pass;
+        Urls sent;
+    } cases[] = {
+        {"no pass: the site and every listed page",
+         std::nullopt,
+         {site, p + "a", p + "b", p + "c", p + "d", p + "f", p + "g", p + "h", p + "i", p + "j"}},
+        {"a day",
+         LastPass{day, std::nullopt},
+         {p + "a", p + "c", p + "d", p + "f", p + "g", p + "h", p + "i", p + "j", p + "r1", p + "r2"}},
+        {"a moment", LastPass{day, began}, {p + "a", p + "c", p + "d", p + "g", p + "h", p + "r1"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(indexNowUrls(site, pages, c.pass), c.sent) << c.what;
+    EXPECT_EQ(indexNowUrls(site, {{p + "f", "2026-12-01T11:59:59Z"}}, LastPass{day, began}), Urls{});
+}
+
+// The pass time refines the date list's day only while that list still holds its day.
+TEST(IndexNow, APassTimeCountsOnlyBesideItsDay) {
+    const UtcTime began = utcTime({2026, 12, 1}, 12, 0, 0);
+    const std::string time = formatUtcTime(began);
+    const std::string sameDay = formatDate(localDay(began)), dayAfter = formatDate(addDays(localDay(began), 1));
+    const std::string garbled = "2026-13-01T00:00:00Z";
+    EXPECT_EQ(lastPassOf(&sameDay, &time)->time, began);
+    EXPECT_EQ(lastPassOf(&dayAfter, &time)->time, std::nullopt);
+    EXPECT_EQ(lastPassOf(&dayAfter, &time)->day, addDays(localDay(began), 1));
+    EXPECT_EQ(lastPassOf(&sameDay, &garbled)->time, std::nullopt);
+    EXPECT_EQ(lastPassOf(&sameDay, nullptr)->time, std::nullopt);
+    EXPECT_FALSE(lastPassOf(nullptr, &time).has_value());
 }
 
 TEST(IndexNow, BytesThatAreNotUtf8ArePercentEncodedAndUnsendablePagesNamed) {
@@ -191,6 +224,15 @@ TEST(IndexNow, AnIndexNowEngineWithoutPagesKeepsItsRequest) {
                            ".txt\",\"urlList\":[\"https://shop.example/\",\"https://shop.example/new\"]}");
     EXPECT_EQ(tail[2], "$END$");
     EXPECT_EQ(tail[3], "None");
+    // After a pass, with nothing changed since, nothing is sent: a refusal that says so.
+    const SitePages old{{"https://shop.example/old", "2026-11-30"}};
+    in.pages = &old;
+    in.lastDate = formatDate({2026, 12, 1});
+    in.today = {2026, 12, 5}; // past the block's own interval
+    const RequestOutcome unchanged = buildRequest(in);
+    EXPECT_EQ(unchanged.kind, RequestOutcome::Kind::Refused);
+    EXPECT_EQ(unchanged.reason, kNothingChanged);
+    EXPECT_EQ(unchanged.indexNowUrls, 0u);
 }
 
 TEST(IndexNow, AnEngineNamedIndexNowIsNoEndpointForItsName) {

@@ -166,7 +166,7 @@ TEST(Sitemap, WhatIsNoSitemapOrBreaksTheProtocolsLimitsIsRefusedWithItsName) {
         {"cut short", "<urlset><url><loc>http://127.0.0.1/a</loc></url>",
          "cut short is not a sitemap: it ends before </urlset>"},
         {"another root", "<html><body/></html>",
-         "another root is not a sitemap: its root element is not urlset or sitemapindex"},
+         "another root is not a sitemap: its root element is not urlset, sitemapindex, rss or an Atom feed"},
         {"cut gzip", gzipped(urlset({{"http://127.0.0.1/a", ""}})).substr(0, 20),
          "cut gzip is not a whole gzip file"},
         {"empty", "", "empty is not a sitemap: it is empty"},
@@ -269,4 +269,73 @@ TEST(Sitemap, CancelEndsAnImportWhereverItIs) {
     SitemapImporter reading(kSite, direct());
     reading.onProgress = [&](const SitemapProgress&) { reading.cancel(); };
     EXPECT_EQ(test::errorText([&] { reading.run((dir / "big.xml").string()); }), "The import was cancelled.");
+}
+
+// A feed is read as a sitemap of its entries: RSS 2.0 items' link and pubDate (in UTC), Atom entries'
+// alternate link (else their first) and updated; links of other namespaces are no entry's address.
+TEST(Sitemap, RssAndAtomFeedsGiveTheirEntriesWithTheirDates) {
+    test::TempDir dir("feeds");
+    const std::string rss =
+        "<?xml version=\"1.0\"?><rss version=\"2.0\" xmlns:atom=\"http://www.w3.org/2005/Atom\"><channel>"
+        "<title>Shop</title><link>http://127.0.0.1/</link>"
+        "<atom:link href=\"http://127.0.0.1/feed.xml\" rel=\"self\"/>"
+        "<item><title>A</title><link> http://127.0.0.1/a </link><pubDate>Sat, 07 Sep 2002 00:00:01 GMT</pubDate>"
+        "</item><item><link>http://127.0.0.1/b</link><pubDate>Tue, 10 Jun 2003 04:00:00 +0200</pubDate></item>"
+        "<item><link>http://127.0.0.1/c</link><pubDate>last Tuesday</pubDate></item>"
+        "<item><atom:link href=\"http://127.0.0.1/not-rss\"/><guid>http://127.0.0.1/d</guid></item>"
+        "</channel><item><link>http://127.0.0.1/outside</link></item></rss>";
+    const std::string atom =
+        "<feed xmlns=\"http://www.w3.org/2005/Atom\"><title>Shop</title><link href=\"http://127.0.0.1/\"/>"
+        "<entry><link rel=\"edit\" href=\"http://127.0.0.1/edit/1\"/><link rel=\"alternate\" "
+        "href=\"http://127.0.0.1/one\"/><updated>2026-12-01T10:00:00+02:00</updated></entry>"
+        "<entry><link href=\"http://127.0.0.1/two\"/><updated>2026-12-02T00:00:00Z</updated></entry>"
+        "<entry><link rel=\"enclosure\" href=\"http://127.0.0.1/three.mp3\"/><link rel=\"related\" "
+        "href=\"http://127.0.0.1/elsewhere\"/></entry>"
+        "<entry><x:link xmlns:x=\"urn:x\" href=\"http://127.0.0.1/x\"/></entry></feed>";
+    writeFileAtomic(dir / "feed.rss", rss);
+    writeFileAtomic(dir / "atom.xml.gz", gzipped(atom));
+    const struct {
+        const char* file;
+        SitePages pages;
+    } cases[] = {
+        {"feed.rss",
+         {{"http://127.0.0.1/a", "2002-09-07T00:00:01Z"},
+          {"http://127.0.0.1/b", "2003-06-10T02:00:00Z"},
+          {"http://127.0.0.1/c", ""}}},
+        {"atom.xml.gz",
+         {{"http://127.0.0.1/one", "2026-12-01T10:00:00+02:00"},
+          {"http://127.0.0.1/two", "2026-12-02T00:00:00Z"},
+          {"http://127.0.0.1/three.mp3", ""}}},
+    };
+    for (const auto& c : cases) {
+        const SitemapImport import = importSitemap((dir / c.file).string(), kSite, direct());
+        EXPECT_EQ(pagesOf(import.pages), c.pages) << c.file;
+        EXPECT_TRUE(import.feedRead) << c.file;
+        EXPECT_EQ(importMark(import, c.file, 0).from, "") << c.file; // a feed removes nothing
+    }
+    // Atom outside its namespace is no feed.
+    EXPECT_EQ(test::errorText([] { parseSitemap("<feed><entry/></feed>", "plain"); }),
+              "plain is not a sitemap: its root element is not urlset, sitemapindex, rss or an Atom feed");
+}
+
+// Indexes are followed three levels deep, each sitemap read once however often it is named; what an
+// index deeper down names is left out and said.
+TEST(Sitemap, IndexesNestThreeLevelsDeep) {
+    test::TempDir dir("nested");
+    writeFileAtomic(dir / "i1.xml", sitemapIndex({"i2.xml", "i1.xml"}));
+    writeFileAtomic(dir / "i2.xml", sitemapIndex({"i3.xml", "s.xml"}));
+    writeFileAtomic(dir / "i3.xml", sitemapIndex({"s.xml", "i4.xml", "i1.xml"}));
+    writeFileAtomic(dir / "i4.xml", sitemapIndex({"t.xml"}));
+    writeFileAtomic(dir / "s.xml", urlset({{"http://127.0.0.1/s", "2026-12-01"}}));
+    writeFileAtomic(dir / "t.xml", urlset({{"http://127.0.0.1/t", ""}}));
+    SitemapImporter importer(kSite, direct());
+    std::vector<SitemapProgress> told;
+    importer.onProgress = [&](const SitemapProgress& at) { told.push_back(at); };
+    const SitemapImport import = importer.run((dir / "i1.xml").string());
+    EXPECT_EQ(pagesOf(import.pages), (SitePages{{"http://127.0.0.1/s", "2026-12-01"}}));
+    EXPECT_EQ(tooDeepMessage(import),
+              "1 sitemap was left out: indexes are followed 3 levels deep (first: t.xml).");
+    EXPECT_FALSE(import.feedRead);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back().sitemapsRead, 4u); // i2, i3, s and i4
 }

@@ -89,9 +89,10 @@ std::vector<Lines> WindowRun::readAhead(std::span<const std::string> engines) co
 }
 
 RequestOutcome WindowRun::buildRecordWith(const std::string& engine, Lines block) {
-    return buildRunRecord(requestInputs(std::move(block), profile_, categories_, main_.siteChoice(engine),
-                                        main_.lastSubmitDate(engine), connection_, today_),
-                          pages_, *results_, engine);
+    RequestInputs inputs = requestInputs(std::move(block), profile_, categories_, main_.siteChoice(engine),
+                                         main_.lastSubmitDate(engine), connection_, today_);
+    if (const std::string* passTime = main_.lastPassTime(engine)) inputs.lastPassTime = *passTime;
+    return buildRunRecord(std::move(inputs), pages_, *results_, engine);
 }
 
 void WindowRun::showProgress(int position, int maximum) {
@@ -124,6 +125,10 @@ void WindowRun::recordSkip(const std::string&, const std::string&) {
 
 void WindowRun::stampDate(const std::string& engine, const std::string& dateText) {
     main_.stampDate(engine, dateText);
+}
+
+void WindowRun::stampPassTime(const std::string& engine, const std::string& timeText) {
+    main_.stampPassTime(engine, timeText);
 }
 
 void WindowRun::untick(const std::string& engine) {

@@ -50,6 +50,7 @@ private:
     void recordSkip(const std::string& engine, const std::string& reason) override;
     void runDone() override;
     void stampDate(const std::string& engine, const std::string& dateText) override;
+    void stampPassTime(const std::string& engine, const std::string& timeText) override;
     void untick(const std::string& engine) override;
 
     WindowRunHost& main_;

@@ -25,6 +25,9 @@ public:
     virtual const std::string* lastSubmitDate(const std::string& engine) = 0;
     // A pass: the engine's date in the date list becomes `dateText`, or the pair is appended.
     virtual void stampDate(const std::string& engine, const std::string& dateText) = 0;
+    // The moment of an IndexNow engine's last pass with pages (null when none is kept), and a new one.
+    virtual const std::string* lastPassTime(const std::string& engine) = 0;
+    virtual void stampPassTime(const std::string& engine, const std::string& timeText) = 0;
     // The site's pages, for the IndexNow engines.
     virtual SitePages sitePages() const = 0;
     virtual void setEngineTicked(const std::string& name, bool ticked) = 0;
