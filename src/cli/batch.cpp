@@ -13,6 +13,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -22,7 +23,7 @@ namespace {
 
 struct {
     std::string file;
-    bool json = false;
+    bool json = false, noKeyCheck = false;
     int retries = 0;
 } args;
 
@@ -38,8 +39,8 @@ public:
         runs_.push_back(notRunJson(name, reason));
     }
 
-    // The front project's run, recorded and saved like a single `submit`; false when it could not run.
-    bool submit(const std::string& name) {
+    // The front project's run, recorded and saved like a single `submit`; its exit status as submit's.
+    int submit(const std::string& name) {
         try {
             // Progress is shown only on a terminal; elsewhere none is even composed.
             ProjectRun::Report progress;
@@ -51,6 +52,7 @@ public:
                 std::fprintf(stderr, "%s%s: %s\n", terminal_ ? "\r\033[K" : "", name.c_str(), text.c_str());
             });
             if (args.json) run.keepReports();
+            if (!args.noKeyCheck) run.checkKeyFile();
             const auto summary =
                 run.run(options_.connection.connections, options_.connection.timeout, HttpSending{args.retries});
             if (terminal_) std::fputs("\r\033[K", stderr);
@@ -59,11 +61,15 @@ public:
                 std::printf("%s: %s\n", name.c_str(), summaryLine(summary).c_str());
                 std::fflush(stdout);
             }
-            return true;
+            return runStatus(summary);
+        } catch (const ProjectUnusable& e) {
+            if (terminal_) std::fputs("\r\033[K", stderr);
+            notRun(name, e.what());
+            return kProjectUnusable;
         } catch (const Error& e) {
             if (terminal_) std::fputs("\r\033[K", stderr);
             notRun(name, e.what());
-            return false;
+            return kFailed;
         }
     }
 
@@ -85,24 +91,28 @@ int batch() {
     enterCommandHome();
     Batch batch;
     BatchQueue queue;
-    bool allRan = true;
+    // The worst of the projects' statuses: a project that could not be opened or saved over a failed
+    // engine over none.
+    int status = kOk;
     for (const auto& skipped : queue.start(entries, homeDir())) {
         batch.notRun(skipped.name, skipped.reason);
-        allRan = false;
+        status = kProjectUnusable;
     }
     for (bool more = !queue.empty(); more; more = queue.next())
-        allRan = batch.submit(queue.front()) && allRan;
-    if (args.json && !printJson(batch.document())) return kFailed;
-    return allRan ? kOk : kFailed;
+        status = std::max(status, batch.submit(queue.front()));
+    if (args.json && !printJson(batch.document())) return std::max(status, kFailed);
+    return status;
 }
 
 } // namespace
 
 void addBatchCommand(CLI::App& app, Action& action) {
     auto* command =
-        app.add_subcommand("batch", "Submit each project of a batch list in turn, record and save each run");
+        app.add_subcommand("batch", "Submit each project of a batch list in turn, record and save each run; exit "
+                                    "1 if an engine failed, 3 if a project could not be opened or saved");
     command->add_option("FILE", args.file, "A batch list (.dat): one project name a line")->required();
     addRetryOption(*command, args.retries);
+    addKeyCheckOption(*command, args.noKeyCheck);
     command->add_flag("--json", args.json, "Print every project's engines as one JSON document on stdout");
     onChosen(*command, action, batch);
 }

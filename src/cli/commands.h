@@ -7,11 +7,19 @@ namespace CLI {
 class App;
 }
 
+namespace lodestar {
+class EngineDatabase;
+struct ProjectState;
+struct RunSummary;
+} // namespace lodestar
+
 namespace lodestar::cli {
 
 inline constexpr int kOk = 0;
 inline constexpr int kFailed = 1;
 inline constexpr int kUsage = 2;
+// submit and batch: a project could not be opened for its run or saved after it.
+inline constexpr int kProjectUnusable = 3;
 
 // What the chosen command does once the whole command line has been read; its exit status.
 using Action = std::function<int()>;
@@ -34,6 +42,21 @@ void addBuilderCommands(CLI::App& app, Action& action);
 
 // `check PROJECT` (the IndexNow key file), `pages import PROJECT SITEMAP`, `pages list PROJECT`.
 void addIndexNowCommands(CLI::App& app, Action& action);
+
+// `key new PROJECT [--write DIR]`: a new IndexNow key as the project's password, and its key file.
+void addKeyCommands(CLI::App& app, Action& action);
+
+// `--no-key-check` of submit and batch: IndexNow engines are sent without the key file checked first.
+void addKeyCheckOption(CLI::App& command, bool& noKeyCheck);
+
+// Opens the saved project `name` under its run lock, lets `change` change it and saves it as the
+// window saves, all or nothing (projectedit.cpp).
+void changeSavedProject(const std::string& name,
+                        const std::function<void(ProjectState&, const EngineDatabase&)>& change);
+
+// The exit status of a run that was recorded and saved: kFailed when an engine failed, else kOk (an
+// engine refused by its own rules is no error).
+int runStatus(const RunSummary& summary);
 
 // `--retry N` of submit and batch: engines whose server asked to wait are sent again, at most N times.
 void addRetryOption(CLI::App& command, int& retries);

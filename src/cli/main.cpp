@@ -62,7 +62,9 @@ const char* const kFooter =
     "The home is the folder of DB.ini, Options.ini and Projects/: --home DIR, else $LODESTAR_HOME, else the\n"
     "program's own folder when it holds DB.ini and is writable, else $XDG_DATA_HOME/lodestar\n"
     "(~/.local/share/lodestar), made on first use from the installed share/lodestar.\n"
-    "Exit status: 0 done, 1 the work failed (the reason on stderr), 2 a command line we cannot read.";
+    "Exit status: 0 done, 1 the work failed (the reason on stderr), 2 a command line we cannot read.\n"
+    "submit and batch: 0 when every engine sent passed (or was refused by its own rules), 1 when an engine\n"
+    "failed, 3 when a project could not be opened or saved.";
 
 } // namespace
 
@@ -125,6 +127,7 @@ int main(int argc, char** argv) {
     addBatchCommand(app, action);
     addBuilderCommands(app, action);
     addIndexNowCommands(app, action);
+    addKeyCommands(app, action);
     nameCommandGroups(app);
     app.footer(kFooter); // after the commands, which would repeat it
     try {

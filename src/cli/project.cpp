@@ -30,7 +30,7 @@ namespace {
 struct {
     std::string project, engine, reportKind;
     int connections = 0, timeout = 0, retries = 0;
-    bool json = false;
+    bool json = false, noKeyCheck = false;
     CLI::Option* connectionsOption = nullptr;
     CLI::Option* timeoutOption = nullptr;
 } args;
@@ -87,15 +87,23 @@ int submit() {
     // Progress is shown only on a terminal; elsewhere none is even composed.
     ProjectRun::Report progress;
     if (terminal) progress = [](const std::string& text) { std::fprintf(stderr, "\r\033[K%s", text.c_str()); };
-    ProjectRun run(homeDir(), args.project, db, options, progress, [&](const std::string& text) {
-        std::fprintf(stderr, "%s%s\n", terminal ? "\r\033[K" : "", text.c_str());
-    });
-    if (args.json) run.keepReports();
-    const auto summary = run.run(connections, timeout, HttpSending{args.retries});
-    if (terminal) std::fputs("\r\033[K", stderr);
-    if (args.json) return printJson(runJson(args.project, run.reports())) ? kOk : kFailed;
-    std::printf("%s\n", summaryLine(summary).c_str());
-    return kOk;
+    try {
+        ProjectRun run(homeDir(), args.project, db, options, progress, [&](const std::string& text) {
+            std::fprintf(stderr, "%s%s\n", terminal ? "\r\033[K" : "", text.c_str());
+        });
+        if (args.json) run.keepReports();
+        if (!args.noKeyCheck) run.checkKeyFile();
+        const auto summary = run.run(connections, timeout, HttpSending{args.retries});
+        if (terminal) std::fputs("\r\033[K", stderr);
+        const int status = runStatus(summary);
+        if (args.json) return printJson(runJson(args.project, run.reports())) ? status : kFailed;
+        std::printf("%s\n", summaryLine(summary).c_str());
+        return status;
+    } catch (const ProjectUnusable& e) {
+        if (terminal) std::fputs("\r\033[K", stderr);
+        std::fprintf(stderr, "lodestar-cli: %s\n", e.what());
+        return kProjectUnusable;
+    }
 }
 
 // The pages' paths to stdout, one a line; whatever kept the report from being whole to stderr.
@@ -130,6 +138,10 @@ void addJsonFlag(CLI::App& command, const char* what) {
 
 } // namespace
 
+int runStatus(const RunSummary& summary) {
+    return summary.failed > 0 ? kFailed : kOk;
+}
+
 void addProjectCommands(CLI::App& app, Action& action) {
     auto* requestCommand = app.add_subcommand(
         "request",
@@ -140,7 +152,8 @@ void addProjectCommands(CLI::App& app, Action& action) {
     onChosen(*requestCommand, action, request);
 
     auto* submitCommand =
-        app.add_subcommand("submit", "Submit PROJECT to its ticked engines, record and save the results");
+        app.add_subcommand("submit", "Submit PROJECT to its ticked engines, record and save the results; exit 1 "
+                                      "if an engine failed, 3 if the project could not be opened or saved");
     submitCommand->add_option("PROJECT", args.project, "A saved project's name")->required();
     args.connectionsOption =
         submitCommand->add_option("-j", args.connections, "Requests at once, 1 to 20; default from Options.ini")
@@ -152,6 +165,7 @@ void addProjectCommands(CLI::App& app, Action& action) {
                              ->type_name("S")
                              ->check(CLI::Range(0, std::numeric_limits<int>::max()).description(""));
     addRetryOption(*submitCommand, args.retries);
+    addKeyCheckOption(*submitCommand, args.noKeyCheck);
     addJsonFlag(*submitCommand, "each engine's outcome, status, reason, time");
     onChosen(*submitCommand, action, submit);
 

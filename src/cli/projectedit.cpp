@@ -143,16 +143,9 @@ int newProject() {
 }
 
 int setProject() {
-    enterCommandHome();
-    const Options options = readOptions(homeDir(), today());
-    const EngineDatabase db = loadDatabase();
-    // Held from the reading to the saving: a run of the project would save over the change.
-    const ProjectLock running(homeDir(), args.project, ProjectLock::Kind::Run);
-    OpenedProject opened = openProjectWithOptions(homeDir(), args.project, db, options);
-    applyChanges(opened.state, projectContext(db).engineNames);
-    Lines projects = readCatalogue(homeDir());
-    saveProject(homeDir(), args.project, opened.state, opened.table, SaveVariant::Save, formatDate(today()),
-                projects);
+    changeSavedProject(args.project, [](ProjectState& state, const EngineDatabase& db) {
+        applyChanges(state, projectContext(db).engineNames);
+    });
     return kOk;
 }
 

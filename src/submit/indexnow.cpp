@@ -27,9 +27,13 @@ std::string trimmedKeyFile(std::string text) {
 
 } // namespace
 
+bool isIndexNowBlock(const Lines& block) {
+    return hasMarker(blockRules(block), kIndexNowMarker);
+}
+
 bool anyIndexNowEngine(const EngineDatabase& db, const Lines& engines) {
     for (const auto& engine : engines)
-        if (hasMarker(blockRules(db.engineBlock(engine)), kIndexNowMarker)) return true;
+        if (isIndexNowBlock(db.engineBlock(engine))) return true;
     return false;
 }
 
@@ -168,11 +172,16 @@ Lines indexNowBodies(const std::string& siteUrl, const std::string& key, const s
 
 KeyCheck checkIndexNowKey(const std::string& siteUrl, const std::string& key,
                           const ConnectionSettings& connection) {
+    // "The IndexNow key file ... cannot be read" for a person, "the key file ..." for a refused engine.
+    const auto fault = [](const std::string& what) {
+        return KeyCheck{false, "The IndexNow " + what, "the " + what};
+    };
     if (!isIndexNowKey(key))
-        return {false, "The IndexNow key (the profile's password) is malformed: it must be 8 to 128 letters, "
-                       "digits or \"-\""};
+        return fault("key (the profile's password) is malformed: it must be 8 to 128 letters, digits or \"-\"");
     const auto site = splitUrl(siteUrl);
-    if (!site) return {false, "The site URL \"" + siteUrl + "\" is no http or https address"};
+    if (!site)
+        return {false, "The site URL \"" + siteUrl + "\" is no http or https address",
+                "the site URL \"" + siteUrl + "\" is no http or https address"};
     const std::string keyUrl = originOf(*site) + "/" + key + ".txt";
     HttpClient client;
     client.url = keyUrl;
@@ -190,15 +199,13 @@ KeyCheck checkIndexNowKey(const std::string& siteUrl, const std::string& key,
         client.get();
     } catch (const HttpError& e) {
         if (const auto host = elsewhere())
-            return {false, "The IndexNow key file " + keyUrl + " redirects to another host: " + *host};
-        return {false, "The IndexNow key file " + keyUrl +
-                           " cannot be read: " + failureForPeople(failureText(e.statusCode(), e.reasonPhrase()))};
+            return fault("key file " + keyUrl + " redirects to another host: " + *host);
+        return fault("key file " + keyUrl +
+                     " cannot be read: " + failureForPeople(failureText(e.statusCode(), e.reasonPhrase())));
     }
-    if (const auto host = elsewhere())
-        return {false, "The IndexNow key file " + keyUrl + " redirects to another host: " + *host};
-    if (client.bodyCut()) return {false, "The IndexNow key file " + keyUrl + " holds more than the key"};
-    if (trimmedKeyFile(body.str()) != key)
-        return {false, "The IndexNow key file " + keyUrl + " does not hold the key"};
+    if (const auto host = elsewhere()) return fault("key file " + keyUrl + " redirects to another host: " + *host);
+    if (client.bodyCut()) return fault("key file " + keyUrl + " holds more than the key");
+    if (trimmedKeyFile(body.str()) != key) return fault("key file " + keyUrl + " does not hold the key");
     return {true, "The IndexNow key file " + keyUrl + " holds the key"};
 }
 

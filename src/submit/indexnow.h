@@ -21,6 +21,8 @@ inline constexpr std::string_view kJsonBodiesMarker = "$JSON$";
 // The most URLs one post may hold.
 inline constexpr size_t kIndexNowBatch = 10000;
 
+// Whether an engine's block marks it as an IndexNow endpoint.
+bool isIndexNowBlock(const Lines& block);
 // Whether any of `engines` is marked as an IndexNow endpoint in its block.
 bool anyIndexNowEngine(const EngineDatabase& db, const Lines& engines);
 
@@ -77,6 +79,7 @@ std::string jsonString(std::string_view text);
 struct KeyCheck {
     bool ok = false;
     std::string text;
+    std::string reason = {}; // why not, as a refused engine is told: "the key file URL cannot be read: ..."
 };
 
 // Fetches KEY.txt at the scheme, host and port of `siteUrl` through the proxy of `connection`

@@ -11,7 +11,7 @@
 namespace lodestar {
 
 ProjectRun::ProjectRun(std::filesystem::path home, std::string name, const EngineDatabase& db, Options options,
-                       Report progress, Report note)
+                       Report progress, Report note) try
     : home_(std::move(home))
     , name_(std::move(name))
     , runLock_(home_, name_, ProjectLock::Kind::Run)
@@ -37,6 +37,8 @@ ProjectRun::ProjectRun(std::filesystem::path home, std::string name, const Engin
     unticked_.assign(state_.checkedEngines.size(), false);
     results_.expectPasses(state_.checkedEngines.size(), nameBytes);
     choices_ = std::make_unique<PairList>(state_.siteChoices);
+} catch (const Error& e) {
+    throw ProjectUnusable(e.what());
 }
 
 ProjectRun::~ProjectRun() = default;
@@ -81,10 +83,18 @@ std::vector<Lines> ProjectRun::readAhead(std::span<const std::string> engines) c
 }
 
 RequestOutcome ProjectRun::buildRecordWith(const std::string& engine, Lines block) {
+    const bool indexNow = keyCheck_ && isIndexNowBlock(block);
     RequestInputs inputs = requestInputs(std::move(block), state_.profile, categories_, choices_->find(engine),
                                          dates_->find(engine), options_.connection, today_);
     if (const std::string* passTime = passTimes_->find(engine)) inputs.lastPassTime = *passTime;
-    return buildRunRecord(std::move(inputs), pages_, results_, engine);
+    RequestOutcome outcome = buildRunRecord(std::move(inputs), pages_, results_, engine);
+    if (!indexNow || outcome.kind != RequestOutcome::Kind::Built) return outcome;
+    // On the main thread, which holds up the building of other records for this one fetch of the run.
+    if (!keyChecked_)
+        keyChecked_ = checkIndexNowKey(state_.profile[ProfileField::URL], state_.profile[ProfileField::Pass],
+                                       options_.connection);
+    if (keyChecked_->ok) return outcome;
+    return {RequestOutcome::Kind::Refused, {engine, std::string(kDidNotMeetRules)}, keyChecked_->reason};
 }
 
 void ProjectRun::showProgress(int position, int maximum) {
@@ -105,7 +115,7 @@ void ProjectRun::recordFailure(const std::string& engine, const std::string& fai
 }
 
 void ProjectRun::recordRefusal(const std::string& engine, const std::string& rule) {
-    results_.refuse(engine);
+    results_.refuse(engine, keyChecked_ && !keyChecked_->ok && rule == keyChecked_->reason);
     if (note_) note_(rule == kNothingChanged ? "IndexNow " + engine + ": " + rule : engine + " refused: " + rule);
 }
 
@@ -150,8 +160,12 @@ void ProjectRun::runDone() {
     size_t position = 0; // the list is walked once, in order
     std::erase_if(state_.checkedEngines, [&](const std::string&) { return unticked_[position++]; });
     endFailure_ = finishRun(home_, results_, state_.log, table_, [&] {
-        Lines projects = readCatalogue(home_);
-        saveProject(home_, name_, state_, table_, SaveVariant::Save, results_.dateText(), projects);
+        try {
+            Lines projects = readCatalogue(home_);
+            saveProject(home_, name_, state_, table_, SaveVariant::Save, results_.dateText(), projects);
+        } catch (const Error& e) {
+            throw ProjectUnusable(e.what());
+        }
     });
     try {
         dropToldPages();

@@ -1,5 +1,6 @@
 #pragma once
 // A whole run of a saved project without windows, for the command line and batches.
+#include "core/error.h"
 #include "core/foldedindex.h"
 #include "core/pairs.h"
 #include "data/enginedb.h"
@@ -15,10 +16,19 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace lodestar {
+
+// What ProjectRun throws when the project itself could not be opened for the run (unreadable, or run
+// by another program) or saved after it, as apart from its other failures: a script is told that the
+// project needs a look rather than that engines failed.
+class ProjectUnusable : public Error {
+public:
+    using Error::Error;
+};
 
 // The project's ticked engines are submitted, and the results are recorded and saved as at the end
 // of a run in the window (date list, ticks, log, report table, project file, General.ini, PS.txt and
@@ -29,16 +39,21 @@ public:
     // Progress text such as "12/40 Processing Alpha" and notes on skipped engines.
     using Report = std::function<void(const std::string&)>;
 
-    // Opens the project; throws Error when it cannot be read or another program is running it.
+    // Opens the project; throws ProjectUnusable when it cannot be read or another program is running it.
     ProjectRun(std::filesystem::path home, std::string name, const EngineDatabase& db, Options options,
                Report progress = {}, Report note = {});
     ~ProjectRun();
 
-    // Runs on the calling thread until every worker has ended, then records and saves. Throws Error
-    // when PS.txt or FA.txt could not be written (the project is saved all the same).
+    // Runs on the calling thread until every worker has ended, then records and saves. Throws
+    // ProjectUnusable when the project could not be saved, Error when PS.txt or FA.txt could not be
+    // written (the project is saved all the same).
     Summary run(int connections, int timeoutSeconds, Exchange exchange);
     Summary run(int connections, int timeoutSeconds, HttpSending sending);
 
+    // Before the first IndexNow engine is sent, the site's key file is checked once, as `lodestar-cli
+    // check` does; when it is not served, the IndexNow engines are refused with why (nothing is sent to
+    // them) and stay ticked, since the fault is the site's until it serves the file.
+    void checkKeyFile() { keyCheck_ = true; }
     const ProjectState& state() const { return state_; }
     const ReportTable& table() const { return table_; }
     // Every engine of the run, in the order they ended; kept only when asked for before the run, since
@@ -95,6 +110,8 @@ private:
     int position_ = 0, maximum_ = 0;
     bool done_ = false;
     bool keepReports_ = false;
+    bool keyCheck_ = false;
+    std::optional<KeyCheck> keyChecked_; // once the first IndexNow engine was built
 };
 
 } // namespace lodestar

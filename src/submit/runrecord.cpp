@@ -68,8 +68,8 @@ void RunResults::fail(const std::string& engine, const std::string& failureText)
     ++summary_.failed;
 }
 
-void RunResults::refuse(const std::string& engine) {
-    target_.untick(engine);
+void RunResults::refuse(const std::string& engine, bool keepTick) {
+    if (!keepTick) target_.untick(engine);
     ++summary_.refused;
 }
 

@@ -54,7 +54,8 @@ struct RunSummary {
 std::string summaryLine(const RunSummary& summary);
 
 // A run's results as they come in: a pass stamps the engine's date and unticks it, a refusal unticks
-// it, a failure is listed with its text; nothing is recorded for a skipped engine.
+// it (unless `keepTick`: a refusal that lasts only until the site is put right), a failure is listed
+// with its text; nothing is recorded for a skipped engine.
 class RunResults {
 public:
     RunResults(RunTarget& target, std::string dateText);
@@ -63,7 +64,7 @@ public:
     void expectPasses(size_t engines, size_t nameBytes) { lists_.passed.reserve(engines, nameBytes); }
     void pass(const std::string& engine);
     void fail(const std::string& engine, const std::string& failureText);
-    void refuse(const std::string& engine);
+    void refuse(const std::string& engine, bool keepTick = false);
     void skip() { ++summary_.skipped; }
     // The number of URLs the engine's record sends and the site's pages it cannot send, said in the
     // log when it passes.

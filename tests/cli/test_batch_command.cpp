@@ -80,7 +80,7 @@ TEST(CliBatch, SubmitsEveryListedProjectInOrderEachWithItsOwnSavedRun) {
     h.writeList("One\r\nTwo\nThree\r\n");
 
     const auto r = h.batch();
-    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.status, 1) << r.err; // Down failed
     EXPECT_EQ(r.out, "One: 1 passed, 0 failed, 0 refused\n"
                      "Two: 1 passed, 1 failed, 0 refused\n"
                      "Three: 1 passed, 0 failed, 0 refused\n");
@@ -119,7 +119,7 @@ TEST(CliBatch, AProjectListedTwiceIsSubmittedTwice) {
     h.writeList("Twice\r\nTwice\r\n");
 
     const auto r = h.batch();
-    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.out, "Twice: 0 passed, 1 failed, 0 refused\nTwice: 0 passed, 1 failed, 0 refused\n");
     EXPECT_EQ(h.targets(), (Lines{"/down?x=1", "/down?x=1"}));
     EXPECT_EQ(h.row(h.open("Twice"), "Down")[kFailedColumn], "2");
@@ -137,7 +137,7 @@ TEST(CliBatch, AProjectThatCannotBeOpenedIsReportedAndTheBatchGoesOn) {
     h.writeList("One\r\nGone\r\nDamaged\r\nTwo\r\n");
 
     const auto r = h.batch();
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.out, "One: 1 passed, 0 failed, 0 refused\nTwo: 1 passed, 0 failed, 0 refused\n");
     EXPECT_NE(r.err.find("Gone: there is no project file " + projectFilePath(h.home(), "Gone").string()),
               std::string::npos)

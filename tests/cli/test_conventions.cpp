@@ -42,7 +42,7 @@ TEST(CliConventions, HelpGoesToStdoutWithExitZero) {
     const Case cases[] = {
         {{"--help"},
          {"usage: lodestar-cli [OPTIONS] COMMAND", "--home DIR", "--version", "db", "request", "submit", "report",
-          "batch", "builder", "Exit status: 0"}},
+          "batch", "builder", "Exit status: 0", "3 when a project could not be opened or saved"}},
         {{"-h"}, {"usage: lodestar-cli [OPTIONS] COMMAND"}},
         {{"submit", "--help"}, {"usage: lodestar-cli submit [OPTIONS] PROJECT", "-j N", "--timeout S", "--json"}},
         {{"db", "encrypt", "--help"}, {"usage: lodestar-cli db encrypt [OPTIONS] IN OUT"}},
@@ -141,7 +141,7 @@ TEST(CliConventions, SubmitJsonListsEveryEngineWithItsOutcome) {
     test::writeRunOptions(home.path(), 4, 30);
 
     const auto r = runCli({"--home", home.path().string(), "submit", "Site", "--json"}, "/");
-    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.status, 1) << r.err;               // two engines failed
     const auto doc = nlohmann::json::parse(r.out); // the whole of stdout is one document
     EXPECT_EQ(doc.at("project"), "Site");
     EXPECT_EQ(doc.at("passed"), 2);
@@ -200,7 +200,7 @@ TEST(CliConventions, RequestAndBatchJson) {
 
     writeFileAtomic(dir / "list.dat", "One\r\nGone\r\nTwo\r\n");
     r = runCli({"--home", h, "batch", "list.dat", "--json"}, dir.path());
-    EXPECT_EQ(r.status, 1); // Gone could not run
+    EXPECT_EQ(r.status, 3); // Gone could not be opened
     doc = nlohmann::json::parse(r.out);
     const auto& projects = doc.at("projects");
     ASSERT_EQ(projects.size(), 3u) << r.out;

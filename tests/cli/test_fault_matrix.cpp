@@ -149,7 +149,7 @@ TEST_P(FaultMatrix, EveryEngineIsRecordedOnceInTimeAndInBoundedMemory) {
                                  std::to_string(connections), "--timeout", std::to_string(kTimeout)},
                                 "/");
     const auto elapsed = std::chrono::steady_clock::now() - started;
-    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(r.status == 0 || r.status == 1) << r.err;
     // A guard against a hang, not a measure: each round of workers may take the time-out once.
     const int rounds = (static_cast<int>(engines.size()) + connections - 1) / connections;
     EXPECT_LT(elapsed, std::chrono::seconds(10 * kTimeout * rounds));
@@ -179,6 +179,7 @@ TEST_P(FaultMatrix, EveryEngineIsRecordedOnceInTimeAndInBoundedMemory) {
         passes += text == "pass";
     EXPECT_EQ(r.out, std::to_string(passes) + " passed, " + std::to_string(outcome.size() - passes) +
                          " failed, 0 refused\n");
+    EXPECT_EQ(r.status, passes == outcome.size() ? 0 : 1) << "the exit status says whether an engine failed";
 
     ProjectContext context{names};
     sortIgnoringCase(context.engineNames);

@@ -159,7 +159,7 @@ TEST(CliIndexNow, AWaitAskedForIsHonouredWithRetry) {
     writeSitePages(site.dir(), {{server.url("/new"), ""}});
     endpoint.answers429 = 1;
     auto r = site.cli({"submit", "Site"});
-    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.status, 1) << r.err; // the engine that was asked to wait failed
     EXPECT_EQ(r.out, "1 passed, 1 failed, 0 refused\n");
     EXPECT_NE(readFile(site.dir() / "ReportsList.ini").find("429::Too Many Requests (retry after 2 s)"),
               std::string::npos);

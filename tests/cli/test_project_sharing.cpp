@@ -172,7 +172,7 @@ TEST(ProjectSharing, ASecondRunOfTheProjectIsRefused) {
     SharedHome home;
     const ProjectLock running(home.path(), "Site", ProjectLock::Kind::Run);
     const auto r = test::runCli({"--home", home.path().string(), "submit", "Site"}, "/");
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 3); // the project cannot be opened for a run
     EXPECT_NE(r.err.find("The project Site is being run by another program"), std::string::npos) << r.err;
     // Reading and saving still go on beside a run.
     auto opened = open(home.path());

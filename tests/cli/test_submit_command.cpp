@@ -53,7 +53,7 @@ TEST(CliSubmit, RecordsEveryKindOfOutcomeAndSavesTheProject) {
     // The time-out ends the hanging engine; it must leave the others, on a loaded machine too, time
     // enough to be answered.
     const auto r = runCli({"--home", home.path().string(), "submit", "Site", "--timeout", "5", "-j", "4"}, "/");
-    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.status, 1) << r.err; // two engines failed
     EXPECT_EQ(r.out, "2 passed, 2 failed, 1 refused\n");
     EXPECT_NE(r.err.find("Broken skipped: "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("Picky refused: it takes Personal sites only"), std::string::npos) << r.err;
@@ -146,7 +146,7 @@ TEST(CliSubmit, MisbehavingServersEndAsFailuresAndTheRunGoesOn) {
     test::writeRunOptions(home.path(), 20, 30);
 
     const auto r = runCli({"--home", home.path().string(), "submit", "Site"}, "/");
-    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.status, 1) << r.err;
     // A 50 MB answer cannot be read to tell whether the engine took the site.
     EXPECT_EQ(r.out, "0 passed, 7 failed, 0 refused\n");
     const Lines failed = readLinesFile(home / "FA.txt");

@@ -245,7 +245,7 @@ TEST(TodaysForms, EachEngineIsJudgedByWhatItsDirectoryDid) {
     test::writeRunOptions(home.path(), 4, 30);
 
     const auto r = test::runCli({"--home", home.path().string(), "submit", "Site", "--json"}, "/");
-    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.status, 1) << r.err; // some engines failed
     auto outcomes = outcomesOf(r.out);
     const std::map<std::string, Outcome> expected{
         {"Fresh", {"passed", ""}},
@@ -314,7 +314,7 @@ TEST(TodaysForms, AWrongPasswordIsALoginRefused) {
         state.profile[ProfileField::Pass] = "guess";
     });
     const auto r = test::runCli({"--home", home.path().string(), "submit", "Site", "--json"}, "/");
-    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.status, 1) << r.err;
     const auto outcomes = outcomesOf(r.out);
     EXPECT_EQ(outcomes.at("Member").result, "failed");
     EXPECT_EQ(outcomes.at("Member").reason, "Login refused");
