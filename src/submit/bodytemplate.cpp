@@ -135,6 +135,11 @@ std::optional<BodyTemplate> BodyTemplate::take(Lines& record, std::string& error
         return std::nullopt;
     }
     record.erase(record.begin() + at, record.begin() + end + 1);
+    // A second one would stand before the filled body in the record and be sent unfilled.
+    if (findMarker(record, kBodyMarker, at) >= 0) {
+        error = "it has more than one $BODY$ section";
+        return std::nullopt;
+    }
     return body;
 }
 

@@ -14,7 +14,8 @@ namespace lodestar {
 class Charset;
 
 // The marker of the section in a block: the content type, the body's lines, "$END$". In a request
-// record the same marker heads the filled body: the content type, then the body as one line.
+// record the same marker heads the filled body: the content type, then the body as one line (escaped
+// as data/projectfile.h escapes a line of user text), then "$END$".
 inline constexpr std::string_view kBodyMarker = "$BODY$";
 // Stands for the pages, the site's address first, in a body template only.
 inline constexpr std::string_view kPagesPlaceholder = "$PAGES$";

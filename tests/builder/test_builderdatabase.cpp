@@ -269,6 +269,9 @@ TEST(BuilderDatabase, SessionLinesSurviveLoadAndStoreLineForLine) {
          {"$charset$", "ISO-8859-1", "$Failed$", "$FRESH$", "$GET$", "$END$", "$fresh$", "$Login$", "", "",
           "$END$", "$PASSED$", "", "$END$"}},
         {"an empty text list", {"$PASSED$", "$END$"}},
+        // A body's lines are bytes of the body, a marker's name among them too.
+        {"a body",
+         {"$FAILED$", "<fault>", "$END$", "$BODY$", "text/xml", "<a>$URLTITLE$</a>", "$GET$", "", "$END$"}},
     };
     for (const auto& c : cases)
         for (const char* method : {"$POST$", "$GET$"}) {
@@ -300,6 +303,11 @@ TEST(BuilderDatabase, SessionLinesWrittenElsewhereByHandMoveBeforeTheMethodLine)
     };
     for (const auto& block : written)
         EXPECT_EQ(blockFromEditor(editorFromBlock("S", block)), stored);
+    // A body written right after the data line goes before the method line whole.
+    EXPECT_EQ(blockFromEditor(editorFromBlock("B", {"$B$", "h", "s", "q", "", "$BODY$", "text/plain", "$PAGES$",
+                                                    "$END$", "$DAY$", "", "$POST$", "$B$END$"})),
+              (Lines{"$B$", "h", "s", "q", "", "$DAY$", "", "$BODY$", "text/plain", "$PAGES$", "$END$", "$POST$",
+                     "$B$END$"}));
 }
 
 TEST(BuilderDatabase, DataLineFillsTheGridByPieces) {

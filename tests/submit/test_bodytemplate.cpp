@@ -2,6 +2,7 @@
 // feed address, the templates that cannot be used, and a JSON body with the project's pages sent to a
 // server on loopback.
 #include "core/datetext.h"
+#include "data/projectfile.h"
 #include "submit/bodytemplate.h"
 #include "submit/engineturn.h"
 #include "submit/exchange.h"
@@ -65,7 +66,7 @@ Sent sent(const RequestOutcome& outcome) {
     const auto steps = turnSteps(outcome.record);
     if (outcome.kind != Kind::Built || steps.size() != 1 || steps[0].kind != TurnStep::Kind::Body) return {};
     const size_t line = steps[0].recordLine;
-    return {steps[0].url, outcome.record[line - 1], outcome.record[line]};
+    return {steps[0].url, outcome.record[line - 1], unescapeText(outcome.record[line])};
 }
 
 } // namespace
@@ -187,6 +188,8 @@ TEST(BodyTemplate, ATemplateThatCannotBeSentSkipsTheEngineWithTheReason) {
         {block("http://p/", "", {"text/plain", "x"}, {"$FRESH$"}),
          "its body cannot be sent in a form fetched first ($FRESH$, $LOGIN$)"},
         {block("http://p/", "", {"text/plain", "x"}, {"$INDEXNOW$"}), "it has both $BODY$ and $INDEXNOW$"},
+        {block("http://p/", "", {"text/plain", "x"}, {"$BODY$", "text/plain", "y", "$END$"}),
+         "it has more than one $BODY$ section"},
     };
     for (const auto& c : cases) {
         const auto outcome = build(c.engine, profile());
@@ -222,6 +225,8 @@ TEST(BodyTemplate, AJsonEngineIsSentTheProjectsChangedPages) {
     } cases[] = {
         // The first pass tells of the site and all its pages; a page of another host is never sent.
         {std::nullopt, {kSite, kSite + "old", kSite + "new?a=1&b=\"2\"", kSite + "undated"}},
+        // After a pass: the pages changed since, and those whose change is not known.
+        {formatDate(Date{2026, 12, 5}), {kSite + "new?a=1&b=\"2\"", kSite + "undated"}},
     };
     size_t posts = 0;
     for (const auto& c : cases) {
@@ -244,4 +249,12 @@ TEST(BodyTemplate, AJsonEngineIsSentTheProjectsChangedPages) {
         EXPECT_EQ((*doc)["site"], kSite);
         EXPECT_EQ((*doc)["pages"].get<std::vector<std::string>>(), c.pages);
     }
+    // Nothing changed since the last pass: nothing is sent, as to an IndexNow engine.
+    const SitePages unchanged = parseSitePages(kSite + "old\t2026-12-01\n");
+    const auto none = build(engine, profile(), [&](RequestInputs& in) {
+        in.pages = &unchanged;
+        in.lastDate = formatDate(Date{2026, 12, 5});
+    });
+    EXPECT_EQ(none.kind, Kind::Refused);
+    EXPECT_EQ(none.reason, "nothing changed");
 }
