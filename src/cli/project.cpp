@@ -19,6 +19,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cstdio>
 #include <limits>
 #include <unistd.h>
@@ -28,7 +29,7 @@ namespace lodestar::cli {
 namespace {
 
 struct {
-    std::string project, engine, reportKind;
+    std::string project, engine, reportKind, reportOutput;
     int connections = 0, timeout = 0, retries = 0;
     bool json = false, noKeyCheck = false;
     CLI::Option* connectionsOption = nullptr;
@@ -106,12 +107,21 @@ int submit() {
     }
 }
 
+// A report goes into a folder this user can write; in a read-only home that is said before any work,
+// with the way out.
+void requireWritableFolder(const std::filesystem::path& folder) {
+    if (::access(folder.c_str(), W_OK) == 0) return;
+    throw Error("Cannot write the report into " + folder.string() + ": " + systemErrorText(errno) +
+                " (--output names another place to write it).");
+}
+
 // The pages' paths to stdout, one a line; whatever kept the report from being whole to stderr.
-int htmlReport(const EngineDatabase& db, const OpenedProject& project, const std::string& name) {
+int htmlReport(const EngineDatabase& db, const OpenedProject& project, const std::filesystem::path& folder) {
+    requireWritableFolder(folder);
     ReportSettings settings = project.state.report;
     if (settings.templatePath.empty()) settings.templatePath = defaultTemplatePath(homeDir());
-    const HtmlReport report = generateHtmlReport({project.table, db, project.state.profile, settings,
-                                                  projectDirectory(homeDir(), name), formatDate(today())});
+    const HtmlReport report =
+        generateHtmlReport({project.table, db, project.state.profile, settings, folder, formatDate(today())});
     for (const auto& page : report.pages)
         std::printf("%s\n", page.c_str());
     if (report.failure.empty()) return kOk;
@@ -120,14 +130,27 @@ int htmlReport(const EngineDatabase& db, const OpenedProject& project, const std
 }
 
 int report() {
+    // Before the home is entered: --output is taken from the caller's folder.
+    const bool toStdout = args.reportOutput == "-";
+    const std::filesystem::path output = args.reportOutput.empty() || toStdout
+                                             ? std::filesystem::path()
+                                             : callerPath(args.reportOutput).lexically_normal();
     enterCommandHome();
     const EngineDatabase db = loadDatabase();
     const Options options = readOptions(homeDir(), today());
     const OpenedProject project = openSaved(db, args.project, options);
-    if (args.reportKind == "html") return htmlReport(db, project, args.project);
-    const auto file = projectDirectory(homeDir(), args.project) / "Report.txt";
-    writeLinesFile(file, textReportLines(project.table, project.state.report, formatDate(today()),
-                                         readMakerInfo(homeDir()).webSite));
+    const auto folder = projectDirectory(homeDir(), args.project);
+    if (args.reportKind == "html") return htmlReport(db, project, output.empty() ? folder : output);
+    const Lines lines = textReportLines(project.table, project.state.report, formatDate(today()),
+                                        readMakerInfo(homeDir()).webSite);
+    if (toStdout) {
+        for (const auto& line : lines)
+            std::printf("%s\n", line.c_str());
+        return std::fflush(stdout) == 0 ? kOk : kFailed;
+    }
+    const auto file = output.empty() ? folder / "Report.txt" : output;
+    requireWritableFolder(file.parent_path());
+    writeLinesFile(file, lines);
     std::printf("Report Saved to: %s\n", file.c_str());
     return kOk;
 }
@@ -153,7 +176,7 @@ void addProjectCommands(CLI::App& app, Action& action) {
 
     auto* submitCommand =
         app.add_subcommand("submit", "Submit PROJECT to its ticked engines, record and save the results; exit 1 "
-                                      "if an engine failed, 3 if the project could not be opened or saved");
+                                     "if an engine failed, 3 if the project could not be opened or saved");
     submitCommand->add_option("PROJECT", args.project, "A saved project's name")->required();
     args.connectionsOption =
         submitCommand->add_option("-j", args.connections, "Requests at once, 1 to 20; default from Options.ini")
@@ -175,6 +198,10 @@ void addProjectCommands(CLI::App& app, Action& action) {
         ->required()
         ->check(CLI::IsMember({"html", "txt"}));
     reportCommand->add_option("PROJECT", args.project, "A saved project's name")->required();
+    reportCommand
+        ->add_option("-o,--output", args.reportOutput,
+                     "Write the pages into folder DIR (html), or the text into FILE, - for standard output (txt)")
+        ->type_name("DIR|FILE");
     onChosen(*reportCommand, action, report);
 }
 

@@ -4,6 +4,8 @@
 #include "cli/clirunner.h"
 #include "core/datetext.h"
 #include "core/files.h"
+#include "core/lines.h"
+#include "core/utctime.h"
 #include "data/catalogue.h"
 #include "data/projectstore.h"
 #include "data/sitepages.h"
@@ -239,12 +241,28 @@ TEST(CliReadOnlyHome, CommandsThatOnlyReadWork) {
         ASSERT_TRUE(check);
         EXPECT_EQ(check->status, 0) << check->err;
         EXPECT_EQ(check->out, "The IndexNow key file " + server.url("/") + kKey + ".txt holds the key\n");
-        // A report is written into the project's folder: that, not the reading, is what fails.
-        const auto report = run({"report", "txt", "Site"});
-        ASSERT_TRUE(report);
-        EXPECT_EQ(report->status, 1);
-        EXPECT_EQ(report->err.find("Project.lock"), std::string::npos) << report->err;
-        EXPECT_NE(report->err.find("Report.txt"), std::string::npos) << report->err;
+        // A report is written into the project's folder: that, not the reading, is what fails, and
+        // the message says where else it can go.
+        for (const char* kind : {"txt", "html"}) {
+            const auto report = run({"report", kind, "Site"});
+            ASSERT_TRUE(report);
+            EXPECT_EQ(report->status, 1) << kind;
+            EXPECT_EQ(
+                report->err.rfind("lodestar-cli: Cannot write the report into " + site.dir().string() + ": ", 0),
+                0u)
+                << report->err;
+            EXPECT_NE(report->err.find("(--output names another place to write it)."), std::string::npos)
+                << report->err;
+        }
+        const test::TempDir elsewhere("report");
+        const auto text = run({"report", "txt", "Site", "-o", (elsewhere / "r.txt").string()});
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->status, 0) << text->err;
+        const auto shown = run({"report", "txt", "Site", "--output", "-"});
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->status, 0) << shown->err;
+        EXPECT_NE(shown->out.find("Lodestar Report\n"), std::string::npos) << shown->out;
+        EXPECT_EQ(splitLines(readFile(elsewhere / "r.txt")), splitLines(shown->out));
         EXPECT_EQ(std::filesystem::exists(lockFile), withLockFile);
     }
 }
