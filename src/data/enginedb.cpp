@@ -79,7 +79,8 @@ struct EngineDatabase::Content {
     FoldedIndex index;
     int64_t lastSectionEnd = -1; // the number of the last line that is exactly "$END$"
     std::vector<Block> blocks;
-    FoldedIndex blockIndex; // by start line, ignoring letter case
+    FoldedIndex blockIndex;              // by start line, ignoring letter case
+    std::vector<uint32_t> indexNowLines; // the numbers of the lines "$INDEXNOW$", in order
     // Only while the lines are read.
     std::unique_ptr<BlockWalk> walk =
         std::make_unique<BlockWalk>([this](std::string_view startLine, BlockWalk::Place start,
@@ -131,6 +132,8 @@ struct EngineDatabase::Content {
     void indexLine(std::string_view line, size_t offset, uint32_t number) {
         if (!indexable(line)) return;
         if (line == kSectionEnd) lastSectionEnd = number;
+        if (line.size() == kIndexNowMarker.size() && equalsIgnoreCase(line, kIndexNowMarker))
+            indexNowLines.push_back(number);
         if (const int64_t earlier = index.first(line, markerAt()); earlier >= 0) {
             markers[static_cast<size_t>(earlier)].last = number; // an earlier line answers this marker
             return;
@@ -245,6 +248,7 @@ void EngineDatabase::load(const std::filesystem::path& home, size_t holdUpTo) {
     }
     content->markers.shrink_to_fit();
     content->markerText.shrink_to_fit();
+    content->indexNowLines.shrink_to_fit();
     content_ = std::move(content);
     if (const auto fault = layoutFault(); !fault.empty()) {
         clear();
@@ -361,6 +365,14 @@ std::vector<Lines> EngineDatabase::engineBlocks(std::span<const std::string> nam
         i = j;
     }
     return blocks;
+}
+
+bool EngineDatabase::isIndexNowEngine(std::string_view name) const {
+    const auto* block = content_->findBlock(blockStartLine(name));
+    if (!block) return false;
+    const auto& lines = content_->indexNowLines;
+    const auto after = std::upper_bound(lines.begin(), lines.end(), block->startNumber);
+    return after != lines.end() && *after < block->endNumber;
 }
 
 std::string EngineDatabase::layoutFault() const {

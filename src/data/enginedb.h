@@ -61,6 +61,10 @@ public:
     // The blocks of `names`, as engineBlock gives each. Blocks that lie close together in the file are
     // read and deciphered in one go. Safe to call from several threads at once.
     std::vector<Lines> engineBlocks(std::span<const std::string> names) const;
+    // Whether the engine's block holds a line "$INDEXNOW$" (ignoring letter case) after its start line,
+    // as a search of blockRules(engineBlock(name)) finds it; answered from where the index saw such
+    // lines, so asking it of every engine of a large run reads and deciphers no block.
+    bool isIndexNowEngine(std::string_view name) const;
 
     // Why the content is not a usable engine database, or empty when it is.
     std::string layoutFault() const;

@@ -24,8 +24,6 @@
 #include <QTime>
 #include <QTreeWidget>
 
-#include <unordered_set>
-
 namespace lodestar {
 
 lodestar::Profile MainWindow::currentProfile() const {
@@ -47,10 +45,7 @@ ProjectState MainWindow::currentProjectState() const {
     project.profile = currentProfile();
 
     project.treeTicks = categoryTicks(Sites->CategoryTree);
-    const QListWidget* engines = Sites->CheckListBox1;
-    for (int i = 0; i < engines->count(); ++i)
-        if (engines->item(i)->checkState() == Qt::Checked)
-            project.checkedEngines.push_back(fromQ(engines->item(i)->text()));
+    project.checkedEngines = Sites->tickedEngines();
     project.siteChoices = state_.siteChoices;
     project.dateList = state_.dateList;
     project.passTimes = state_.passTimes;
@@ -77,14 +72,7 @@ void MainWindow::applyProjectState(const ProjectState& project) {
     setMemoLines(Profile->DescMemo, p.description);
 
     setCategoryTicks(Sites->CategoryTree, project.treeTicks);
-    std::unordered_set<std::string> ticked;
-    for (const auto& name : project.checkedEngines)
-        ticked.insert(toLowerAscii(name));
-    QListWidget* engines = Sites->CheckListBox1;
-    for (int i = 0; i < engines->count(); ++i) {
-        const bool on = ticked.count(toLowerAscii(fromQ(engines->item(i)->text()))) > 0;
-        engines->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-    }
+    Sites->setTicked(project.checkedEngines);
     state_.siteChoices = project.siteChoices;
     state_.dateList = project.dateList;
     state_.passTimes = project.passTimes;
@@ -100,11 +88,7 @@ void MainWindow::applyProjectState(const ProjectState& project) {
 }
 
 Lines MainWindow::engineListNames() const {
-    Lines names;
-    const QListWidget* engines = Sites->CheckListBox1;
-    for (int i = 0; i < engines->count(); ++i)
-        names.push_back(fromQ(engines->item(i)->text()));
-    return names;
+    return Sites->engineNames();
 }
 
 void MainWindow::setEngineTicked(const std::string& name, bool ticked) {

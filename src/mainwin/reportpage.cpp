@@ -1,6 +1,6 @@
 #include "reportpage.h"
 
-#include "submit/submissionrun.h"
+#include "reporttablemodel.h"
 #include "widgets/pagewidgets.h"
 #include "widgets/qtext.h"
 
@@ -8,7 +8,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -17,37 +17,26 @@ namespace lodestar {
 
 namespace {
 
-// A cell of the report table. A server's reason is often wider than its column, so every cell's
-// tool tip is the whole of its text: kept once, as the text.
-class ReportCell : public QTableWidgetItem {
-public:
-    explicit ReportCell(QString text)
-        : QTableWidgetItem(std::move(text)) {}
-    QVariant data(int role) const override {
-        return QTableWidgetItem::data(role == Qt::ToolTipRole ? Qt::DisplayRole : role);
-    }
-    QTableWidgetItem* clone() const override { return new ReportCell(*this); }
-};
-
 // What the Error column keeps for its reasons when the engine names take the room they need.
 constexpr int kLeastErrorWidth = 160;
+constexpr int kFittedRows = 100;
 
 } // namespace
 
 ReportPage::ReportPage(QWidget* parent)
     : QWidget(parent)
     , RunSummaryLabel(named(new QLabel(this), "RunSummaryLabel"))
-    , Grid1(named(new QTableWidget(0, static_cast<int>(kReportHeader.size()), this), "Grid1")) {
-    QStringList header;
-    for (const auto& caption : kReportHeader)
-        header << toQ(caption);
-    Grid1->setHorizontalHeaderLabels(header);
+    , Grid1(named(new QTableView(this), "Grid1"))
+    , rows_(new ReportTableModel(this)) {
+    Grid1->setModel(rows_);
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid1->verticalHeader()->hide();
     Grid1->horizontalHeader()->setStretchLastSection(true);
     Grid1->horizontalHeader()->setDefaultSectionSize(kReportColumnWidth);
+    // A column is fitted to the rows on screen and this many around them, not to tens of thousands.
+    Grid1->horizontalHeader()->setResizeContentsPrecision(kFittedRows);
     Grid1->verticalHeader()->setDefaultSectionSize(19);
-    Grid1->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: silver; }"));
+    Grid1->setStyleSheet(QStringLiteral("QTableView { gridline-color: silver; }"));
     Grid1->viewport()->installEventFilter(this);
     RunSummaryLabel->setFrameShape(QFrame::StyledPanel);
     RunSummaryLabel->setMargin(4);
@@ -80,22 +69,7 @@ void ReportPage::showTable(const ReportTable& table) {
 }
 
 void ReportPage::setRows(const std::vector<ReportRow>& rows) {
-    // The cells already there are kept and only changed texts set again: after a run of many
-    // thousand engines most cells stay as they were, and making every cell anew cost more than
-    // the rest of recording the run.
-    Grid1->setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        const auto& row = rows[static_cast<size_t>(r)];
-        for (int c = 0; c < static_cast<int>(row.size()); ++c) {
-            const std::string& cell = row[static_cast<size_t>(c)];
-            QString text = toQ(c == kErrorColumn ? failureForPeople(cell) : cell);
-            if (QTableWidgetItem* cell = Grid1->item(r, c)) {
-                if (cell->text() != text) cell->setText(text);
-            } else {
-                Grid1->setItem(r, c, new ReportCell(std::move(text)));
-            }
-        }
-    }
+    rows_->setRows(rows);
     fitColumns();
 }
 
@@ -106,7 +80,8 @@ void ReportPage::showRunSummary(const QString& text) {
 
 bool ReportPage::eventFilter(QObject* watched, QEvent* event) {
     // A hidden page's table learns its size only when shown: its columns are fitted then.
-    if (watched == Grid1->viewport() && event->type() == QEvent::Resize) fitColumns();
+    if (watched == Grid1->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        fitColumns();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -114,6 +89,9 @@ bool ReportPage::eventFilter(QObject* watched, QEvent* event) {
 // counts take what their texts need, the engine names as much as they need while the reasons keep
 // room of their own, and the Error column the rest.
 void ReportPage::fitColumns() {
+    // Fitted while hidden, Qt would measure every row's cells; shown, only those near the rows on screen.
+    // Showing the page fits them.
+    if (!Grid1->isVisible()) return;
     for (const int c : {kEngineColumn, kDateColumn, kSubmittedColumn, kFailedColumn})
         Grid1->resizeColumnToContents(c);
     const int others =

@@ -7,9 +7,11 @@
 
 class QAction;
 class QLabel;
-class QTableWidget;
+class QTableView;
 
 namespace lodestar {
+
+class ReportTableModel;
 
 // The report page: how the last run ended, then one row of results per engine.
 class ReportPage : public QWidget {
@@ -18,7 +20,7 @@ public:
     explicit ReportPage(QWidget* parent = nullptr);
 
     QLabel* RunSummaryLabel; // hidden until a run of the open project has ended
-    QTableWidget* Grid1;
+    QTableView* Grid1;       // over a ReportTableModel
     // The grid's right-click menu.
     QAction* ResetReportM;
     QAction* GenerateHtmlReportM;
@@ -34,11 +36,13 @@ public:
     void showRunSummary(const QString& text);
 
 protected:
-    // The table's viewport changing size fits the columns again.
+    // The table's viewport shown or changing size fits the columns again.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fitColumns();
+
+    ReportTableModel* rows_;
 };
 
 } // namespace lodestar

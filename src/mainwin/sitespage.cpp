@@ -22,6 +22,22 @@
 
 namespace lodestar {
 
+namespace {
+
+// An engine of the list. Its rows are all as wide as one, so a long name may be cut: its tool tip is the
+// whole name, kept once, as the text.
+class EngineItem : public QListWidgetItem {
+public:
+    explicit EngineItem(const QString& name)
+        : QListWidgetItem(name) {}
+    QVariant data(int role) const override {
+        return QListWidgetItem::data(role == Qt::ToolTipRole ? Qt::DisplayRole : role);
+    }
+    QListWidgetItem* clone() const override { return new EngineItem(*this); }
+};
+
+} // namespace
+
 SitesPage::SitesPage(const QString& manualPage, QWidget* parent)
     : QWidget(parent)
     , EngineTabs(named(new QTabWidget(this), "EngineTabs"))
@@ -55,6 +71,9 @@ SitesPage::SitesPage(const QString& manualPage, QWidget* parent)
     AutoPickCombo->setCurrentIndex(-1);
     CategoryTree->setHeaderHidden(true);
     fillCategoryTree(CategoryTree);
+    // Tens of thousands of engines: every row the size of one, so laying out the list measures one name,
+    // not each (a wider name is cut, and shown whole on hover).
+    CheckListBox1->setUniformItemSizes(true);
 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(engineBox(), 1);
@@ -139,12 +158,17 @@ QWidget* SitesPage::categoryBox() {
 void SitesPage::setEngines(Lines names) {
     sortIgnoringCase(names);
     CheckListBox1->clear();
-    indexedRows_ = -1;
     for (const auto& name : names) {
-        auto* item = new QListWidgetItem(toQ(name), CheckListBox1);
+        // Made whole before it joins the list, so that joining is its only change the view hears of.
+        auto* item = new EngineItem(toQ(name));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
+        CheckListBox1->addItem(item);
     }
+    engineRows_.clear();
+    for (int i = 0; i < static_cast<int>(names.size()); ++i)
+        engineRows_.try_emplace(names[static_cast<size_t>(i)], i);
+    engineNames_ = std::move(names);
 }
 
 void SitesPage::setSites(Lines names) {
@@ -158,24 +182,26 @@ void SitesPage::setAllTicks(Qt::CheckState state) {
         CheckListBox1->item(i)->setCheckState(state);
 }
 
-void SitesPage::indexEngineRows() const {
-    engineRows_.clear();
-    indexedRows_ = CheckListBox1->count();
-    for (int i = 0; i < indexedRows_; ++i)
-        engineRows_.try_emplace(fromQ(CheckListBox1->item(i)->text()), i);
+void SitesPage::setTicked(const Lines& names) {
+    std::vector<bool> on(engineNames_.size());
+    for (const auto& name : names)
+        if (const int row = engineRow(name); row >= 0) on[static_cast<size_t>(row)] = true;
+    // An item told the state it has already changes nothing, and signals nothing.
+    for (int i = 0; i < CheckListBox1->count() && i < static_cast<int>(on.size()); ++i)
+        CheckListBox1->item(i)->setCheckState(on[static_cast<size_t>(i)] ? Qt::Checked : Qt::Unchecked);
+}
+
+Lines SitesPage::tickedEngines() const {
+    Lines ticked;
+    for (int i = 0; i < CheckListBox1->count() && i < static_cast<int>(engineNames_.size()); ++i)
+        if (CheckListBox1->item(i)->checkState() == Qt::Checked)
+            ticked.push_back(engineNames_[static_cast<size_t>(i)]);
+    return ticked;
 }
 
 int SitesPage::engineRow(std::string_view name) const {
-    if (indexedRows_ != CheckListBox1->count()) indexEngineRows();
-    for (bool fresh = false;; fresh = true) {
-        const auto it = engineRows_.find(name);
-        if (it == engineRows_.end()) return -1;
-        if (it->second < CheckListBox1->count() &&
-            equalsIgnoreCase(fromQ(CheckListBox1->item(it->second)->text()), name))
-            return it->second;
-        if (fresh) return -1;
-        indexEngineRows();
-    }
+    const auto it = engineRows_.find(name);
+    return it == engineRows_.end() ? -1 : it->second;
 }
 
 void SitesPage::clearDetails() {

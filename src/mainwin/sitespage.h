@@ -61,6 +61,11 @@ public:
     void setSites(Lines names);
     // Ticks or unticks every engine.
     void setAllTicks(Qt::CheckState state);
+    // Ticks the engines named (ignoring letter case) and unticks the others.
+    void setTicked(const Lines& names);
+    // The engine list's names in displayed order, and those ticked.
+    const Lines& engineNames() const { return engineNames_; }
+    Lines tickedEngines() const;
     // The engine list's row of the name, found ignoring letter case (the first one), or -1.
     int engineRow(std::string_view name) const;
 
@@ -68,12 +73,10 @@ public:
     void clearDetails();
 
 private:
-    void indexEngineRows() const;
-
-    // Name (ignoring letter case) → first row, for the thousands of lookups of a run; built again when
-    // the list no longer matches it.
-    mutable std::unordered_map<std::string, int, FoldedHash, FoldedEqual> engineRows_;
-    mutable int indexedRows_ = -1;
+    // The list's names as set, so that reading them back converts no item text; and name (ignoring
+    // letter case) → first row, for the thousands of lookups of a run and of opening a project.
+    Lines engineNames_;
+    std::unordered_map<std::string, int, FoldedHash, FoldedEqual> engineRows_;
 
     QWidget* engineBox();
     QWidget* detailBox();

@@ -33,7 +33,7 @@ bool isIndexNowBlock(const Lines& block) {
 
 bool anyIndexNowEngine(const EngineDatabase& db, const Lines& engines) {
     for (const auto& engine : engines)
-        if (isIndexNowBlock(db.engineBlock(engine))) return true;
+        if (db.isIndexNowEngine(engine)) return true;
     return false;
 }
 

@@ -395,3 +395,60 @@ TEST(EngineDatabase, ABlockIsFoundOnlyAtItsOwnStartLine) {
               "the block of engine \"Post\" has no start line $Post$ outside every other block and section that "
               "its end line follows.");
 }
+
+TEST(EngineDatabase, IndexNowEnginesAreKnownWithoutReadingTheirBlocks) {
+    // What a search of the block after its start line finds, answered from the index alone.
+    struct Case {
+        const char* what;
+        Lines tail; // after the names and the header
+        bool a, b;
+    };
+    const Case cases[] = {
+        {"a marker line in the block",
+         {"$A$", "a", "$INDEXNOW$", "$POST$", "$A$END$", "$B$", "$B$END$"},
+         true,
+         false},
+        {"letter case does not matter",
+         {"$A$", "$A$END$", "$B$", "b", "$GET$", "$IndexNow$", "$B$END$"},
+         false,
+         true},
+        {"a line between blocks is nobody's", {"$A$", "$A$END$", "$INDEXNOW$", "$B$", "$B$END$"}, false, false},
+        {"a line after the end line is not the block's",
+         {"$A$", "$A$END$", "$B$", "$B$END$", "$INDEXNOW$"},
+         false,
+         false},
+        {"a line that only looks like it",
+         {"$A$", "$INDEXNOW$ ", "$A$END$", "$B$", "INDEXNOW", "$B$END$"},
+         false,
+         false},
+        {"a block within the block holds it for the outer one",
+         {"$A$", "$C$", "$INDEXNOW$", "$C$END$", "$A$END$", "$B$", "$B$END$"},
+         true,
+         false},
+        {"the start line is no marker of its own, whatever the engine's name",
+         {"$A$", "$A$END$", "$B$", "$B$END$", "$IndexNow$", "http://i/", "$IndexNow$END$"},
+         false,
+         false},
+    };
+    for (const auto& c : cases) {
+        Lines lines{"A", "B", "$END$", "$MANUAL$", "$INDEXNOW$", "$END$", "$VERSION$", "", ""};
+        lines.insert(lines.end(), c.tail.begin(), c.tail.end());
+        test::TempDir home("db-indexnow");
+        installDatabase(home.path(), lines);
+        EngineDatabase memory, file;
+        memory.setLines(lines);
+        ASSERT_EQ(loadError(file, home.path(), kHoldNone), "(no error)") << c.what;
+        for (const EngineDatabase* db : {&memory, &file}) {
+            EXPECT_EQ(db->isIndexNowEngine("A"), c.a) << c.what;
+            EXPECT_EQ(db->isIndexNowEngine("b"), c.b) << c.what;
+            EXPECT_FALSE(db->isIndexNowEngine("IndexNow")) << c.what;
+            EXPECT_FALSE(db->isIndexNowEngine("Nobody")) << c.what;
+            for (const auto& name : {"A", "B", "IndexNow"}) {
+                const Lines block = db->engineBlock(name);
+                const bool linear =
+                    block.size() > 1 && findMarker(Lines(block.begin() + 1, block.end()), kIndexNowMarker) >= 0;
+                EXPECT_EQ(db->isIndexNowEngine(name), linear) << c.what << ": " << name;
+            }
+        }
+    }
+}

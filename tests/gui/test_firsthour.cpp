@@ -18,7 +18,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -90,7 +90,7 @@ void TestFirstHour::wipingHistoryAsksFirst() {
     // Cancel keeps everything as it was, the changed flag included; OK wipes only what it names.
     QCOMPARE(main.state().changed, agree);
     QCOMPARE(main.reportTable().rows[0] == alpha, !(report && agree));
-    QCOMPARE(reportPage(main)->Grid1->item(0, 4)->text(),
+    QCOMPARE(reportPage(main)->Grid1->model()->index(0, 4).data().toString(),
              report && agree ? QString() : QStringLiteral("404 Not Found"));
     QCOMPARE(main.state().dateList == dates, report || !agree);
     QCOMPARE(statusPanel(main, 3)->text(), !agree   ? QStringLiteral("before")

@@ -27,7 +27,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
 
@@ -122,18 +122,20 @@ void TestMainWindow::startupFillsTheWindow() {
     // The engine list ignores letter case; the report table sorts byte-wise.
     const auto* engines = sitesPage(main())->CheckListBox1;
     QCOMPARE(itemTexts(engines), QStringList({"Alpha", "beta", "Delta", "gamma"}));
-    for (int i = 0; i < engines->count(); ++i)
+    for (int i = 0; i < engines->count(); ++i) {
         QCOMPARE(engines->item(i)->checkState(), Qt::Unchecked);
-    const auto* grid = reportPage(main())->Grid1;
+        QCOMPARE(engines->item(i)->toolTip(), engines->item(i)->text()); // a name cut short shows whole
+    }
+    const auto* grid = reportPage(main())->Grid1->model();
     QCOMPARE(grid->rowCount(), 4);
     const QStringList gridOrder{"Alpha", "Delta", "beta", "gamma"};
     for (int r = 0; r < grid->rowCount(); ++r) {
-        QCOMPARE(grid->item(r, 0)->text(), gridOrder[r]);
-        QCOMPARE(grid->item(r, 2)->text(), QStringLiteral("0"));
-        QCOMPARE(grid->item(r, 3)->text(), QStringLiteral("0"));
+        QCOMPARE(grid->index(r, 0).data().toString(), gridOrder[r]);
+        QCOMPARE(grid->index(r, 2).data().toString(), QStringLiteral("0"));
+        QCOMPARE(grid->index(r, 3).data().toString(), QStringLiteral("0"));
     }
     for (int c = 0; c < grid->columnCount(); ++c)
-        QCOMPARE(grid->horizontalHeaderItem(c)->text(), toQ(kReportHeader[static_cast<size_t>(c)]));
+        QCOMPARE(grid->headerData(c, Qt::Horizontal).toString(), toQ(kReportHeader[static_cast<size_t>(c)]));
 
     QCOMPARE(itemTexts(sitesPage(main())->SiteList), QStringList({"Delta", "gamma"}));
     QCOMPARE(main().state().siteChoices, Lines{}); // no category is chosen for a site until the user picks one
@@ -423,8 +425,8 @@ void TestMainWindow::splashClosesItselfAfterTwoSeconds() {
 }
 
 void TestMainWindow::reportTableShowsEachTableWholeAfterTheOneBefore() {
-    // Cells are kept from one table to the next: what shows must still be exactly the new table,
-    // whether it has more rows, fewer or the same, and each cell's tool tip its whole text.
+    // A table of as many rows as the one before is changed in place: what shows must still be exactly
+    // the new table, whether it has more rows, fewer or the same, and each cell's tool tip its whole text.
     ReportPage page;
     const auto table = [](int count, const std::string& date) {
         std::vector<ReportRow> rows;
@@ -435,17 +437,26 @@ void TestMainWindow::reportTableShowsEachTableWholeAfterTheOneBefore() {
     };
     for (const auto& rows : {table(3, ""), table(5, "12/13/2026"), table(5, "12/14/2026"), table(2, "")}) {
         page.setRows(rows);
-        QCOMPARE(page.Grid1->rowCount(), static_cast<int>(rows.size()));
-        for (int r = 0; r < page.Grid1->rowCount(); ++r)
-            for (int c = 0; c < page.Grid1->columnCount(); ++c) {
-                const QTableWidgetItem* cell = page.Grid1->item(r, c);
-                QVERIFY(cell);
+        const QAbstractItemModel* grid = page.Grid1->model();
+        QCOMPARE(grid->rowCount(), static_cast<int>(rows.size()));
+        QCOMPARE(grid->columnCount(), static_cast<int>(kReportHeader.size()));
+        for (int r = 0; r < grid->rowCount(); ++r)
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                const QModelIndex cell = grid->index(r, c);
                 // A reason is shown as a person reads it, the table keeping it as stored.
                 const std::string& stored = rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
-                QCOMPARE(cell->text(), toQ(c == kErrorColumn ? failureForPeople(stored) : stored));
-                QCOMPARE(cell->toolTip(), cell->text());
+                QCOMPARE(cell.data().toString(), toQ(c == kErrorColumn ? failureForPeople(stored) : stored));
+                QCOMPARE(cell.data(Qt::ToolTipRole).toString(), cell.data().toString());
             }
     }
+    // A table of as many rows keeps the selection (the end of a run); another one starts without.
+    page.setRows(table(4, ""));
+    page.Grid1->selectRow(2);
+    page.setRows(table(4, "12/15/2026"));
+    QVERIFY(page.Grid1->selectionModel()->isRowSelected(2, {}));
+    QCOMPARE(page.Grid1->model()->index(2, kDateColumn).data().toString(), QStringLiteral("12/15/2026"));
+    page.setRows(table(3, ""));
+    QVERIFY(!page.Grid1->selectionModel()->hasSelection());
 }
 
 void TestMainWindow::reportShowsEngineNamesWholeWhereThereIsRoom() {

@@ -14,7 +14,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 using namespace lodestar;
@@ -61,7 +61,7 @@ void TestRefusal::refusedDatabaseLeavesWindowEmptyButUsable() {
     QCOMPARE(sitesPage(main)->CheckListBox1->count(), 0);
     QCOMPARE(sitesPage(main)->SiteList->count(), 0);
     QCOMPARE(startPage(main)->ProjectList->count(), 0);
-    QCOMPARE(reportPage(main)->Grid1->rowCount(), 0);
+    QCOMPARE(reportPage(main)->Grid1->model()->rowCount(), 0);
     QVERIFY(main.state().siteChoices.empty());
     QVERIFY(startPage(main)->WelcomeMemo->toPlainText().isEmpty());
     QCOMPARE(windows.databaseUpdate().SiteDbVersionLabel->text(), QStringLiteral("Unknown"));

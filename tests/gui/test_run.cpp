@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -204,11 +205,11 @@ void TestRun::runRecordsEveryResultAndSaves() {
         qPrintable(reportPage(main)->RunSummaryLabel->text()));
     const auto shownRow = [&](const QString& engine) {
         QStringList cells;
-        const QTableWidget* grid = reportPage(main)->Grid1;
+        const QAbstractItemModel* grid = reportPage(main)->Grid1->model();
         for (int r = 0; r < grid->rowCount(); ++r)
-            if (grid->item(r, 0)->text() == engine)
+            if (grid->index(r, 0).data().toString() == engine)
                 for (int c = 0; c < grid->columnCount(); ++c)
-                    cells << grid->item(r, c)->text();
+                    cells << grid->index(r, c).data().toString();
         return cells;
     };
 
