@@ -2,6 +2,7 @@
 
 #include "core/choicelists.h"
 #include "core/text.h"
+#include "keybutton.h"
 #include "submit/limitedtext.h"
 #include "widgets/pagewidgets.h"
 #include "widgets/qtext.h"
@@ -102,6 +103,7 @@ ProfilePage::ProfilePage(QWidget* parent)
     , FeedEdit(named(new QLineEdit(this), "FeedEdit"))
     , UserEdit(named(new QLineEdit(this), "UserEdit"))
     , PassEdit(named(new QLineEdit(this), "PassEdit"))
+    , NewKeyButton(named(new KeyButton(PassEdit, this), "NewKeyButton"))
     , LanCombo(choiceList(toQ(languages()), "LanCombo", this))
     , KeyEdits(lineEdits(kKeyNames, this))
     , DescMemo(named(new DescriptionMemo(this), "DescMemo"))
@@ -267,7 +269,8 @@ QWidget* ProfilePage::websiteDetails() {
     add(QStringLiteral("URL Title:"), URLTitleEdit);
     add(QStringLiteral("Feed URL:"), FeedEdit);
     add(QStringLiteral("User Name:"), UserEdit);
-    add(QStringLiteral("Password:"), PassEdit);
+    grid->addWidget(new QLabel(QStringLiteral("Password:"), box), r, 0);
+    grid->addLayout(row({PassEdit, NewKeyButton}), r++, 1);
     add(QStringLiteral("Language:"), LanCombo);
 
     // The keywords take the whole width of the half, so each of the three columns stays readable.

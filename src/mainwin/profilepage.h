@@ -17,6 +17,8 @@ class QRadioButton;
 
 namespace lodestar {
 
+class KeyButton;
+
 // The description box: Enter does not break the line but is reported, as is every key press.
 class DescriptionMemo : public QPlainTextEdit {
     Q_OBJECT
@@ -42,6 +44,7 @@ public:
     QLineEdit* FeedEdit; // the site's RSS or Atom feed
     QLineEdit* UserEdit;
     QLineEdit* PassEdit;
+    KeyButton* NewKeyButton; // beside the password: a new IndexNow key, and its key file saved
     QComboBox* LanCombo;
     std::array<QLineEdit*, 12> KeyEdits; // Key1 … Key9, KeyA0, KeyA1, KeyA2, read row by row
     DescriptionMemo* DescMemo;

@@ -16,6 +16,11 @@ SaveFileChooser& currentSaveChooser() {
     return chooser;
 }
 
+FolderChooser& currentFolderChooser() {
+    static FolderChooser chooser;
+    return chooser;
+}
+
 // "Batch List Files (*.dat)|*.DAT" → "Batch List Files (*.dat) (*.DAT *.dat)": Qt takes the patterns
 // from the last parentheses and matches them case-sensitively here, so both spellings are offered.
 QString dialogFilter(const char* filter) {
@@ -48,6 +53,17 @@ QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& s
 SaveFileChooser setSaveFileChooser(SaveFileChooser chooser) {
     auto previous = std::move(currentSaveChooser());
     currentSaveChooser() = std::move(chooser);
+    return previous;
+}
+
+QString chooseFolder(QWidget* parent, const QString& caption, const QString& startFolder) {
+    if (currentFolderChooser()) return currentFolderChooser()(parent, caption, startFolder);
+    return QFileDialog::getExistingDirectory(parent, caption, startFolder);
+}
+
+FolderChooser setFolderChooser(FolderChooser chooser) {
+    auto previous = std::move(currentFolderChooser());
+    currentFolderChooser() = std::move(chooser);
     return previous;
 }
 

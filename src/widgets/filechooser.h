@@ -24,4 +24,9 @@ QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& s
                        const char* filter = nullptr);
 SaveFileChooser setSaveFileChooser(SaveFileChooser chooser);
 
+// Every folder chooser likewise: the chosen folder, or empty when the user cancels.
+using FolderChooser = OpenFileChooser;
+QString chooseFolder(QWidget* parent, const QString& caption, const QString& startFolder);
+FolderChooser setFolderChooser(FolderChooser chooser);
+
 } // namespace lodestar
