@@ -59,8 +59,11 @@ int request() {
         }
     if (engine.empty()) throw Error("The engine database has no engine \"" + args.engine + "\".");
     const Lines categories = selectedGeneralCategories(project.state.treeTicks);
-    const RequestOutcome outcome =
-        buildRequest(requestInputs(db, project.state, categories, engine, options.connection, today()));
+    // With the site's pages, as a run builds it: an IndexNow engine's record then holds its JSON posts.
+    const SitePages pages = readSitePages(projectDirectory(homeDir(), args.project));
+    RequestInputs inputs = requestInputs(db, project.state, categories, engine, options.connection, today());
+    inputs.pages = &pages;
+    const RequestOutcome outcome = buildRequest(std::move(inputs));
     const bool skipped = outcome.kind == RequestOutcome::Kind::Skipped;
     const bool built = outcome.kind == RequestOutcome::Kind::Built;
     const Lines steps = built ? describeTurn(outcome.record) : Lines();

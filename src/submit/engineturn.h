@@ -13,6 +13,8 @@ namespace lodestar {
 class CookieSession;
 class HttpClient;
 
+// The Content-Type of an IndexNow engine's JSON posts.
+inline constexpr const char* kJsonContentType = "application/json; charset=utf-8";
 // The Accept header of an engine's requests: what a browser asks for when it opens a page.
 inline constexpr const char* kPageAccept = "text/html,application/xhtml+xml,*/*;q=0.8";
 // The most requests of one turn, redirects aside, when it fetches forms or logs in.
@@ -46,8 +48,8 @@ struct TurnStep {
 std::vector<TurnStep> turnSteps(const Lines& record);
 
 // The turn told to a person before anything is sent: one line per step ("2. POST login to the login
-// form's action"), its body below it with the pairs a fetched page fills in named, then how the answer
-// is judged.
+// form's action"), its body below it with the pairs a fetched page fills in named (a JSON post's content
+// type and body whole), then how the answer is judged.
 Lines describeTurn(const Lines& record);
 
 // One engine's turn, step by step on a client of its own, for a driver that runs many turns at once:

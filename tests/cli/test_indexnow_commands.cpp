@@ -126,13 +126,13 @@ TEST(CliIndexNow, ChangedPagesGoAsJsonPostsOfAtMostTenThousand) {
     EXPECT_NE(project.find("Submitted On " + today + " :: S/F 2/0\r\nIndexNow Bing: 25001 URLs\r\n"),
               std::string::npos);
 
-    // The next run sends only what changed since: the site, the page of today and the one of no date.
+    // The next run sends only what changed since: the page of today and the one of no date.
     site.tick();
     endpoint.acceptedPosts.clear();
     endpoint.urls.clear();
     r = site.cli({"submit", "Site"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(endpoint.urls, (std::vector<std::string>{server.url("/"), server.url("/p0"), server.url("/p1")}));
+    EXPECT_EQ(endpoint.urls, (std::vector<std::string>{server.url("/p0"), server.url("/p1")}));
 }
 
 TEST(CliIndexNow, PagesThatAreNotUtf8ArriveEncodedAndUnsendableOnesAreNamed) {
@@ -208,15 +208,174 @@ TEST(CliIndexNow, PagesImportMergesAndListPrints) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "1 pages imported, 1 in Pages.txt\n");
     EXPECT_EQ(r.err, "lodestar-cli: 1 address of another host was left out (first: elsewhere.example).\n");
+    const std::string listed =
+        base + "/a\t2026-12-01\tfrom=" + sitemapTag((site.home / "sitemap.xml").string()) + "\n";
     r = site.cli({"pages", "list", "Site"});
-    EXPECT_EQ(r.out, base + "/a\t2026-12-01\n");
+    EXPECT_EQ(r.out, listed);
 
     writeFileAtomic(site.home / "broken.xml", "<urlset><url>");
     r = runCli({"--home", site.home.path().string(), "pages", "import", "Site", "broken.xml"}, site.home.path());
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("broken.xml is not a sitemap: "), std::string::npos) << r.err;
-    EXPECT_EQ(site.cli({"pages", "list", "Site"}).out, base + "/a\t2026-12-01\n"); // nothing changed
+    EXPECT_EQ(site.cli({"pages", "list", "Site"}).out, listed); // nothing changed
     EXPECT_EQ(site.cli({"pages", "list", "../x"}).status, 1);
+}
+
+namespace {
+
+// Where the value of `name`'s pair in the section `marker` of a project file starts: "$PASSTIME$", "Bing"
+// finds Bing's pass time.
+size_t pairValueAt(const std::string& text, const std::string& marker, const std::string& name) {
+    const auto section = text.find(marker + "\r\n");
+    if (section == std::string::npos) return std::string::npos;
+    const std::string line = "\r\n" + name + "\r\n";
+    const auto at = text.find(line, section + marker.size());
+    return at == std::string::npos ? at : at + line.size();
+}
+
+std::string pairAfter(const std::string& text, const std::string& marker, const std::string& name) {
+    const auto from = pairValueAt(text, marker, name);
+    return from == std::string::npos ? std::string() : text.substr(from, text.find("\r\n", from) - from);
+}
+
+void replacePairValue(std::string& text, const std::string& marker, const std::string& name,
+                      const std::string& value) {
+    const auto from = pairValueAt(text, marker, name);
+    ASSERT_NE(from, std::string::npos) << marker << " " << name;
+    text.replace(from, text.find("\r\n", from) - from, value);
+}
+
+std::string sitemapOf(const std::vector<std::string>& locs) {
+    std::string xml = "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">";
+    for (const auto& loc : locs)
+        xml += "<url><loc>" + loc + "</loc><lastmod>2020-01-01</lastmod></url>";
+    return xml + "</urlset>";
+}
+
+} // namespace
+
+// A second run the same day sends exactly the pages changed since the first began, to the second and in
+// UTC whatever zone lastmod is written in; a third with nothing changed sends nothing, says so, and is no
+// failure.
+TEST(CliIndexNow, ARunTheSameDaySendsWhatChangedSinceToTheSecond) {
+    Endpoint endpoint;
+    test::LoopbackServer server([&](test::Exchange& ex) { serve(ex, endpoint); });
+    IndexNowHome site(server);
+    writeSitePages(site.dir(), {{server.url("/old"), "2020-01-01T00:00:00Z"}});
+    auto r = site.cli({"submit", "Site"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(endpoint.urls, (std::vector<std::string>{server.url("/"), server.url("/old")}));
+    std::string project = readFile(projectFilePath(site.home.path(), "Site"));
+    const auto kept = parseW3cTime(pairAfter(project, "$PASSTIME$", "Bing"));
+    ASSERT_TRUE(kept && kept->utc) << project;
+    EXPECT_EQ(pairAfter(project, "$PASSTIME$", "Plain"), ""); // only engines sent pages keep a time
+
+    // As if the first run had begun a little earlier the same day, and pages changed around that moment.
+    const UtcTime began = *kept->utc - 10 * kUtcSecond;
+    replacePairValue(project, "$PASSTIME$", "Bing", formatUtcTime(began));
+    replacePairValue(project, "$DATELIST$", "Bing", formatDate(localDay(began)));
+    writeFileAtomic(projectFilePath(site.home.path(), "Site"), project);
+    const UtcTime second = began - began % kUtcSecond;
+    const auto zoned = [](UtcTime t) { // the same moment written two hours east of UTC
+        std::string text = formatUtcTime(t + 2 * 3600 * kUtcSecond);
+        return text.substr(0, text.size() - 1) + "+02:00";
+    };
+    writeSitePages(site.dir(), {{server.url("/old"), "2020-01-01T00:00:00Z"},
+                                {server.url("/before"), formatUtcTime(second - kUtcSecond)},
+                                {server.url("/same-second"), zoned(second)},
+                                {server.url("/after"), formatUtcTime(second + 5 * kUtcSecond)}});
+    site.tick();
+    endpoint.urls.clear();
+    r = site.cli({"submit", "Site"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(endpoint.urls, (std::vector<std::string>{server.url("/same-second"), server.url("/after")}));
+
+    site.tick();
+    endpoint.urls.clear();
+    endpoint.acceptedPosts.clear();
+    r = site.cli({"submit", "Site"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1 passed, 0 failed, 1 refused\n");
+    EXPECT_NE(r.err.find("IndexNow Bing: nothing changed\n"), std::string::npos) << r.err;
+    EXPECT_EQ(endpoint.acceptedPosts, std::vector<size_t>{});
+    project = readFile(projectFilePath(site.home.path(), "Site"));
+    EXPECT_NE(project.find(" :: S/F 1/0\r\nIndexNow Bing: nothing changed\r\n"), std::string::npos) << project;
+}
+
+// A page the next import of the same sitemap no longer lists is sent once as removed (the endpoint then
+// finds it gone), shown as removed until every IndexNow engine had it, and dropped then.
+TEST(CliIndexNow, ADeletedPageIsSentOnce) {
+    Endpoint endpoint;
+    test::LoopbackServer server([&](test::Exchange& ex) { serve(ex, endpoint); });
+    IndexNowHome site(server);
+    const auto sitemap = site.home / "sitemap.xml";
+    const auto import = [&] { return site.cli({"pages", "import", "Site", sitemap.string()}); };
+    writeFileAtomic(sitemap, sitemapOf({server.url("/kept"), server.url("/deleted")}));
+    ASSERT_EQ(import().status, 0);
+    auto r = site.cli({"submit", "Site"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(endpoint.urls.size(), 3u); // the site and both pages
+
+    writeFileAtomic(sitemap, sitemapOf({server.url("/kept")}));
+    ASSERT_EQ(import().status, 0);
+    const std::string list = site.cli({"pages", "list", "Site"}).out;
+    EXPECT_NE(
+        list.find(server.url("/deleted") + "\t2020-01-01\tfrom=" + sitemapTag(sitemap.string()) + "\tremoved="),
+        std::string::npos)
+        << list;
+    for (const auto& expected : {std::vector<std::string>{server.url("/deleted")}, std::vector<std::string>{}}) {
+        site.tick();
+        endpoint.urls.clear();
+        r = site.cli({"submit", "Site"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(endpoint.urls, expected);
+        EXPECT_EQ(site.cli({"pages", "list", "Site"}).out,
+                  server.url("/kept") + "\t2020-01-01\tfrom=" + sitemapTag(sitemap.string()) + "\n");
+    }
+}
+
+// An RSS 2.0 feed (a file) and an Atom feed (an address) bring their entries' links and dates.
+TEST(CliIndexNow, FeedsAreImportedAsPages) {
+    test::LoopbackServer server([&](test::Exchange& ex) {
+        const std::string base = ex.request().header("Host").value_or("");
+        ex.respond("200 OK", "<feed xmlns=\"http://www.w3.org/2005/Atom\"><entry><link href=\"http://" + base +
+                                 "/atom-post\"/><updated>2026-12-01T10:00:00+01:00</updated></entry></feed>");
+    });
+    IndexNowHome site(server);
+    writeFileAtomic(site.home / "feed.rss",
+                    "<rss version=\"2.0\"><channel><title>t</title><item><link>" + server.url("/rss-post") +
+                        "</link><pubDate>Mon, 30 Nov 2026 08:00:00 GMT</pubDate></item></channel></rss>");
+    auto r = site.cli({"pages", "import", "Site", (site.home / "feed.rss").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1 pages imported, 1 in Pages.txt\n");
+    r = site.cli({"pages", "import", "Site", server.url("/atom.xml")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(site.cli({"pages", "list", "Site"}).out, server.url("/rss-post") + "\t2026-11-30T08:00:00Z\n" +
+                                                           server.url("/atom-post") +
+                                                           "\t2026-12-01T10:00:00+01:00\n");
+}
+
+// `request` shows what a run would post to an IndexNow engine: each JSON post with its address, content
+// type and body, which the endpoint would take.
+TEST(CliIndexNow, RequestShowsTheJsonPosts) {
+    test::LoopbackServer server;
+    IndexNowHome site(server);
+    writeSitePages(site.dir(), {{server.url("/a"), ""}, {server.url("/b"), "2026-12-01"}});
+    const auto r = site.cli({"request", "Site", "Bing"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Lines out = splitLines(r.out);
+    const auto step =
+        std::find_if(out.begin(), out.end(), [](const std::string& l) { return l.starts_with("1. "); });
+    ASSERT_NE(step, out.end()) << r.out;
+    ASSERT_NE(step + 1, out.end());
+    EXPECT_EQ(*step, "1. POST JSON body " + server.url("/indexnow") + " (application/json; charset=utf-8, " +
+                         std::to_string(step[1].size() - 3) + " bytes)");
+    const auto body = nlohmann::json::parse(step[1].substr(3), nullptr, false);
+    ASSERT_FALSE(body.is_discarded()) << step[1];
+    EXPECT_EQ(body["key"], kKey);
+    EXPECT_EQ(body["keyLocation"], server.url("/") + kKey + ".txt");
+    EXPECT_EQ(body["urlList"], (nlohmann::json{server.url("/"), server.url("/a"), server.url("/b")}));
+    EXPECT_TRUE(server.requests().empty()); // nothing sent
 }
 
 TEST(CliReadOnlyHome, CommandsThatOnlyReadWork) {

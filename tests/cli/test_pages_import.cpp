@@ -89,5 +89,6 @@ TEST(CliPagesImport, AFetchedIndexOpensNoFileItNames) {
     EXPECT_EQ(r.err, "lodestar-cli: 1 sitemap the index names was left out: a fetched index names only http(s) "
                      "addresses of the site's host, a local one also files (first: " +
                          local + ").\n");
-    EXPECT_EQ(readFile(site.pagesFile()), server.url("/a") + "\r\n" + server.url("/b") + "\r\n");
+    const std::string from = "\t\tfrom=" + sitemapTag(server.url("/index.xml"));
+    EXPECT_EQ(readFile(site.pagesFile()), server.url("/a") + from + "\r\n" + server.url("/b") + from + "\r\n");
 }

@@ -109,6 +109,30 @@ TEST_F(ProjectFile, LayoutOfSectionsAndOptionalLines) {
     EXPECT_EQ(Lines(dates + 1, dates + 5), (Lines{"Alpha", "3/4/2026", "", "$END$"}));
 }
 
+// The moments of the engines' last passes stand last, in a section of their own: an earlier version finds
+// its keys and markers where they were (an engine named like a key is escaped, as in every section), and
+// a file without the section, as an earlier version saves it, reads with none.
+TEST_F(ProjectFile, PassTimesStandLastAndAreMissedByNoEarlierKey) {
+    ProjectState s = fullState();
+    s.passTimes = {"Alpha", "2026-03-04T10:00:00.250Z", "RName=x", "2026-03-04T10:00:01Z"};
+    const Lines save = writeProjectLines(s, SaveVariant::Save, "3/5/2026");
+    const auto section = std::find(save.begin(), save.end(), "$PASSTIME$");
+    ASSERT_NE(section, save.end());
+    EXPECT_EQ(Lines(section + 1, save.end()),
+              (Lines{"Alpha", "2026-03-04T10:00:00.250Z", "\x1bRName=x", "2026-03-04T10:00:01Z", "$END$"}));
+    EXPECT_EQ(Lines(section - 5, section),
+              (Lines{"ProxyCheck=1", "PServer=proxy.local", "PPort=3128", "Time=60", "Connections=5"}));
+    EXPECT_EQ(ProjectFileLayout(save).value("RName"), "Me");
+    ProjectState base;
+    base.connection = s.connection;
+    const auto read = readProjectLines(save, base, kContext, "P.ini");
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(read.state.passTimes, s.passTimes);
+    const auto earlier = readProjectLines(Lines(save.begin(), section), base, kContext, "P.ini");
+    EXPECT_EQ(earlier.state.passTimes, Lines{});
+    EXPECT_EQ(earlier.state.dateList, s.dateList);
+}
+
 TEST_F(ProjectFile, ReadsAHandWrittenFile) {
     ProjectState base;
     base.profile.language = 5; // a reset keeps language, country and adult choice

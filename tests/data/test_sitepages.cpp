@@ -74,3 +74,44 @@ TEST(SitePages, MergingKeepsTheListedPagesAndTakesNewDates) {
     EXPECT_EQ(mergeIntoPagesFile(empty.path(), none), 0u);
     EXPECT_FALSE(std::filesystem::exists(sitePagesFile(empty.path())));
 }
+
+// A sitemap's import keeps the pages it no longer lists as removed (only its own: pages typed by hand or
+// of another sitemap stay as they are), lists a page again that comes back, and tags what it brings; a
+// feed's import removes nothing. Removed pages every engine was told of are dropped.
+TEST(SitePages, AnImportOfTheSameSitemapKeepsWhatItNoLongerListsAsRemoved) {
+    test::TempDir dir("sitepages");
+    writeFileAtomic(sitePagesFile(dir.path()),
+                    "http://s/a\t2026-01-01\tfrom=0000000a\n"
+                    "http://s/gone\t2026-01-01\tfrom=0000000a\n"
+                    "http://s/hand\n"
+                    "http://s/other\t\tfrom=0000000b\n"
+                    "http://s/back\t2026-01-01\tfrom=0000000a\tremoved=2026-11-01T00:00:00Z\n"
+                    "http://s/old\t\tfrom=0000000a\tremoved=2026-11-01T00:00:00Z\tkept=no\n");
+    PackedPages sitemap =
+        packed({{"http://s/a", "2026-12-01"}, {"http://s/back", "2026-12-02"}, {"http://s/new", ""}});
+    EXPECT_EQ(mergeIntoPagesFile(dir.path(), sitemap, {"0000000a", "2026-12-13T10:00:00Z"}), 7u);
+    EXPECT_EQ(readFile(sitePagesFile(dir.path())),
+              "http://s/a\t2026-12-01\tfrom=0000000a\r\n"
+              "http://s/gone\t2026-01-01\tfrom=0000000a\tremoved=2026-12-13T10:00:00Z\r\n"
+              "http://s/hand\r\n"
+              "http://s/other\t\tfrom=0000000b\r\n"
+              "http://s/back\t2026-12-02\tfrom=0000000a\r\n"
+              "http://s/old\t\tfrom=0000000a\tremoved=2026-11-01T00:00:00Z\r\n"
+              "http://s/new\t\tfrom=0000000a\r\n");
+    // A feed lists its latest entries only: a page in it is listed again, the others stay as they are.
+    PackedPages feed = packed({{"http://s/gone", "2026-12-14T08:00:00Z"}, {"http://s/post", ""}});
+    const SitePages before = readSitePages(dir.path());
+    const SitePages merged = mergePages(before, feed);
+    ASSERT_EQ(merged.size(), 8u);
+    EXPECT_EQ(merged[1], (SitePage{"http://s/gone", "2026-12-14T08:00:00Z", "0000000a", ""}));
+    EXPECT_EQ(merged[5], before[5]);
+    EXPECT_EQ(merged[7], (SitePage{"http://s/post", ""}));
+    EXPECT_EQ(parseSitePages(sitePagesText(merged)), merged);
+
+    EXPECT_EQ(dropToldPages(dir.path(), [](std::string_view removed) { return removed < "2026-12"; }), 1u);
+    const SitePages dropped = readSitePages(dir.path());
+    ASSERT_EQ(dropped.size(), 6u);
+    EXPECT_EQ(dropped[5].url, "http://s/new");
+    EXPECT_EQ(sitemapTag("https://shop.example/sitemap.xml"), sitemapTag("https://shop.example/sitemap.xml"));
+    EXPECT_NE(sitemapTag("https://shop.example/sitemap.xml"), sitemapTag("https://shop.example/feed.xml"));
+}
