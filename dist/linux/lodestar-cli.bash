@@ -31,14 +31,14 @@ _lodestar_cli() {
     # The command, its subcommand and how many arguments came before the one being completed.
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-        --home | -j | --timeout | --retry | --name | --form | --into) ((i++)) ;;
+        --home | -j | --timeout | --retry | --name | --form | --into | --write) ((i++)) ;;
         --json | --help | -h) ;;
         -*) [[ $command == project ]] && ((i++)) ;; # every other option of project takes a value
         *)
             if [[ -z $command ]]; then
                 command=${COMP_WORDS[i]}
             elif [[ -z $sub && ($command == db || $command == builder || $command == report || $command == pages ||
-                $command == project) ]]; then
+                $command == project || $command == key) ]]; then
                 sub=${COMP_WORDS[i]}
             else
                 ((position++))
@@ -48,7 +48,7 @@ _lodestar_cli() {
     done
 
     case $prev in
-    --home)
+    --home | --write)
         COMPREPLY=($(compgen -d -- "$cur"))
         return
         ;;
@@ -78,8 +78,9 @@ _lodestar_cli() {
     if [[ $cur == -* ]]; then
         case $command in
         "") words=(--home --help --version) ;;
-        submit) words=(-j --timeout --retry --json --help) ;;
-        batch) words=(--retry --json --help) ;;
+        submit) words=(-j --timeout --retry --no-key-check --json --help) ;;
+        batch) words=(--retry --no-key-check --json --help) ;;
+        key) words=(--write --help) ;;
         request) words=(--json --help) ;;
         project)
             case $sub in
@@ -109,7 +110,7 @@ _lodestar_cli() {
 
     local IFS=$'\n'
     case $command in
-    "") COMPREPLY=($(compgen -W $'db\nrequest\nsubmit\nreport\nbatch\ncheck\npages\nproject\nbuilder' -- "$cur")) ;;
+    "") COMPREPLY=($(compgen -W $'db\nrequest\nsubmit\nreport\nbatch\ncheck\nkey\npages\nproject\nbuilder' -- "$cur")) ;;
     project)
         if [[ -z $sub ]]; then
             COMPREPLY=($(compgen -W $'new\nset\nshow' -- "$cur"))
@@ -133,6 +134,13 @@ _lodestar_cli() {
     report)
         if [[ -z $sub ]]; then
             COMPREPLY=($(compgen -W $'html\ntxt' -- "$cur"))
+        elif [[ $position -eq 0 ]]; then
+            COMPREPLY=($(compgen -W "$(_lodestar_cli_projects)" -- "$cur"))
+        fi
+        ;;
+    key)
+        if [[ -z $sub ]]; then
+            COMPREPLY=($(compgen -W 'new' -- "$cur"))
         elif [[ $position -eq 0 ]]; then
             COMPREPLY=($(compgen -W "$(_lodestar_cli_projects)" -- "$cur"))
         fi
