@@ -261,6 +261,9 @@ void writeProjectLines(const ProjectState& state, SaveVariant variant, const std
     };
     for (int i = 0; i < kProfileFieldCount; ++i) {
         const auto field = static_cast<ProfileField>(i);
+        // A key earlier versions never wrote is left out while empty: a project without a feed keeps
+        // the bytes it had.
+        if (field == ProfileField::Feed && p[field].empty()) continue;
         key(profileKey(field), p[field]);
     }
     key("Lan", std::to_string(p.language));

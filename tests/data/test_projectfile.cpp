@@ -109,6 +109,26 @@ TEST_F(ProjectFile, LayoutOfSectionsAndOptionalLines) {
     EXPECT_EQ(Lines(dates + 1, dates + 5), (Lines{"Alpha", "3/4/2026", "", "$END$"}));
 }
 
+// The feed address is a key earlier versions did not write: after the fax fields when there is one, else
+// no line at all, so a project without a feed keeps the bytes an earlier version saved.
+TEST_F(ProjectFile, AFeedIsWrittenOnlyWhenThereIsOne) {
+    ProjectState s = fullState();
+    s.profile[ProfileField::Feed] = "https://www.example.com/feed.xml?a=1&b=2";
+    const Lines save = writeProjectLines(s, SaveVariant::SaveAs, "3/5/2026");
+    const auto feed = std::find(save.begin(), save.end(), "Feed=https://www.example.com/feed.xml?a=1&b=2");
+    ASSERT_NE(feed, save.end());
+    EXPECT_EQ(*(feed - 1), "FECode=value 35 a=b");
+    EXPECT_EQ(readProjectLines(save, ProjectState{}, kContext, "P.ini").state.profile, s.profile);
+    // A note that reads as the key is kept apart from it, as every key's is.
+    s.notes = {"Feed=http://elsewhere.example/"};
+    s.profile[ProfileField::Feed].clear();
+    const Lines without = writeProjectLines(s, SaveVariant::SaveAs, "3/5/2026");
+    EXPECT_EQ(
+        std::count_if(without.begin(), without.end(), [](const std::string& l) { return l.starts_with("Feed="); }),
+        0);
+    EXPECT_EQ(readProjectLines(without, ProjectState{}, kContext, "P.ini").state.profile[ProfileField::Feed], "");
+}
+
 // The moments of the engines' last passes stand last, in a section of their own: an earlier version finds
 // its keys and markers where they were (an engine named like a key is escaped, as in every section), and
 // a file without the section, as an earlier version saves it, reads with none.
