@@ -19,10 +19,10 @@
 #include "widgets/qtext.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -148,8 +148,7 @@ bool MainWindow::openProjectNamed(const std::string& name) {
     state_.changed = false;
     resetProject();
     state_.projectDir = projectDirectory(home_, name).string() + "/";
-    const OpenedProject opened =
-        openProject(home_, name, {engineListNames()}, currentProjectState());
+    const OpenedProject opened = openProject(home_, name, {engineListNames()}, currentProjectState());
     // What could be read stays in the window, also when the read stopped early.
     applyProjectState(opened.state);
     reportTable_ = opened.table;
@@ -233,17 +232,20 @@ void MainWindow::importSitemapAsked() {
     bool given = false;
     const QString source = QInputDialog::getText(this, QStringLiteral("Import Sitemap"),
                                                  QStringLiteral("Sitemap address or file (sitemap.xml, .xml.gz, "
-                                                                "sitemap index):"),
+                                                                "sitemap index, RSS or Atom feed):"),
                                                  QLineEdit::Normal, QString(), &given)
                                .trimmed();
     if (!given || source.isEmpty()) return;
     if (!sitemapImport_)
         sitemapImport_ = new SitemapImportRun(Profile->ImportProgress, Profile->CancelImportButton,
                                               Profile->ImportSitemapButton, this);
-    const auto done = [this](SitemapImport& imported) {
-        Profile->PagesMemo->setPlainText(toQ(sitePagesText(mergePages(sitePages(), imported.pages))));
+    // A sitemap's pages its next import leaves out stay as removed, to be told to the IndexNow engines.
+    const auto done = [this, began = nowUtc(), from = fromQ(source)](SitemapImport& imported) {
+        Profile->PagesMemo->setPlainText(
+            toQ(sitePagesText(mergePages(sitePages(), imported.pages, importMark(imported, from, began)))));
         std::string said = std::to_string(imported.pages.size()) + " pages imported.";
-        for (const std::string& left : {otherHostMessage(imported), leftOutSitemapsMessage(imported)})
+        for (const std::string& left :
+             {otherHostMessage(imported), leftOutSitemapsMessage(imported), tooDeepMessage(imported)})
             if (!left.empty()) said += "\n" + left;
         showMessage(MessageKind::Information, said);
     };

@@ -1,6 +1,7 @@
 // "Import Sitemap..." runs on a worker: the window handles events while a slow server keeps the import
 // waiting, shows its progress, takes the pages when it ends, and Cancel ends it with nothing changed.
 #include "mainwin/mainwindow.h"
+#include "data/sitepages.h"
 #include "mainwin/profilepage.h"
 #include "programfixture.h"
 #include "support/loopbackserver.h"
@@ -78,8 +79,10 @@ void TestSitemapImport::theWindowAnswersWhileASlowServerIsRead() {
     QCOMPARE(page.ImportProgress->value(), 0);
 
     server.openGate();
+    // Each tagged with the sitemap it came from, whose next import tells which were removed.
+    const std::string from = "\t\tfrom=" + sitemapTag(server.url("/index.xml"));
     QTRY_COMPARE(page.PagesMemo->toPlainText(),
-                 QString::fromStdString(server.url("/a") + "\n" + server.url("/b") + "\n"));
+                 QString::fromStdString(server.url("/a") + from + "\n" + server.url("/b") + from + "\n"));
     QTRY_VERIFY(page.ImportSitemapButton->isVisible());
     QVERIFY(!page.ImportProgress->isVisible());
     QCOMPARE(program.messages.shown.back().text, std::string("2 pages imported."));
