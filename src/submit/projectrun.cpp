@@ -68,6 +68,7 @@ ProjectRun::Summary ProjectRun::runWith(int connections, int timeoutSeconds, Sen
     done_ = false;
     reports_.clear();
     // The ticked list stays as it is until the run is done: only then are passed engines unticked.
+    timeout_ = timeoutSeconds;
     run.startOver(state_.checkedEngines, connections, timeoutSeconds);
     loop.runUntil([&] { return done_; });
     if (!endFailure_.empty()) throw Error(endFailure_);
@@ -90,9 +91,12 @@ RequestOutcome ProjectRun::buildRecordWith(const std::string& engine, Lines bloc
     RequestOutcome outcome = buildRunRecord(std::move(inputs), pages_, results_, engine);
     if (!indexNow || outcome.kind != RequestOutcome::Kind::Built) return outcome;
     // On the main thread, which holds up the building of other records for this one fetch of the run.
-    if (!keyChecked_)
-        keyChecked_ = checkIndexNowKey(state_.profile[ProfileField::URL], state_.profile[ProfileField::Pass],
-                                       options_.connection);
+    if (!keyChecked_) {
+        ConnectionSettings connection = options_.connection;
+        connection.timeout = timeout_; // the run's, which the command line may have set
+        keyChecked_ =
+            checkIndexNowKey(state_.profile[ProfileField::URL], state_.profile[ProfileField::Pass], connection);
+    }
     if (keyChecked_->ok) return outcome;
     return {RequestOutcome::Kind::Refused, {engine, std::string(kDidNotMeetRules)}, keyChecked_->reason};
 }

@@ -112,6 +112,7 @@ private:
     bool keepReports_ = false;
     bool keyCheck_ = false;
     std::optional<KeyCheck> keyChecked_; // once the first IndexNow engine was built
+    int timeout_ = 0;                    // the run's time-out of a request, in seconds
 };
 
 } // namespace lodestar

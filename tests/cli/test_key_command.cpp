@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <regex>
 
 using namespace lodestar;
@@ -63,6 +64,7 @@ public:
 
     std::atomic<int> posts = 0;    // IndexNow posts and GETs the endpoint took
     std::atomic<int> keyReads = 0; // requests for a key file
+    std::atomic<bool> hangKeyFile = false;
 
 private:
     void serve(test::Exchange& ex) {
@@ -73,6 +75,7 @@ private:
         }
         if (target.rfind("/plain", 0) == 0) return ex.respond("200 OK");
         if (target.ends_with(".txt")) ++keyReads;
+        if (target.ends_with(".txt") && hangKeyFile) return ex.hang();
         // The web root's files, as a web server serves them.
         const auto file = root() / target.substr(1);
         if (target.find("..") == std::string::npos && std::filesystem::is_regular_file(file))
@@ -154,4 +157,18 @@ TEST(CliKey, ARunWithoutTheKeyFileRefusesTheIndexNowEnginesAndSendsThemNothing) 
     EXPECT_EQ(r.out, "3 passed, 0 failed, 0 refused\n");
     EXPECT_EQ(site.posts, 4);
     EXPECT_EQ(site.keyReads, 3);
+}
+
+TEST(CliKey, AKeyFileThatNeverComesIsGivenUpAfterTheRunsTimeOut) {
+    KeySite site;
+    site.save("0123456789abcdef");
+    site.hangKeyFile = true;
+    // Options.ini allows 30 seconds; the command line's time-out is the one the check keeps.
+    const auto started = std::chrono::steady_clock::now();
+    const auto r = site.cli({"submit", "Site", "--timeout", "1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1 passed, 0 failed, 2 refused\n");
+    EXPECT_NE(r.err.find("Bing refused: the key file "), std::string::npos) << r.err;
+    EXPECT_EQ(site.posts, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(25)); // a guard, not a measure
 }
