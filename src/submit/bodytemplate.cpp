@@ -135,9 +135,10 @@ std::optional<BodyTemplate> BodyTemplate::take(Lines& record, std::string& error
         return std::nullopt;
     }
     record.erase(record.begin() + at, record.begin() + end + 1);
-    // A second one would stand before the filled body in the record and be sent unfilled.
-    if (findMarker(record, kBodyMarker, at) >= 0) {
-        error = "it has more than one $BODY$ section";
+    // Another line of that name anywhere (a data line, a text of another section) would be found before the
+    // filled body in the record and sent unfilled in its place.
+    if (findMarker(record, kBodyMarker, 1) >= 0) {
+        error = "it has more than one $BODY$ line";
         return std::nullopt;
     }
     return body;

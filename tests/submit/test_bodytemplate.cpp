@@ -149,6 +149,13 @@ TEST(BodyTemplate, ItsLinesAreNoRulesAndAFeedIsNeededWhereItIsUsed) {
     const auto outcome = build(block("http://p/", "", {"text/plain", "$ADULT$"}), adult);
     ASSERT_EQ(outcome.kind, Kind::Built) << outcome.reason;
     EXPECT_EQ(sent(outcome).body, "$ADULT$");
+    // Found by the fuzzer: a line of the block that reads as another marker ("$Json$", as an engine named Json
+    // starts) does not turn the post of the body into that marker's requests.
+    Lines json = block("http://p/", "", {"text/plain", "x"}, {"$Json$"});
+    json[0] = "$Json$";
+    EXPECT_EQ(sent(build(json, profile())).body, "x");
+    json.pop_back(); // without its method line it is never sent, whatever else it holds
+    EXPECT_TRUE(turnSteps(build(json, profile()).record).empty());
 
     Profile noFeed = profile();
     noFeed[ProfileField::Feed].clear();
@@ -189,7 +196,11 @@ TEST(BodyTemplate, ATemplateThatCannotBeSentSkipsTheEngineWithTheReason) {
          "its body cannot be sent in a form fetched first ($FRESH$, $LOGIN$)"},
         {block("http://p/", "", {"text/plain", "x"}, {"$INDEXNOW$"}), "it has both $BODY$ and $INDEXNOW$"},
         {block("http://p/", "", {"text/plain", "x"}, {"$BODY$", "text/plain", "y", "$END$"}),
-         "it has more than one $BODY$ section"},
+         "it has more than one $BODY$ line"},
+        // Found by the fuzzer: a data line "$BODY$" read as the filled body's marker.
+        {block("http://p/", "$BODY$", {"text/plain", "x"}), "it has more than one $BODY$ line"},
+        {block("http://p/", "", {"text/plain", "x"}, {"$PASSED$", "$body$", "$END$"}),
+         "it has more than one $BODY$ line"},
     };
     for (const auto& c : cases) {
         const auto outcome = build(c.engine, profile());
