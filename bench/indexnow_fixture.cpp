@@ -70,7 +70,9 @@ int main(int argc, char** argv) {
         SitePages pages;
         pages.reserve(static_cast<size_t>(count));
         char path[96];
-        for (int i = 0; i < count; ++i) {
+        // The home page first, as sitemaps list it: a first pass then sends `count` addresses.
+        pages.push_back({base + "/", "2026-12-01T10:00:00Z"});
+        for (int i = 1; i < count; ++i) {
             std::snprintf(path, sizeof path, "/catalogue/section-%02d/product-%07d.html", i % 97, i);
             pages.push_back({base + path, "2026-12-01T10:00:00Z"});
         }

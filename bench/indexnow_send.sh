@@ -27,7 +27,7 @@ for _ in 1 2 3; do
         times[${clis[i]}]+="$(awk -v a="$start" -v b="$(seconds)" 'BEGIN { print b - a }') "
         peaks[${clis[i]}]+="$(cat "$work/peak") "
         [ "$summary" = "1 passed, 0 failed, 0 refused" ] || { echo "unexpected run result: $summary" >&2; exit 1; }
-        grep -q "IndexNow Bing: $((pages + 1)) URLs" "$work/home/Projects/Bench/Bench.ini" ||
+        grep -q "IndexNow Bing: $pages URLs" "$work/home/Projects/Bench/Bench.ini" ||
             { echo "the run did not send every page" >&2; exit 1; }
     done
     start=$(seconds)

@@ -3,6 +3,7 @@
 #include "core/text.h"
 #include "engineblock.h"
 #include "exchange.h"
+#include "indexnowchoice.h"
 #include "net/httpclient.h"
 #include "net/urlparts.h"
 #include "submissionrun.h"
@@ -102,67 +103,67 @@ bool removedSince(std::string_view removed, const LastPass& pass) {
 std::vector<std::string> indexNowUrls(const std::string& siteUrl, const SitePages& pages,
                                       const std::optional<LastPass>& lastPass,
                                       std::vector<std::string>* unsendable) {
-    const std::string site = percentEncodedUrl(siteUrl, false);
-    const auto siteParts = splitUrl(site);
+    IndexNowChoice choice(siteUrl, lastPass, unsendable);
     std::vector<std::string> urls;
     std::unordered_set<std::string> seen;
-    if (!lastPass) {
-        urls.push_back(site);
-        seen.insert(site);
+    if (choice.firstPass()) {
+        urls.push_back(choice.site());
+        seen.insert(choice.site());
     }
-    for (const auto& page : pages) {
-        // Only what changed since the last pass is sent: a removed page once, to an engine that had it.
-        if (!page.removed.empty() ? !lastPass || !removedSince(page.removed, *lastPass)
-                                  : lastPass && !changedSince(page.lastmod, *lastPass))
-            continue;
-        std::string url = percentEncodedUrl(page.url, false);
-        const auto parts = splitUrl(url);
-        if (!parts) {
-            if (unsendable) unsendable->push_back(page.url);
-            continue;
-        }
-        // An endpoint refuses a whole post that names a page of another host.
-        if (!siteParts || parts->host != siteParts->host) continue;
-        if (seen.insert(url).second) urls.push_back(std::move(url));
-    }
+    std::string url;
+    for (const auto& page : pages)
+        if (choice.choose(page.url, page.lastmod, page.removed, url) && seen.insert(url).second)
+            urls.push_back(url);
     return urls;
 }
 
 std::string jsonString(std::string_view text) {
-    static const char* hex = "0123456789abcdef";
-    std::string out = "\"";
+    std::string out;
     out.reserve(text.size() + 2);
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20) {
-            out += "\\u00";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += ch;
-        }
-    }
-    out += '"';
+    appendJsonString(out, text);
     return out;
 }
 
-Lines indexNowBodies(const std::string& siteUrl, const std::string& key, const std::vector<std::string>& urls) {
+void appendJsonString(std::string& out, std::string_view text) {
+    static const char* hex = "0123456789abcdef";
+    out += '"';
+    // The text between the characters to escape goes in whole: most addresses have none.
+    size_t plain = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c != '"' && c != '\\' && c >= 0x20) continue;
+        out.append(text.substr(plain, i - plain));
+        plain = i + 1;
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else {
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    out.append(text.substr(plain));
+    out += '"';
+}
+
+std::string indexNowBodyHead(const std::string& siteUrl, const std::string& key) {
     const auto site = splitUrl(siteUrl);
     const std::string host = site ? site->host : std::string();
-    const std::string head =
-        "{\"host\":" + jsonString(host) + ",\"key\":" + jsonString(key) +
-        ",\"keyLocation\":" + jsonString((site ? originOf(*site) : std::string()) + "/" + key + ".txt") +
-        ",\"urlList\":[";
+    return "{\"host\":" + jsonString(host) + ",\"key\":" + jsonString(key) +
+           ",\"keyLocation\":" + jsonString((site ? originOf(*site) : std::string()) + "/" + key + ".txt") +
+           ",\"urlList\":[";
+}
+
+Lines indexNowBodies(const std::string& siteUrl, const std::string& key, const std::vector<std::string>& urls) {
+    const std::string head = indexNowBodyHead(siteUrl, key);
     Lines bodies;
     for (size_t first = 0; first < urls.size(); first += kIndexNowBatch) {
         std::string body = head;
         const size_t end = std::min(urls.size(), first + kIndexNowBatch);
         for (size_t i = first; i < end; ++i) {
             if (i > first) body += ',';
-            body += jsonString(urls[i]);
+            appendJsonString(body, urls[i]);
         }
         body += "]}";
         bodies.push_back(std::move(body));

@@ -72,8 +72,12 @@ std::string percentEncodedUrl(std::string_view url, bool controls);
 // "urlList"} with at most kIndexNowBatch URLs each.
 Lines indexNowBodies(const std::string& siteUrl, const std::string& key, const std::vector<std::string>& urls);
 
+// The start of every JSON body for the site, up to the "[" of its urlList.
+std::string indexNowBodyHead(const std::string& siteUrl, const std::string& key);
+
 // A JSON string literal of `text` (UTF-8 passes through, quotes, backslashes and controls escaped).
 std::string jsonString(std::string_view text);
+void appendJsonString(std::string& out, std::string_view text);
 
 // Whether the site serves its key: ok, and a line that says so or why not.
 struct KeyCheck {

@@ -4,9 +4,8 @@
 #include "core/text.h"
 #include "data/catalogue.h"
 #include "data/projectstore.h"
+#include "indexnowchoice.h"
 #include "requestinputs.h"
-
-#include <algorithm>
 
 namespace lodestar {
 
@@ -25,7 +24,7 @@ ProjectRun::ProjectRun(std::filesystem::path home, std::string name, const Engin
     state_ = std::move(opened.state);
     table_ = std::move(opened.table);
     categories_ = selectedGeneralCategories(state_.treeTicks);
-    pages_ = readSitePages(projectDirectory(home_, name_));
+    pages_ = readPackedPages(projectDirectory(home_, name_));
     dates_ = std::make_unique<PairList>(state_.dateList);
     passTimes_ = std::make_unique<PairList>(state_.passTimes);
     ticked_.reserve(state_.checkedEngines.size());
@@ -147,9 +146,11 @@ void ProjectRun::dropToldPages() {
             if (removedSince(removed, pass)) return false;
         return true;
     };
-    if (std::none_of(pages_.begin(), pages_.end(),
-                     [&](const SitePage& page) { return !page.removed.empty() && told(page.removed); }))
-        return;
+    bool any = false;
+    pages_.forEach([&](std::string_view, std::string_view slot, bool) {
+        any = any || (!packedRemoved(slot).empty() && told(packedRemoved(slot)));
+    });
+    if (!any) return;
     // Read again under the save lock: an import may have changed the file during the run.
     const ProjectLock lock(home_, name_, ProjectLock::Kind::Save);
     lodestar::dropToldPages(projectDirectory(home_, name_), told);

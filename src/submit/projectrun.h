@@ -95,7 +95,7 @@ private:
     ProjectState state_;
     ReportTable table_;
     Lines categories_;
-    SitePages pages_;                     // Pages.txt, for the IndexNow engines
+    PackedPages pages_;                   // Pages.txt, for the IndexNow engines
     std::unique_ptr<PairList> dates_;     // state_.dateList, indexed for the run
     std::unique_ptr<PairList> passTimes_; // state_.passTimes
     std::unique_ptr<PairList> choices_;   // state_.siteChoices

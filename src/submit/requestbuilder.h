@@ -44,6 +44,8 @@ struct RequestInputs {
     // The site's pages: an IndexNow engine is sent the changed ones in JSON posts instead of its
     // request when there are any.
     const SitePages* pages = nullptr;
+    // The same held packed, as the command line's run holds a large Pages.txt; used in place of `pages`.
+    const PackedPages* packedPages = nullptr;
     // Set for the Engine Builder's test submission.
     std::optional<TestVariant> test;
 };

@@ -36,14 +36,28 @@ RequestInputs requestInputs(const EngineDatabase& db, const ProjectState& state,
     return in;
 }
 
-RequestOutcome buildRunRecord(RequestInputs inputs, const SitePages& pages, RunResults& results,
-                              const std::string& engine) {
-    inputs.pages = &pages;
+namespace {
+
+RequestOutcome buildNoted(RequestInputs&& inputs, RunResults& results, const std::string& engine) {
     RequestOutcome outcome = buildRequest(std::move(inputs));
     if (outcome.indexNowUrls) results.noteIndexNowUrls(engine, outcome.indexNowUrls, outcome.indexNowUnsendable);
     if (outcome.kind == RequestOutcome::Kind::Refused && outcome.reason == kNothingChanged)
         results.noteNothingChanged(engine);
     return outcome;
+}
+
+} // namespace
+
+RequestOutcome buildRunRecord(RequestInputs inputs, const SitePages& pages, RunResults& results,
+                              const std::string& engine) {
+    inputs.pages = &pages;
+    return buildNoted(std::move(inputs), results, engine);
+}
+
+RequestOutcome buildRunRecord(RequestInputs inputs, const PackedPages& pages, RunResults& results,
+                              const std::string& engine) {
+    inputs.packedPages = &pages;
+    return buildNoted(std::move(inputs), results, engine);
 }
 
 } // namespace lodestar

@@ -29,5 +29,8 @@ RequestInputs requestInputs(const EngineDatabase& db, const ProjectState& state,
 // record sends noted in `results` for the log line of its pass.
 RequestOutcome buildRunRecord(RequestInputs inputs, const SitePages& pages, RunResults& results,
                               const std::string& engine);
+// The same with the pages held packed (the command line's run).
+RequestOutcome buildRunRecord(RequestInputs inputs, const PackedPages& pages, RunResults& results,
+                              const std::string& engine);
 
 } // namespace lodestar

@@ -4,8 +4,10 @@
 #include "net/httpclient.h"
 #include "submit/exchange.h"
 #include "submit/indexnow.h"
+#include "submit/indexnowchoice.h"
 #include "submit/requestbuilder.h"
 #include "support/loopbackserver.h"
+#include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +125,38 @@ TEST(IndexNow, PagesChangedOrRemovedSinceTheLastPassAreSentOnce) {
     for (const auto& c : cases)
         EXPECT_EQ(indexNowUrls(site, pages, c.pass), c.sent) << c.what;
     EXPECT_EQ(indexNowUrls(site, {{p + "f", "2026-12-01T11:59:59Z"}}, LastPass{day, began}), Urls{});
+}
+
+// The command line's run holds Pages.txt packed and builds the posts straight from it: the same addresses
+// and bodies as from the list, an address written twice (once percent-encoded) sent once.
+TEST(IndexNow, PackedPagesSendWhatTheListSends) {
+    const std::string site = "https://shop.example/", p = site;
+    const SitePages pages{{p, "2026-12-01T12:00:00Z"},
+                          {p + "a", "2026-12-01"},
+                          {p + "b", "2026-11-30"},
+                          {p + "caf\xE9", ""},
+                          {p + "two words", ""},
+                          {"https://other.example/x", ""},
+                          {"HTTPS://SHOP.example/upper", "2026-12-02T00:00:00+01:00"},
+                          {p + "r", "2026-01-01", "1234abcd", "2026-12-01T12:00:00.400Z"},
+                          {p + "a", "2020-01-01"}};
+    test::TempDir dir("packed");
+    writeSitePages(dir.path(), pages);
+    const PackedPages packed = readPackedPages(dir.path());
+    const Date day{2026, 12, 1};
+    for (const auto& pass : {std::optional<LastPass>(), std::optional<LastPass>(LastPass{day, std::nullopt}),
+                             std::optional<LastPass>(LastPass{day, utcTime(day, 12, 0, 0) + 400})}) {
+        std::vector<std::string> listedOut, packedOut;
+        const auto urls = indexNowUrls(site, pages, pass, &listedOut);
+        EXPECT_EQ(indexNowUrls(site, packed, pass, &packedOut), urls);
+        EXPECT_EQ(packedOut, listedOut);
+        size_t count = 0;
+        EXPECT_EQ(indexNowBodies(site, kKey, packed, pass, count), indexNowBodies(site, kKey, urls));
+        EXPECT_EQ(count, urls.size());
+    }
+    writeSitePages(dir.path(), {{p + "caf\xE9", ""}, {p + "caf%E9", ""}});
+    EXPECT_EQ(indexNowUrls(site, readPackedPages(dir.path()), LastPass{day, std::nullopt}),
+              std::vector<std::string>{p + "caf%E9"});
 }
 
 // The pass time refines the date list's day only while that list still holds its day.
