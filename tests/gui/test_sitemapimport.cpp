@@ -1,7 +1,7 @@
 // "Import Sitemap..." runs on a worker: the window handles events while a slow server keeps the import
 // waiting, shows its progress, takes the pages when it ends, and Cancel ends it with nothing changed.
-#include "mainwin/mainwindow.h"
 #include "data/sitepages.h"
+#include "mainwin/mainwindow.h"
 #include "mainwin/profilepage.h"
 #include "programfixture.h"
 #include "support/loopbackserver.h"
