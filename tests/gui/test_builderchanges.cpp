@@ -7,6 +7,7 @@
 #include "builder/ui/newdatabasewindow.h"
 #include "builder/ui/openenginedbwindow.h"
 #include "builder/ui/saveenginedbwindow.h"
+#include "builderprobe.h"
 #include "core/files.h"
 #include "core/windowplaces.h"
 #include "localhttpserver.h"
@@ -28,8 +29,10 @@
 
 using namespace lodestar;
 using test::child;
+using test::gridRows;
 using test::RunningProgram;
 using test::ScriptedMessages;
+using test::statusText;
 
 namespace {
 
@@ -64,17 +67,6 @@ void newDatabase(EngineBuilderWindow& builder, const QString& name) {
 void storeEngine(EngineBuilderWindow& builder, const QString& name) {
     child<QLineEdit>(builder, "NameEdit")->setText(name);
     child<QAction>(builder, "AddSiteM")->trigger();
-}
-
-QString statusText(EngineBuilderWindow& builder) {
-    return builder.statusBar()->currentMessage();
-}
-
-QStringList gridRows(FieldGrid* grid) {
-    QStringList rows;
-    for (const auto& row : grid->rows())
-        rows << toQ(row.serverValue + "|" + row.programValue);
-    return rows;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // page's category options, downloaded (Get Categories) or as the page source box holds them.
 #include "builder/ui/enginebuilderwindow.h"
 #include "builder/ui/fieldgrid.h"
+#include "builderprobe.h"
 #include "localhttpserver.h"
 #include "programfixture.h"
 #include "support/loopbackserver.h"
@@ -33,7 +34,9 @@
 
 using namespace lodestar;
 using test::child;
+using test::gridRows;
 using test::RunningProgram;
+using test::statusText;
 
 namespace {
 
@@ -56,17 +59,6 @@ const QByteArray kCategoryPage = R"(<html><body><form action="/add" method="post
 <option value=2>Science</option>
 </select>
 </form></body></html>)";
-
-QStringList gridRows(FieldGrid* grid) {
-    QStringList rows;
-    for (const auto& row : grid->rows())
-        rows << toQ(row.serverValue + "|" + row.programValue);
-    return rows;
-}
-
-QString statusText(EngineBuilderWindow& builder) {
-    return builder.statusBar()->currentMessage();
-}
 
 void runScript(EngineBuilderWindow& builder, const QString& script) {
     child<LazyBrowser>(builder, "SourceBrowser")->browser()->page()->runJavaScript(script);

@@ -5,6 +5,7 @@
 #include "builder/ui/enginebuilderwindow.h"
 #include "builder/ui/fieldgrid.h"
 #include "builder/ui/saveenginedbwindow.h"
+#include "builderprobe.h"
 #include "cli/clihome.h"
 #include "cli/clirunner.h"
 #include "programfixture.h"
@@ -29,6 +30,7 @@
 
 using namespace lodestar;
 using test::child;
+using test::gridRows;
 
 namespace {
 
@@ -43,13 +45,6 @@ std::string submitPage(const std::string& action) {
            "URL: <input name=\"url\"><br>\nTitle: <input name=\"title\"><br>\n"
            "Category: <select name=\"cat\">\n<option value=\"1\">Arts</option>\n"
            "<option value=\"2\">Science</option>\n</select>\n</form></body></html>";
-}
-
-QStringList gridRows(FieldGrid* grid) {
-    QStringList rows;
-    for (const auto& row : grid->rows())
-        rows << toQ(row.serverValue + "|" + row.programValue);
-    return rows;
 }
 
 } // namespace
