@@ -138,4 +138,21 @@ std::string_view firstCharacters(std::string_view utf8, size_t count) {
     return utf8.substr(0, end);
 }
 
+const char* markupEntity(char c) {
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '"':
+        return "&quot;";
+    case '\'':
+        return "&#39;"; // both languages read it; HTML 4 has no &apos;
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace lodestar

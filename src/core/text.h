@@ -51,6 +51,10 @@ size_t utf8CharacterAt(std::string_view text, size_t at);
 using PlaceholderValues = std::vector<std::pair<std::string_view, std::string>>;
 std::string fillPlaceholders(std::string_view text, const PlaceholderValues& values);
 
+// The character reference that stands for `c` in HTML and XML text and attribute values (&, <, >, the
+// two quotes), or null for a character written as it is.
+const char* markupEntity(char c);
+
 // Whole decimal number (optional leading '-'), nothing else; false when it does not parse or fit.
 bool parseInt(std::string_view text, int& value);
 

@@ -38,28 +38,12 @@ std::string escapedForPage(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        case '$':
-            out += "&#36;";
-            break;
-        default:
+        if (const char* entity = markupEntity(c))
+            out += entity;
+        else if (c == '$')
+            out += "&#36;"; // a value never completes a placeholder of the template
+        else
             out += c;
-        }
     }
     return out;
 }

@@ -19,35 +19,12 @@ std::string xmlEscaped(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (const char ch : text) {
-        switch (ch) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        case '\t':
-            out += "&#9;";
-            break;
-        case '\n':
-            out += "&#10;";
-            break;
-        case '\r':
-            out += "&#13;";
-            break;
-        default:
-            // XML 1.0 has no way to write the other control characters, not even as references.
-            if (static_cast<unsigned char>(ch) >= 0x20) out += ch;
-        }
+        if (const char* entity = markupEntity(ch))
+            out += entity;
+        else if (ch == '\t' || ch == '\n' || ch == '\r')
+            out += "&#" + std::to_string(static_cast<int>(ch)) + ";"; // kept through attribute normalisation
+        else if (static_cast<unsigned char>(ch) >= 0x20)
+            out += ch; // XML 1.0 has no way to write the other control characters, not even as references
     }
     return out;
 }

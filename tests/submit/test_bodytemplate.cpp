@@ -81,7 +81,7 @@ TEST(BodyTemplate, ValuesAndPagesAreEscapedForTheContentType) {
         {BodyKind::Json, "a&b <c> \\\"d\\\" 'e'\\u0009\\u000d\\u000a\\u0001\\\\é",
          "[\"https://s.example/a?x=1&y=2\",\"https://s.example/\\\"q\\\"\"]"},
         // A control character XML cannot hold at all is left out.
-        {BodyKind::Xml, "a&amp;b &lt;c&gt; &quot;d&quot; &apos;e&apos;&#9;&#13;&#10;\\é",
+        {BodyKind::Xml, "a&amp;b &lt;c&gt; &quot;d&quot; &#39;e&#39;&#9;&#13;&#10;\\é",
          "<value><string>https://s.example/a?x=1&amp;y=2</string></value>"
          "<value><string>https://s.example/&quot;q&quot;</string></value>"},
         {BodyKind::Form, "a%26b+%3Cc%3E+%22d%22+%27e%27%09%0D%0A%01%5C%C3%A9",
@@ -118,7 +118,7 @@ TEST(BodyTemplate, EachKindIsFilledAndPostedToLineThreeWithLineFourAsItsQuery) {
          "key=$PASS$",
          {"text/xml", "<value><string>$URLTITLE$</string></value>"},
          "http://ping.example/RPC2?key=k3y%2Dsecret%2D1234",
-         "<value><string>Tom &amp; Jerry&apos;s &quot;Best&quot; &lt;Shop&gt; $PASS$</string></value>"},
+         "<value><string>Tom &amp; Jerry&#39;s &quot;Best&quot; &lt;Shop&gt; $PASS$</string></value>"},
         {"http://ping.example/p?v=1",
          "key=$PASS$",
          {"text/plain", "$URLTITLE$", "$PAGES$"},
