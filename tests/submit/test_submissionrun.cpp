@@ -306,9 +306,11 @@ TEST(SubmissionRun, TheNextBatchIsBuiltBeforeItIsNeededButNotFarAhead) {
         runToEnd(run, loop, host, engines(64), connections);
         ASSERT_EQ(host.built, engines(64));
         for (size_t i = kBatch; i < host.takenWhenBuilt.size(); ++i) {
-            // Built before its engine was taken (a batch while engines of the one before are left),
-            // and at most one and a half batches before.
-            EXPECT_LT(host.takenWhenBuilt[i], static_cast<int>(i - i % kBatch)) << i;
+            // Built before its engine was taken (a batch while engines of the one before are left):
+            // certain with one connection, whose worker waits for the batch it claimed to be built.
+            // With more, the others may take engines meanwhile on a busy machine, which only costs
+            // them a wait, so there only the bound holds: at most one and a half batches before.
+            if (connections == 1) EXPECT_LT(host.takenWhenBuilt[i], static_cast<int>(i - i % kBatch)) << i;
             EXPECT_LE(static_cast<int>(i) - host.takenWhenBuilt[i], kBatch * 3 / 2) << i;
         }
     }
