@@ -4,6 +4,8 @@
 # docs/walk/:
 #   firsthour-verify-details.png  Verify Details, the IndexNow key row failing
 #   firsthour-report.png          the Report page after a run against a web server on 127.0.0.1
+#   firsthour-newkey-*.png        (walk newkey) Site Info's New Key asking before it replaces the
+#                                 password, the new key, and Save key file... asking for the folder
 # Last it closes the program and says how long the process lived after its last window had gone, after
 # the run and again while a key file's host name is being looked up.
 # Needs a build: cmake --build BUILD --target lodestar lodestar-cli lodestar_home
@@ -18,6 +20,7 @@ shift || true
 display=:${WALK_DISPLAY:-97}
 out=${WALK_OUT:-$repo/docs/walk}
 WALKS=(run exit exitlookup)
+# also: newkey
 work=$(mktemp -d /tmp/lodestar-walk.XXXXXX)
 pids=()
 cleanup() {
@@ -184,6 +187,22 @@ walk_run() {
     done
     gone Submitting
     shot firsthour-report 1
+}
+
+# Site Info: New Key asks before it replaces the password, then shows the key; the arrow's
+# Save key file... asks for the site's web root.
+walk_newkey() {
+    open_bakery
+    local main="Lodestar :: Project- Bakery"
+    click "$main" 37 190 # Site Info in the navigation
+    click "$main" 360 255 # New Key
+    shot firsthour-newkey-ask 1
+    x xdotool key --clearmodifiers alt+y
+    shot firsthour-newkey-made 1
+    click "$main" 404 255 # the arrow beside it
+    x xdotool key --clearmodifiers Down Return
+    shot firsthour-newkey-save 1.5
+    x xdotool key --clearmodifiers Escape
 }
 
 # Close the main window and time the process's end from the moment no window of it is left.
