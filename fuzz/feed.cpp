@@ -31,13 +31,7 @@ struct Read {
 std::optional<Read> read(std::string_view text, size_t piece) {
     Entries sink;
     SitemapReader reader("feed.xml", sink);
-    try {
-        for (size_t at = 0; at < text.size(); at += piece)
-            reader.feed(text.substr(at, piece));
-        reader.finish();
-    } catch (const Error&) {
-        return std::nullopt;
-    }
+    if (!fuzz::feedInPieces(reader, text, piece)) return std::nullopt;
     fuzz::require(!reader.isFeed() || sink.sitemaps == 0, "a feed names sitemaps");
     return Read{std::move(sink.pages), reader.isFeed()};
 }

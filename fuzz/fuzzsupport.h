@@ -1,5 +1,6 @@
 #pragma once
 #include "core/datetext.h"
+#include "core/error.h"
 #include "data/reporttable.h"
 
 #include <cstddef>
@@ -23,6 +24,19 @@ std::vector<std::string_view> inputParts(std::string_view input, size_t count);
 const std::filesystem::path& scratchDir();
 // Writes the bytes as the file, without the flush of a save: the harness only needs a file to read.
 void putFile(const std::filesystem::path& path, std::string_view bytes);
+
+// Gives a streaming reader (feed(bytes), finish()) the text in pieces of `piece` bytes; false when it
+// refuses the text with an Error.
+template <typename Reader> bool feedInPieces(Reader& reader, std::string_view text, size_t piece) {
+    try {
+        for (size_t at = 0; at < text.size(); at += piece)
+            reader.feed(text.substr(at, piece));
+        reader.finish();
+    } catch (const Error&) {
+        return false;
+    }
+    return true;
+}
 
 // A fixed day, so that a harness answers the same for the same input on any day.
 inline constexpr Date kToday{2026, 3, 9};

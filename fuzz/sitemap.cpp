@@ -28,13 +28,7 @@ std::optional<SitemapDocument> readInPieces(std::string_view text) {
     const size_t piece = text.empty() ? 1 : 1 + static_cast<unsigned char>(text[0]) % 61;
     Collect sink;
     SitemapReader reader("sitemap.xml", sink);
-    try {
-        for (size_t at = 0; at < text.size(); at += piece)
-            reader.feed(text.substr(at, piece));
-        reader.finish();
-    } catch (const Error&) {
-        return std::nullopt;
-    }
+    if (!fuzz::feedInPieces(reader, text, piece)) return std::nullopt;
     return std::move(sink.document);
 }
 
