@@ -53,7 +53,7 @@ _lodestar_cli() {
         return
         ;;
     -j | --timeout | --retry | --name | --form) return ;;
-    --into | --description-file | --notes-file)
+    --into | --description-file | --notes-file | --output | -o)
         COMPREPLY=($(compgen -f -- "$cur"))
         return
         ;;
@@ -81,11 +81,12 @@ _lodestar_cli() {
         submit) words=(-j --timeout --retry --no-key-check --json --help) ;;
         batch) words=(--retry --no-key-check --json --help) ;;
         key) words=(--write --help) ;;
+        report) words=(--output --help) ;;
         request) words=(--json --help) ;;
         project)
             case $sub in
             new | set)
-                words=(--url --url-title --user --pass --key1 --key2 --key3 --key4 --key5 --key6 --key7 --key8
+                words=(--url --url-title --feed --user --pass --key1 --key2 --key3 --key4 --key5 --key6 --key7 --key8
                     --key9 --key-a0 --key-a1 --key-a2 --company --title --first --last --email --street --city
                     --state --state-co --zip --c-code --a-code --p1-code --p2-code --e-code --fc-code --fa-code
                     --fp1-code --fp2-code --fe-code --lan --country --site-type --adult --description-file
