@@ -5,13 +5,14 @@
 
 using namespace lodestar;
 
-TEST(LimitMarkers, TheValueChoicesAreTheFiftyTwoInOrder) {
+TEST(LimitMarkers, TheValueChoicesAreTheFiftyThreeInOrder) {
     const auto& choices = builderValueChoices();
-    ASSERT_EQ(choices.size(), 52u);
+    ASSERT_EQ(choices.size(), 53u);
     EXPECT_EQ(choices.front(), "$URLTITLE$");
-    EXPECT_EQ(choices[6], "$KEYUCW$");
-    EXPECT_EQ(choices[21], "$DESCCW$");
-    EXPECT_EQ(choices[36], "$COUNTRYF1$");
+    EXPECT_EQ(choices[4], "$FEED$"); // beside the other addresses
+    EXPECT_EQ(choices[7], "$KEYUCW$");
+    EXPECT_EQ(choices[22], "$DESCCW$");
+    EXPECT_EQ(choices[37], "$COUNTRYF1$");
     EXPECT_EQ(choices.back(), "$FECODE$");
 }
 

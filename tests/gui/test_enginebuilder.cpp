@@ -197,7 +197,7 @@ void TestEngineBuilder::gridOffersTheValueChoicesAndRows() {
     for (int i = 0; i < combo->count(); ++i)
         offered << combo->itemText(i);
     QCOMPARE(offered, toQ(builderValueChoices()));
-    QCOMPARE(offered.size(), 52);
+    QCOMPARE(offered.size(), 53);
     // Typed text is a value too.
     combo->setEditText(QStringLiteral("literal text"));
     grid->endEditing();
