@@ -277,6 +277,46 @@ struct SitemapReader::Parse {
     }
 };
 
+namespace {
+
+// The start of a document the parser is given only once its XML declaration is whole (or there is none):
+// libxml2's push parser applies a declared encoding to the bytes pushed after it but not to those already
+// pushed with it, so where the chunks fell would change how a document reads.
+constexpr size_t kDeclarationBytes = 1024;
+
+// Whether `head` (the document's first bytes) shows whether and how it declares itself.
+bool declarationSettled(std::string_view head, bool last) {
+    if (last || head.size() >= kDeclarationBytes) return true;
+    if (head.size() < 4) return false; // the parser tells UTF-16 and UTF-32 by the first four bytes
+    if (head.starts_with("\xEF\xBB\xBF")) head.remove_prefix(3);
+    constexpr std::string_view opening = "<?xml";
+    if (head.size() < opening.size()) return !opening.starts_with(head);
+    return !head.starts_with(opening) || head.find("?>") != std::string_view::npos;
+}
+
+// The encoding the XML declaration at the start of `head` names; empty when none.
+std::string declaredEncoding(std::string_view head) {
+    if (head.starts_with("\xEF\xBB\xBF")) head.remove_prefix(3);
+    if (!head.starts_with("<?xml")) return {};
+    head = head.substr(0, head.find("?>"));
+    const auto at = head.find("encoding");
+    if (at == std::string_view::npos) return {};
+    size_t i = at + 8;
+    const auto skipSpace = [&] {
+        while (i < head.size() && (head[i] == ' ' || head[i] == '\t' || head[i] == '\r' || head[i] == '\n'))
+            ++i;
+    };
+    skipSpace();
+    if (i >= head.size() || head[i] != '=') return {};
+    ++i;
+    skipSpace();
+    if (i >= head.size() || (head[i] != '"' && head[i] != '\'')) return {};
+    const auto close = head.find(head[i], i + 1);
+    return close == std::string_view::npos ? std::string() : std::string(head.substr(i + 1, close - i - 1));
+}
+
+} // namespace
+
 SitemapReader::SitemapReader(std::string source, SitemapSink& sink, size_t documentBytes, size_t entries)
     : source_(std::move(source))
     , sink_(sink)
@@ -369,13 +409,27 @@ void SitemapReader::parse(std::string_view xml, bool last) {
     if (xmlBytes_ > documentBytes_)
         throw Error(source_ + " holds more than " + std::to_string(documentBytes_ >> 20) + " MB");
     Parse& p = *parse_;
+    std::string head;
     if (!p.context) {
+        start_.append(xml);
+        if (!declarationSettled(start_, last)) return;
+        head.swap(start_);
+        xml = head;
         xmlSAXHandler handler = Parse::handler();
         p.context = xmlCreatePushParserCtxt(&handler, &p, nullptr, 0, source_.c_str());
         if (!p.context) throw Error("Cannot read " + source_ + ": out of memory");
         xmlResetLastError(); // the error said is this document's, not one left from an earlier one
         // No network and no DTD loading: a sitemap needs neither.
-        xmlCtxtUseOptions(p.context, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+        // A declared encoding other than UTF-8 is set before any byte is pushed, so it applies to all.
+        if (const std::string encoding = declaredEncoding(head);
+            !encoding.empty() && xmlParseCharEncoding(encoding.c_str()) != XML_CHAR_ENCODING_UTF8) {
+            xmlCharEncodingHandlerPtr coder = xmlFindCharEncodingHandler(encoding.c_str());
+            if (!coder || xmlSwitchToEncoding(p.context, coder) != 0)
+                refuse("its character set \"" + encoding + "\" is not known");
+            options |= XML_PARSE_IGNORE_ENC;
+        }
+        xmlCtxtUseOptions(p.context, options);
     }
     // Errors the parser raises without its context (a character set conversion that fails) would go to
     // stderr; they end the reading all the same and are said as the document's error.

@@ -65,7 +65,8 @@ private:
     size_t documentBytes_;
     std::unique_ptr<Parse> parse_;
     enum class Coding { Unknown, Plain, Gzip } coding_ = Coding::Unknown;
-    std::string head_; // the first byte, until the second says whether it is gzip
+    std::string head_;  // the first byte, until the second says whether it is gzip
+    std::string start_; // the document's first bytes, until its XML declaration is whole
     z_stream zip_{};
     bool zipOpen_ = false, zipEnded_ = false, laterMember_ = false, trailing_ = false;
     std::unique_ptr<char[]> out_;

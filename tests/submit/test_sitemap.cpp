@@ -9,6 +9,8 @@
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
+
+#include <variant>
 #include <zlib.h>
 
 #include <future>
@@ -218,6 +220,55 @@ TEST(Sitemap, ADocumentReadInPiecesReadsAsWhole) {
             reader.finish();
             EXPECT_EQ(sink.pages, whole) << "pieces of " << piece;
         }
+}
+
+// A declared encoding reads the same wherever the pieces fall (the fuzzer found a UTF-7 declaration read as
+// UTF-8 when the document came whole and through the encoder when it came in pieces).
+TEST(Sitemap, ADeclaredEncodingReadsTheSameInPieces) {
+    struct Collect final : SitemapSink {
+        SitePages pages;
+        void page(std::string_view url, std::string_view lastmod) override {
+            pages.push_back({std::string(url), std::string(lastmod)});
+        }
+        void sitemap(std::string_view) override {}
+    };
+    const auto read = [](const std::string& bytes, size_t piece) -> std::variant<SitePages, std::string> {
+        Collect sink;
+        SitemapReader reader("feed.xml", sink);
+        try {
+            for (size_t at = 0; at < bytes.size(); at += piece)
+                reader.feed(std::string_view(bytes).substr(at, piece));
+            reader.finish();
+        } catch (const Error& e) {
+            return std::string(e.what());
+        }
+        return sink.pages;
+    };
+    const auto rss = [](const std::string& declaration, const std::string& link) {
+        return declaration +
+               "<rss version=\"2.0\"><channel><title>Shop</title><link>https://shop.example/</link>"
+               "<item><title>x</title><link>" +
+               link + "</link></item></channel></rss>";
+    };
+    struct Case {
+        std::string document;
+        std::variant<SitePages, std::string> read;
+    };
+    const Case cases[] = {
+        // Latin-1 as declared: the address comes out in UTF-8.
+        {rss("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "https://shop.example/caf\xE9"),
+         SitePages{{"https://shop.example/caf\xC3\xA9", ""}}},
+        {rss("\xEF\xBB\xBF<?xml version='1.0' encoding = 'utf-8' ?>", "https://shop.example/a"),
+         SitePages{{"https://shop.example/a", ""}}},
+        // The fuzzer's: UTF-7 declared, a byte UTF-7 has not.
+        {rss("<?xml version=\"1.0\" encoding=\"UTF07\"?>", "https\xBA//shop.example/shoes"),
+         std::string("feed.xml is not a sitemap: encoder error")},
+        {rss("<?xml version=\"1.0\" encoding=\"x-no-such-set\"?>", "https://shop.example/a"),
+         std::string("feed.xml is not a sitemap: its character set \"x-no-such-set\" is not known")},
+    };
+    for (const auto& c : cases)
+        for (const size_t piece : {c.document.size() + 1, size_t{1}, size_t{3}, size_t{61}})
+            EXPECT_EQ(read(c.document, piece), c.read) << c.document << " in pieces of " << piece;
 }
 
 // What an import keeps grows with the distinct pages only: an index naming one sitemap forty times (a
