@@ -64,8 +64,10 @@ std::string pagesForBody(BodyKind kind, const std::vector<std::string>& pages) {
     std::string out;
     if (kind == BodyKind::Json) {
         out = "[";
-        for (size_t i = 0; i < pages.size(); ++i)
-            out.append(i ? "," : "").append(jsonString(pages[i]));
+        for (size_t i = 0; i < pages.size(); ++i) {
+            if (i > 0) out += ',';
+            appendJsonString(out, pages[i]);
+        }
         return out + "]";
     }
     for (size_t i = 0; i < pages.size(); ++i) {

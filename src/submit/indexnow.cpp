@@ -10,6 +10,7 @@
 
 #include <sstream>
 #include <unordered_set>
+#include <utility>
 
 namespace lodestar {
 
@@ -147,28 +148,35 @@ void appendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
-std::string indexNowBodyHead(const std::string& siteUrl, const std::string& key) {
+IndexNowBodyWriter::IndexNowBodyWriter(const std::string& siteUrl, const std::string& key) {
     const auto site = splitUrl(siteUrl);
     const std::string host = site ? site->host : std::string();
-    return "{\"host\":" + jsonString(host) + ",\"key\":" + jsonString(key) +
-           ",\"keyLocation\":" + jsonString((site ? originOf(*site) : std::string()) + "/" + key + ".txt") +
-           ",\"urlList\":[";
+    head_ = "{\"host\":" + jsonString(host) + ",\"key\":" + jsonString(key) +
+            ",\"keyLocation\":" + jsonString((site ? originOf(*site) : std::string()) + "/" + key + ".txt") +
+            ",\"urlList\":[";
+}
+
+void IndexNowBodyWriter::add(std::string_view url) {
+    if (count_++ % kIndexNowBatch == 0) {
+        if (!bodies_.empty()) bodies_.back() += "]}";
+        bodies_.push_back(head_);
+    } else {
+        bodies_.back() += ',';
+    }
+    appendJsonString(bodies_.back(), url);
+}
+
+Lines IndexNowBodyWriter::take() {
+    if (!bodies_.empty()) bodies_.back() += "]}";
+    count_ = 0;
+    return std::exchange(bodies_, {});
 }
 
 Lines indexNowBodies(const std::string& siteUrl, const std::string& key, const std::vector<std::string>& urls) {
-    const std::string head = indexNowBodyHead(siteUrl, key);
-    Lines bodies;
-    for (size_t first = 0; first < urls.size(); first += kIndexNowBatch) {
-        std::string body = head;
-        const size_t end = std::min(urls.size(), first + kIndexNowBatch);
-        for (size_t i = first; i < end; ++i) {
-            if (i > first) body += ',';
-            appendJsonString(body, urls[i]);
-        }
-        body += "]}";
-        bodies.push_back(std::move(body));
-    }
-    return bodies;
+    IndexNowBodyWriter bodies(siteUrl, key);
+    for (const auto& url : urls)
+        bodies.add(url);
+    return bodies.take();
 }
 
 KeyCheck checkIndexNowKey(const std::string& siteUrl, const std::string& key,

@@ -72,8 +72,21 @@ std::string percentEncodedUrl(std::string_view url, bool controls);
 // "urlList"} with at most kIndexNowBatch URLs each.
 Lines indexNowBodies(const std::string& siteUrl, const std::string& key, const std::vector<std::string>& urls);
 
-// The start of every JSON body for the site, up to the "[" of its urlList.
-std::string indexNowBodyHead(const std::string& siteUrl, const std::string& key);
+// Those bodies built as the URLs come, for a sender that does not hold them all first.
+class IndexNowBodyWriter {
+public:
+    IndexNowBodyWriter(const std::string& siteUrl, const std::string& key);
+    void add(std::string_view url);
+    // The URLs added so far.
+    size_t count() const { return count_; }
+    // The bodies, the last one closed; the writer is then empty.
+    Lines take();
+
+private:
+    std::string head_; // every body up to the "[" of its urlList
+    Lines bodies_;
+    size_t count_ = 0;
+};
 
 // A JSON string literal of `text` (UTF-8 passes through, quotes, backslashes and controls escaped).
 std::string jsonString(std::string_view text);

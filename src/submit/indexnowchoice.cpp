@@ -126,20 +126,10 @@ Lines indexNowBodies(const std::string& siteUrl, const std::string& key, const P
                      const std::optional<LastPass>& lastPass, size_t& count,
                      std::vector<std::string>* unsendable) {
     IndexNowChoice choice(siteUrl, lastPass, unsendable);
-    const std::string head = indexNowBodyHead(siteUrl, key);
-    Lines bodies;
-    count = 0;
-    forEachChosen(choice, pages, [&](const std::string& url) {
-        if (count++ % kIndexNowBatch == 0) {
-            if (!bodies.empty()) bodies.back() += "]}";
-            bodies.push_back(head);
-        } else {
-            bodies.back() += ',';
-        }
-        appendJsonString(bodies.back(), url);
-    });
-    if (!bodies.empty()) bodies.back() += "]}";
-    return bodies;
+    IndexNowBodyWriter bodies(siteUrl, key);
+    forEachChosen(choice, pages, [&](const std::string& url) { bodies.add(url); });
+    count = bodies.count();
+    return bodies.take();
 }
 
 } // namespace lodestar
