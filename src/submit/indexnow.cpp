@@ -29,10 +29,6 @@ std::string trimmedKeyFile(std::string text) {
 
 } // namespace
 
-bool isIndexNowBlock(const Lines& block) {
-    return hasMarker(blockRules(block), kIndexNowMarker);
-}
-
 bool anyIndexNowEngine(const EngineDatabase& db, const Lines& engines) {
     for (const auto& engine : engines)
         if (db.isIndexNowEngine(engine)) return true;

@@ -21,8 +21,6 @@ inline constexpr std::string_view kJsonBodiesMarker = "$JSON$";
 // The most URLs one post may hold.
 inline constexpr size_t kIndexNowBatch = 10000;
 
-// Whether an engine's block marks it as an IndexNow endpoint.
-bool isIndexNowBlock(const Lines& block);
 // Whether any of `engines` is marked as an IndexNow endpoint in its block.
 bool anyIndexNowEngine(const EngineDatabase& db, const Lines& engines);
 

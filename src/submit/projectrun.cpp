@@ -83,7 +83,8 @@ std::vector<Lines> ProjectRun::readAhead(std::span<const std::string> engines) c
 }
 
 RequestOutcome ProjectRun::buildRecordWith(const std::string& engine, Lines block) {
-    const bool indexNow = keyCheck_ && isIndexNowBlock(block);
+    // From the database's index: no copy of the block's rules for every engine of the run.
+    const bool indexNow = keyCheck_ && db_.isIndexNowEngine(engine);
     RequestInputs inputs = requestInputs(std::move(block), state_.profile, categories_, choices_->find(engine),
                                          dates_->find(engine), options_.connection, today_);
     if (const std::string* passTime = passTimes_->find(engine)) inputs.lastPassTime = *passTime;
