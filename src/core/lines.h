@@ -1,5 +1,7 @@
 #pragma once
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,14 +15,31 @@ using Lines = std::vector<std::string>;
 // CR LF, a lone CR and a lone LF each end a line; text after the last break is a line only if it
 // is not empty; a NUL byte ends the text. Calls `take(std::string_view line)` for each line in order
 // until it returns false.
+namespace detail {
+// Where the first NUL, LF or CR of text[from, n) lies, else n. Eight bytes are tested at a time: every
+// line the program reads passes here, a Pages.txt of a million pages among them.
+inline size_t nextLineBreak(const char* text, size_t from, size_t n) {
+    constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+    const auto hasZeroByte = [](uint64_t v) { return (v - ones) & ~v & highs; };
+    size_t i = from;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text + i, 8);
+        if (hasZeroByte(word) | hasZeroByte(word ^ (ones * '\n')) | hasZeroByte(word ^ (ones * '\r'))) break;
+    }
+    for (; i < n; ++i)
+        if (text[i] == '\0' || text[i] == '\n' || text[i] == '\r') return i;
+    return n;
+}
+} // namespace detail
+
 template <typename Take> void forEachLineWhile(std::string_view text, Take&& take) {
     // The NUL is met on the way rather than looked for first, so stopping early reads no further.
     const char* data = text.data();
     size_t n = text.size();
     size_t start = 0;
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = detail::nextLineBreak(data, 0, n); i < n; i = detail::nextLineBreak(data, i + 1, n)) {
         const char c = data[i];
-        if (c > '\r' || (c != '\r' && c != '\n' && c != '\0')) continue;
         if (c == '\0') {
             n = i;
             break;

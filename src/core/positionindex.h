@@ -17,21 +17,40 @@ template <typename Hash, typename Equal> class PositionIndex {
 public:
     // Room for `count` texts without growing.
     void reserve(size_t count) {
-        if (count_ == 0 && slots_.size() < count * 2)
-            slots_.assign(std::bit_ceil(std::max<size_t>(count * 2, 16)), 0);
+        if (slots_.size() < count * 2) resize(std::bit_ceil(std::max<size_t>(count * 2, 16)));
     }
 
     // The texts already listed are found again by their kept hashes, so a growing table reads none of them;
     // the caller's `textAt` is not needed here.
     template <typename TextAt> void add(std::string_view text, uint32_t position, TextAt&&) {
-        if ((count_ + 1) * 2 > slots_.size()) {
-            std::vector<uint64_t> old(std::max<size_t>(slots_.size() * 2, 16));
-            old.swap(slots_);
-            for (const uint64_t kept : old)
-                if (kept != 0) place(kept);
-        }
+        makeRoomForOne();
         place(slotValue(Hash{}(text), position));
         ++count_;
+    }
+
+    // For a list whose texts are each listed once: lists `position` for `text`, whose Hash is `hash`, unless
+    // an equal text is listed already, and returns that one's position then, else -1.
+    template <typename TextAt>
+    int64_t addUnique(uint64_t hash, std::string_view text, uint32_t position, TextAt&& textAt) {
+        makeRoomForOne();
+        const size_t mask = slots_.size() - 1;
+        const auto kept32 = static_cast<uint32_t>(hash);
+        size_t slot = kept32 & mask;
+        for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
+            const uint64_t kept = slots_[slot];
+            const auto found = static_cast<uint32_t>(kept) - 1;
+            if (kept >> 32 == kept32 && Equal{}(textAt(found), text)) return found;
+        }
+        slots_[slot] = slotValue(hash, position);
+        ++count_;
+        return -1;
+    }
+
+    // Asks the processor for the slot where a text of this Hash is looked for first: a caller with many
+    // texts at hand asks for the next ones' slots while it adds one, so a table far larger than the
+    // caches is not waited for at every text.
+    void prefetch(uint64_t hash) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[static_cast<uint32_t>(hash) & (slots_.size() - 1)]);
     }
 
     // Calls `take(position)` for every position whose text equals `text`, in no particular order.
@@ -65,6 +84,15 @@ public:
     size_t heldBytes() const { return slots_.capacity() * sizeof(uint64_t); }
 
 private:
+    void makeRoomForOne() {
+        if ((count_ + 1) * 2 > slots_.size()) resize(std::max<size_t>(slots_.size() * 2, 16));
+    }
+    void resize(size_t size) {
+        std::vector<uint64_t> old(size);
+        old.swap(slots_);
+        for (const uint64_t kept : old)
+            if (kept != 0) place(kept);
+    }
     static uint64_t slotValue(uint64_t hash, uint32_t position) {
         return uint64_t{static_cast<uint32_t>(hash)} << 32 | (uint64_t{position} + 1);
     }

@@ -24,19 +24,21 @@ std::optional<uint32_t> PackedPages::find(std::string_view url) const {
     return static_cast<uint32_t>(found);
 }
 
-bool PackedPages::add(std::string_view url, std::string_view lastmod) {
+bool PackedPages::add(std::string_view url, std::string_view lastmod, size_t hash) {
     if (url.size() > kLongestUrl || lastmod.size() > kLongestLastmod)
         throw Error("A page's address or lastmod is too long to keep");
-    if (find(url)) return false;
     const size_t size = kHeader + url.size() + lastmod.size();
-    if (blocks_.empty() || used_ + size > kBlock) {
-        // A page never spans two blocks, so each is read where it lies.
-        if (blocks_.size() * kBlock >= (size_t{1} << 32)) throw Error("More than 4 GB of pages to keep");
+    // A page never spans two blocks, so each is read where it lies.
+    const bool newBlock = blocks_.empty() || used_ + size > kBlock;
+    if (newBlock && blocks_.size() * kBlock >= (size_t{1} << 32)) throw Error("More than 4 GB of pages to keep");
+    const size_t offset = newBlock ? 0 : used_;
+    const auto position = static_cast<uint32_t>((blocks_.size() - (newBlock ? 0 : 1)) * kBlock + offset);
+    if (index_.addUnique(hash, url, position, [this](uint32_t p) { return urlAt(p); }) >= 0) return false;
+    if (newBlock) {
         if (!blocks_.empty()) blockEnds_.push_back(static_cast<uint32_t>(used_));
         blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
         used_ = 0;
     }
-    const auto position = static_cast<uint32_t>((blocks_.size() - 1) * kBlock + used_);
     auto* header = reinterpret_cast<unsigned char*>(at(position));
     header[0] = static_cast<unsigned char>(url.size() & 0xFF);
     header[1] = static_cast<unsigned char>(url.size() >> 8);
@@ -45,7 +47,6 @@ bool PackedPages::add(std::string_view url, std::string_view lastmod) {
     std::memcpy(header + kHeader, url.data(), url.size());
     std::memcpy(header + kHeader + url.size(), lastmod.data(), lastmod.size());
     used_ += size;
-    index_.add(url, position, [this](uint32_t p) { return urlAt(p); });
     ++count_;
     textBytes_ += url.size() + lastmod.size();
     return true;

@@ -22,7 +22,14 @@ public:
 
     // Adds the page unless its address is already kept, whose lastmod then stays: true when added.
     // Throws Error for a page longer than the limits or when 4 GB are kept.
-    bool add(std::string_view url, std::string_view lastmod);
+    bool add(std::string_view url, std::string_view lastmod) { return add(url, lastmod, hashOf(url)); }
+    // The same with the address's hashOf worked out before, as a caller adding many pages does to prefetch.
+    bool add(std::string_view url, std::string_view lastmod, size_t hash);
+    static size_t hashOf(std::string_view url) { return ExactHash{}(url); }
+    // Readies the index for adding a page of this hash soon (PositionIndex::prefetch).
+    void prefetch(size_t hash) const { index_.prefetch(hash); }
+    // Room in the index for `pages` pages without growing.
+    void reserve(size_t pages) { index_.reserve(pages); }
     bool contains(std::string_view url) const;
     // For merging into the list the imported pages join: the lastmod of `url` when it is kept and was not
     // taken yet, which marks it taken.

@@ -152,14 +152,25 @@ IndexNowBodyWriter::IndexNowBodyWriter(const std::string& siteUrl, const std::st
             ",\"urlList\":[";
 }
 
-void IndexNowBodyWriter::add(std::string_view url) {
-    if (count_++ % kIndexNowBatch == 0) {
-        if (!bodies_.empty()) bodies_.back() += "]}";
-        bodies_.push_back(head_);
-    } else {
-        bodies_.back() += ',';
+std::string& IndexNowBodyWriter::nextEntry() {
+    if (count_++ % kIndexNowBatch != 0) return bodies_.back() += ',';
+    size_t room = head_.size();
+    if (!bodies_.empty()) {
+        bodies_.back() += "]}";
+        // A body is about as long as the one before: made that large at once, it is not copied as it grows.
+        room = bodies_.back().size();
     }
-    appendJsonString(bodies_.back(), url);
+    bodies_.push_back(head_);
+    bodies_.back().reserve(room);
+    return bodies_.back();
+}
+
+void IndexNowBodyWriter::add(std::string_view url) {
+    appendJsonString(nextEntry(), url);
+}
+
+void IndexNowBodyWriter::addPlain(std::string_view url) {
+    nextEntry().append(1, '"').append(url).append(1, '"');
 }
 
 Lines IndexNowBodyWriter::take() {

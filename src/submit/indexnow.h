@@ -75,12 +75,17 @@ class IndexNowBodyWriter {
 public:
     IndexNowBodyWriter(const std::string& siteUrl, const std::string& key);
     void add(std::string_view url);
+    // The same for a URL that holds nothing JSON escapes, which goes in as it is.
+    void addPlain(std::string_view url);
     // The URLs added so far.
     size_t count() const { return count_; }
     // The bodies, the last one closed; the writer is then empty.
     Lines take();
 
 private:
+    // Starts the next URL's place: a new body after every kIndexNowBatch.
+    std::string& nextEntry();
+
     std::string head_; // every body up to the "[" of its urlList
     Lines bodies_;
     size_t count_ = 0;

@@ -40,22 +40,27 @@ IndexNowChoice::IndexNowChoice(const std::string& siteUrl, const std::optional<L
 
 bool IndexNowChoice::choose(std::string_view pageUrl, std::string_view lastmod, std::string_view removed,
                             std::string& url) {
+    const auto chosen = chooseView(pageUrl, lastmod, removed, url);
+    if (chosen && chosen->data() == pageUrl.data()) url.assign(pageUrl);
+    return chosen.has_value();
+}
+
+std::optional<std::string_view> IndexNowChoice::chooseView(std::string_view pageUrl, std::string_view lastmod,
+                                                           std::string_view removed, std::string& url) {
     // Only what changed since the last pass is sent: a removed page once, to an engine that had it.
     if (!removed.empty() ? !lastPass_ || !removedSince(removed, *lastPass_)
                          : lastPass_ && !changedSince(lastmod, *lastPass_))
-        return false;
-    if (!prefix_.empty() && pageUrl.starts_with(prefix_) && plainAddress(pageUrl)) {
-        url.assign(pageUrl);
-        return true;
-    }
+        return std::nullopt;
+    if (!prefix_.empty() && pageUrl.starts_with(prefix_) && plainAddress(pageUrl)) return pageUrl;
     url = percentEncodedUrl(pageUrl, false);
     const auto parts = splitUrl(url);
     if (!parts) {
         if (unsendable_) unsendable_->emplace_back(pageUrl);
-        return false;
+        return std::nullopt;
     }
     // An endpoint refuses a whole post that names a page of another host.
-    return siteParts_ && parts->host == siteParts_->host;
+    if (!siteParts_ || parts->host != siteParts_->host) return std::nullopt;
+    return std::string_view(url);
 }
 
 std::string_view packedLastmod(std::string_view slot) {
@@ -67,30 +72,79 @@ std::string_view packedRemoved(std::string_view slot) {
     return tab == std::string_view::npos ? std::string_view() : slot.substr(tab + 1);
 }
 
+namespace {
+
+// Pages added a few lines after they are read: each one's index slot is asked for when it is read and
+// is at hand when it is added, so a million pages do not wait a million times on memory.
+class PrefetchingAdder {
+public:
+    explicit PrefetchingAdder(PackedPages& pages)
+        : pages_(pages) {}
+    void add(std::string_view url, std::string_view lastmod, std::string_view removed) {
+        Pending& page = ring_[next_ % kAhead];
+        if (next_++ >= kAhead) addPending(page);
+        page.url = url;
+        page.slot.assign(lastmod);
+        if (!removed.empty()) page.slot.append("\t").append(removed);
+        // A lastmod too long to keep reads as none: the page is then sent as changed.
+        if (page.slot.size() > PackedPages::kLongestLastmod)
+            page.slot = removed.empty() ? "" : "\t" + std::string(removed);
+        page.hash = PackedPages::hashOf(url);
+        pages_.prefetch(page.hash);
+    }
+    // Adds the pages still waiting; the views given to add may go after this.
+    void flush() {
+        for (size_t i = next_ > kAhead ? next_ - kAhead : 0; i < next_; ++i)
+            addPending(ring_[i % kAhead]);
+        next_ = 0;
+    }
+
+private:
+    static constexpr size_t kAhead = 8;
+    struct Pending {
+        std::string_view url;
+        std::string slot;
+        size_t hash = 0;
+    };
+    void addPending(const Pending& page) {
+        if (page.slot.size() <= PackedPages::kLongestLastmod) pages_.add(page.url, page.slot, page.hash);
+    }
+
+    PackedPages& pages_;
+    std::array<Pending, kAhead> ring_;
+    size_t next_ = 0;
+};
+
+} // namespace
+
 PackedPages readPackedPages(const std::filesystem::path& projectDir) {
     PackedPages pages;
     const auto file = sitePagesFile(projectDir);
     std::error_code error;
     if (!std::filesystem::exists(file, error)) return pages;
     const FileReader reader(file);
-    std::string part, slot;
+    PrefetchingAdder adder(pages);
+    std::string part;
+    constexpr size_t kPart = size_t{1} << 20;
+    size_t lines = 0;
     const auto read = [&](size_t from, size_t to, std::string_view& into) {
+        // The lines of the part before stay in `part` until their pages are added.
+        adder.flush();
+        // The first part's lines tell about how many the file holds: the index is made that large at once
+        // rather than grown and copied a dozen times.
+        if (from > 0 && from <= kPart && lines > 0) pages.reserve(pages.size() + lines * (reader.size() - from) / from);
         part.resize(to - from);
         into = part;
         return reader.readAt(from, part.data(), part.size());
     };
-    const auto end =
-        forEachLineInParts(0, reader.size(), size_t{1} << 20, read, [&](std::string_view line, size_t) {
-            const auto page = readPageLine(line);
-            if (!page || page->url.size() > PackedPages::kLongestUrl) return true;
-            slot.assign(page->lastmod);
-            if (!page->removed.empty()) slot.append("\t").append(page->removed);
-            // A lastmod too long to keep reads as none: the page is then sent as changed.
-            if (slot.size() > PackedPages::kLongestLastmod)
-                slot = page->removed.empty() ? "" : "\t" + std::string(page->removed);
-            if (slot.size() <= PackedPages::kLongestLastmod) pages.add(page->url, slot);
-            return true;
-        });
+    const auto end = forEachLineInParts(0, reader.size(), kPart, read, [&](std::string_view line, size_t) {
+        const auto page = readPageLine(line);
+        if (!page || page->url.size() > PackedPages::kLongestUrl) return true;
+        ++lines;
+        adder.add(page->url, page->lastmod, page->removed);
+        return true;
+    });
+    adder.flush();
     if (!end) throw Error("Cannot read file " + file.string() + ": it changed while it was read");
     return pages;
 }
@@ -99,15 +153,17 @@ namespace {
 
 // Calls `take` with each address chosen, each once: the site's first on a first pass. Addresses are unique
 // as the pages hold them; one that percent-encoding changed may meet another page's, and is sent once.
+// `take(url, plain)` is told whether the address is the page's own of plain characters, which JSON escapes none of.
 template <typename Take> void forEachChosen(IndexNowChoice& choice, const PackedPages& pages, Take&& take) {
-    if (choice.firstPass()) take(choice.site());
+    if (choice.firstPass()) take(choice.site(), false);
     PackedPages encoded;
     std::string url;
     pages.forEach([&](std::string_view pageUrl, std::string_view slot, bool) {
-        if (!choice.choose(pageUrl, packedLastmod(slot), packedRemoved(slot), url)) return;
-        if (url == choice.site() && choice.firstPass()) return;
-        if (url != pageUrl && (pages.contains(url) || !encoded.add(url, {}))) return;
-        take(url);
+        const auto chosen = choice.chooseView(pageUrl, packedLastmod(slot), packedRemoved(slot), url);
+        if (!chosen || (*chosen == choice.site() && choice.firstPass())) return;
+        const bool plain = chosen->data() == pageUrl.data();
+        if (!plain && *chosen != pageUrl && (pages.contains(*chosen) || !encoded.add(*chosen, {}))) return;
+        take(*chosen, plain);
     });
 }
 
@@ -118,7 +174,7 @@ std::vector<std::string> indexNowUrls(const std::string& siteUrl, const PackedPa
                                       std::vector<std::string>* unsendable) {
     IndexNowChoice choice(siteUrl, lastPass, unsendable);
     std::vector<std::string> urls;
-    forEachChosen(choice, pages, [&](const std::string& url) { urls.push_back(url); });
+    forEachChosen(choice, pages, [&](std::string_view url, bool) { urls.emplace_back(url); });
     return urls;
 }
 
@@ -127,7 +183,12 @@ Lines indexNowBodies(const std::string& siteUrl, const std::string& key, const P
                      std::vector<std::string>* unsendable) {
     IndexNowChoice choice(siteUrl, lastPass, unsendable);
     IndexNowBodyWriter bodies(siteUrl, key);
-    forEachChosen(choice, pages, [&](const std::string& url) { bodies.add(url); });
+    forEachChosen(choice, pages, [&](std::string_view url, bool plain) {
+        if (plain)
+            bodies.addPlain(url);
+        else
+            bodies.add(url);
+    });
     count = bodies.count();
     return bodies.take();
 }

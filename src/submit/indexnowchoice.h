@@ -25,6 +25,11 @@ public:
     // Whether the page is sent; its address, percent-encoded, then in `url` (whose room is reused). A page
     // whose address cannot be sent is added to the unsendable ones as written.
     bool choose(std::string_view pageUrl, std::string_view lastmod, std::string_view removed, std::string& url);
+    // The same without a copy: the address to send, which is `pageUrl` itself when it is of plain characters
+    // (which JSON escapes none of) under the site's address, else `url`'s text; nothing when the page is
+    // not sent.
+    std::optional<std::string_view> chooseView(std::string_view pageUrl, std::string_view lastmod,
+                                               std::string_view removed, std::string& url);
 
 private:
     std::string site_;

@@ -33,6 +33,19 @@ TEST(Lines, SplitsOnEveryKindOfBreak) {
         EXPECT_EQ(splitLines(c.text), c.lines) << "text: " << c.text;
 }
 
+// Lines are looked for eight bytes at a time: a break is found wherever it falls in those eight, and
+// bytes near a break's value (tab, vertical tab, form feed, 0x8A, 0x8D) or above 0x7F are none.
+TEST(Lines, ABreakIsFoundAtEveryPlace) {
+    const std::string filler = "ab\t\v\f\x8a\x8d\xff-cdefghijklmnopq";
+    for (const std::string brk : {std::string("\n"), std::string("\r"), std::string("\r\n"), std::string(1, '\0')}) {
+        for (size_t at = 0; at <= filler.size(); ++at) {
+            const std::string before = filler.substr(0, at), after = filler.substr(at) + "x";
+            const Lines expected = brk[0] == '\0' ? (before.empty() ? Lines{} : Lines{before}) : Lines{before, after};
+            EXPECT_EQ(splitLines(before + brk + after), expected) << "break " << int(brk[0]) << " at " << at;
+        }
+    }
+}
+
 namespace {
 
 using Placed = std::vector<std::pair<std::string, size_t>>; // each line with where it starts
