@@ -203,7 +203,9 @@ bool ProjectFileLayout::hasLine(std::string_view line) const {
 
 ProjectFileLayout::Section ProjectFileLayout::section(std::string_view marker, Lines& out,
                                                       bool emptyIsFormat) const {
-    out.clear();
+    // A fresh list: one that held a longer section keeps its room, and moved into the state, holds it
+    // for as long as the project is open.
+    out = Lines();
     const int id = sectionAt(marker);
     if (id < 0) return Section::Absent;
     const Place& place = places_[static_cast<size_t>(id)];
@@ -365,6 +367,7 @@ ProjectReadResult readProjectLines(const Lines& lines, ProjectState base, const 
         ticked.reserve(section.size());
         for (size_t i = 0; i < section.size(); ++i)
             ticked.add(section[i], static_cast<uint32_t>(i), tickedAt);
+        s.checkedEngines.reserve(std::min(section.size(), context.engineNames.size()));
         for (const auto& name : context.engineNames)
             if (ticked.first(name, tickedAt) >= 0) s.checkedEngines.push_back(name);
     }

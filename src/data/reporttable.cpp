@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 
@@ -289,32 +290,65 @@ void saveReportTable(const std::filesystem::path& file, const ReportTable& table
     writeFilesAtomic({{file, {}, [&](LineSink& sink) { writeReportLines(table, sink); }}});
 }
 
-ReportTable readReportTable(std::string text, const Lines& engineNames, const std::string& path) {
-    // Read line by line from the text, without a copy of every line of a large table.
+namespace {
+
+// The rows of the lines that `forEach(take)` gives, twice: counted, then read.
+template <typename ForEach> ReportTable readReportRows(ForEach&& forEach, const std::string& path) {
     size_t lineCount = 0;
-    forEachLine(text, [&](std::string_view) { ++lineCount; });
+    forEach([&](std::string_view) { ++lineCount; });
     // Read over empty rows, not a fresh table's: a row the file gives no engine name must not keep
     // the name the fresh table has in its place, or it would take over that engine's row.
     ReportTable table;
     ReportLineReader reader(table, lineCount, path);
-    forEachLine(text, [&](std::string_view line) { reader.add(line); });
+    forEach([&](std::string_view line) { reader.add(line); });
     reader.finish();
-    text = {}; // before the reconciling, which is when a large table takes its most memory
+    return table;
+}
+
+void finishReportTable(ReportTable& table, const Lines& engineNames) {
     for (auto& row : table.rows)
         for (const int count : {kSubmittedColumn, kFailedColumn})
             if (row[count].empty()) row[count] = "0"; // a count the file leaves out is none
     reconcileReportTable(table, engineNames);
+}
+
+} // namespace
+
+ReportTable readReportTable(std::string text, const Lines& engineNames, const std::string& path) {
+    // Read line by line from the text, without a copy of every line of a large table.
+    ReportTable table = readReportRows([&](auto&& take) { forEachLine(text, take); }, path);
+    text = {}; // before the reconciling, which is when a large table takes its most memory
+    finishReportTable(table, engineNames);
     return table;
 }
 
 ReportTable loadReportTable(const std::filesystem::path& file, const Lines& engineNames) {
-    std::string text;
+    const auto cannotOpen = [&] { return Error("Cannot open file " + file.string()); };
+    std::optional<FileReader> reader;
     try {
-        text = readFile(file);
+        reader.emplace(file);
     } catch (const Error&) {
-        throw Error("Cannot open file " + file.string());
+        throw cannotOpen();
     }
-    return readReportTable(std::move(text), engineNames, file.string());
+    // Read a part at a time: the rows of a large table are made while its text is read, and holding
+    // that text whole as well would raise the program's peak by its size.
+    std::string part;
+    const auto forEach = [&](auto&& take) {
+        const auto read = [&](size_t from, size_t to, std::string_view& into) {
+            part.resize(to - from);
+            into = part;
+            return reader->readAt(from, part.data(), part.size());
+        };
+        const auto end = forEachLineInParts(0, reader->size(), size_t{256} << 10, read, [&](std::string_view line, size_t) {
+            take(line);
+            return true;
+        });
+        if (!end) throw cannotOpen();
+    };
+    ReportTable table = readReportRows(forEach, file.string());
+    part = {};
+    finishReportTable(table, engineNames);
+    return table;
 }
 
 } // namespace lodestar

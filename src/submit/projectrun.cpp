@@ -7,6 +7,8 @@
 #include "indexnowchoice.h"
 #include "requestinputs.h"
 
+#include <malloc.h>
+
 namespace lodestar {
 
 ProjectRun::ProjectRun(std::filesystem::path home, std::string name, const EngineDatabase& db, Options options,
@@ -36,6 +38,7 @@ ProjectRun::ProjectRun(std::filesystem::path home, std::string name, const Engin
     unticked_.assign(state_.checkedEngines.size(), false);
     results_.expectPasses(state_.checkedEngines.size(), nameBytes);
     choices_ = std::make_unique<PairList>(state_.siteChoices);
+    malloc_trim(0);
 } catch (const Error& e) {
     throw ProjectUnusable(e.what());
 }
