@@ -9,6 +9,7 @@
 #include "submit/indexnowchoice.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -20,6 +21,11 @@ using namespace lodestar;
 namespace {
 
 const std::string kSite = "http://shop.example/";
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "site_pages: %s\n", what);
+    std::abort();
+}
 
 std::vector<std::string> sorted(std::vector<std::string> urls) {
     std::sort(urls.begin(), urls.end());
@@ -51,16 +57,16 @@ LODESTAR_FUZZ_TARGET(site_pages) {
             seen.insert(page.url).second)
             firsts.push_back(page.url);
     packed.forEach([&](std::string_view url, std::string_view, bool) { kept.emplace_back(url); });
-    if (kept != firsts) std::abort();
+    if (kept != firsts) fail("the packed pages are not the first listing of each address");
 
     // A first pass sends every page of the site's host once, however the list is held (in an order
     // that may differ where an address percent-encoded meets another page's).
     if (sorted(indexNowUrls(kSite, pages, std::nullopt)) != sorted(indexNowUrls(kSite, packed, std::nullopt)))
-        std::abort();
+        fail("a first pass sends other addresses from the packed pages");
 
     const auto again = fuzz::scratchDir() / "Again";
     std::filesystem::create_directories(again);
     writeSitePages(again, pages);
-    if (readSitePages(again) != pages) std::abort();
+    if (readSitePages(again) != pages) fail("the pages written back read otherwise");
     return 0;
 }

@@ -44,8 +44,9 @@ bool PackedPages::add(std::string_view url, std::string_view lastmod, size_t has
     header[1] = static_cast<unsigned char>(url.size() >> 8);
     header[2] = static_cast<unsigned char>(lastmod.size());
     header[3] = 0;
-    std::memcpy(header + kHeader, url.data(), url.size());
-    std::memcpy(header + kHeader + url.size(), lastmod.data(), lastmod.size());
+    // An empty view may point nowhere, which memcpy must not be given even for no bytes.
+    if (!url.empty()) std::memcpy(header + kHeader, url.data(), url.size());
+    if (!lastmod.empty()) std::memcpy(header + kHeader + url.size(), lastmod.data(), lastmod.size());
     used_ += size;
     ++count_;
     textBytes_ += url.size() + lastmod.size();

@@ -12,6 +12,18 @@ std::filesystem::path sitePagesFile(const std::filesystem::path& projectDir) {
     return projectDir / "Pages.txt";
 }
 
+namespace {
+
+// A field's trailing spaces are no part of it: the last field of a line loses them with the line's,
+// so every field does, wherever it stands, and a list written back reads the same.
+std::string_view field(std::string_view text) {
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
 std::optional<PageLine> readPageLine(std::string_view line) {
     while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
         line.remove_suffix(1);
@@ -20,18 +32,18 @@ std::optional<PageLine> readPageLine(std::string_view line) {
     if (line.empty()) return std::nullopt;
     auto tab = line.find('\t');
     if (tab == std::string_view::npos) return PageLine{line, {}, {}, {}};
-    PageLine page{line.substr(0, tab), {}, {}, {}};
+    PageLine page{field(line.substr(0, tab)), {}, {}, {}};
     line.remove_prefix(tab + 1);
     tab = line.find('\t');
-    page.lastmod = line.substr(0, tab);
+    page.lastmod = field(line.substr(0, tab));
     while (tab != std::string_view::npos) {
         line.remove_prefix(tab + 1);
         tab = line.find('\t');
-        const std::string_view field = line.substr(0, tab);
-        if (field.starts_with("from="))
-            page.from = field.substr(5);
-        else if (field.starts_with("removed="))
-            page.removed = field.substr(8);
+        const std::string_view text = field(line.substr(0, tab));
+        if (text.starts_with("from="))
+            page.from = text.substr(5);
+        else if (text.starts_with("removed="))
+            page.removed = text.substr(8);
     }
     return page;
 }

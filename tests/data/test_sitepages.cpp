@@ -50,6 +50,32 @@ TEST(PackedPages, KeepsEachAddressOnceInOrder) {
 
 // A listed page keeps its place and takes the imported lastmod (only its first listing); imported pages
 // not listed follow in their order. The Pages box and Pages.txt merge alike.
+// A line of Pages.txt as people and older versions write it; a field's trailing spaces are no part of
+// it wherever it stands, so the list written back reads the same (the fuzzer found a lastmod that kept
+// them in the middle of a line and lost them at its end).
+TEST(SitePages, ALineReadsTheSameWhereverItsFieldsStand) {
+    struct Case {
+        std::string line;
+        SitePage page;
+    };
+    const Case cases[] = {
+        {"http://s/a", {"http://s/a", ""}},
+        {"  http://s/a \t 2026-12-01 \t", {"http://s/a", " 2026-12-01"}},
+        {"http://s/a\t2026-12-01 \tfrom=1234abcd  \tremoved=2026-12-02T08:00:00Z ",
+         {"http://s/a", "2026-12-01", "1234abcd", "2026-12-02T08:00:00Z"}},
+        {"http://s/a \t\tfrom=1234abcd", {"http://s/a", "", "1234abcd"}},
+        {"http://s/a\t   \tremoved=x", {"http://s/a", "", "", "x"}},
+    };
+    test::TempDir dir("pageline");
+    for (const auto& c : cases) {
+        const SitePages read = parseSitePages(c.line + "\r\n");
+        ASSERT_EQ(read.size(), 1u) << c.line;
+        EXPECT_EQ(read[0], c.page) << c.line;
+        writeSitePages(dir.path(), read);
+        EXPECT_EQ(readSitePages(dir.path()), read) << c.line;
+    }
+}
+
 TEST(SitePages, MergingKeepsTheListedPagesAndTakesNewDates) {
     const SitePages listed{{"http://s/a", "2026-01-01"}, {"http://s/hand", ""}, {"http://s/a", "2025-01-01"}};
     const SitePages imported{{"http://s/b", ""}, {"http://s/a", "2026-12-01"}};
