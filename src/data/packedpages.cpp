@@ -66,6 +66,14 @@ std::optional<std::string_view> PackedPages::take(std::string_view url) {
     return entryAt(header).lastmod;
 }
 
+std::optional<std::span<char>> PackedPages::lastmodSlot(std::string_view url) {
+    const auto position = find(url);
+    if (!position) return std::nullopt;
+    char* header = at(*position);
+    const Entry entry = entryAt(header);
+    return std::span<char>(header + kHeader + entry.url.size(), entry.lastmod.size());
+}
+
 size_t PackedPages::heldBytes() const {
     return sizeof *this + blocks_.capacity() * sizeof(blocks_[0]) + blocks_.size() * kBlock +
            blockEnds_.capacity() * sizeof(uint32_t) + index_.heldBytes();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
     // For merging into the list the imported pages join: the lastmod of `url` when it is kept and was not
     // taken yet, which marks it taken.
     std::optional<std::string_view> take(std::string_view url);
+    // The lastmod kept for `url`, to be changed in place (its length stays), or none.
+    std::optional<std::span<char>> lastmodSlot(std::string_view url);
 
     size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }

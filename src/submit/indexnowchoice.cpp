@@ -4,6 +4,7 @@
 #include "core/files.h"
 #include "data/sitepages.h"
 
+#include <algorithm>
 #include <array>
 
 namespace lodestar {
@@ -64,7 +65,10 @@ std::optional<std::string_view> IndexNowChoice::chooseView(std::string_view page
 }
 
 std::string_view packedLastmod(std::string_view slot) {
-    return slot.substr(0, slot.find('\t'));
+    slot = slot.substr(0, slot.find('\t'));
+    while (!slot.empty() && slot.back() == ' ')
+        slot.remove_suffix(1);
+    return slot;
 }
 
 std::string_view packedRemoved(std::string_view slot) {
@@ -107,7 +111,14 @@ private:
         size_t hash = 0;
     };
     void addPending(const Pending& page) {
-        if (page.slot.size() <= PackedPages::kLongestLastmod) pages_.add(page.url, page.slot, page.hash);
+        if (page.slot.size() > PackedPages::kLongestLastmod || pages_.add(page.url, page.slot, page.hash)) return;
+        // Listed again: a page the sitemap dropped but a person listed again is no longer removed, as the
+        // window reads it. The removal is blanked where it lies (a slot's trailing spaces are no part of it).
+        if (page.slot.find('\t') != std::string::npos) return;
+        if (const auto kept = pages_.lastmodSlot(page.url)) {
+            const auto tab = std::find(kept->begin(), kept->end(), '\t');
+            std::fill(tab, kept->end(), ' ');
+        }
     }
 
     PackedPages& pages_;

@@ -157,6 +157,11 @@ TEST(IndexNow, PackedPagesSendWhatTheListSends) {
     writeSitePages(dir.path(), {{p + "caf\xE9", ""}, {p + "caf%E9", ""}});
     EXPECT_EQ(indexNowUrls(site, readPackedPages(dir.path()), LastPass{day, std::nullopt}),
               std::vector<std::string>{p + "caf%E9"});
+    // A page its sitemap dropped and a person listed again is sent as a listed page (found by fuzzing).
+    const SitePages listedAgain{{p + "back", "2026-01-01", "1234abcd", "2026-12-01T12:00:00Z"}, {p + "back", ""}};
+    writeSitePages(dir.path(), listedAgain);
+    EXPECT_EQ(indexNowUrls(site, readPackedPages(dir.path()), std::nullopt), (std::vector<std::string>{site, p + "back"}));
+    EXPECT_EQ(indexNowUrls(site, listedAgain, std::nullopt), (std::vector<std::string>{site, p + "back"}));
 }
 
 // The pass time refines the date list's day only while that list still holds its day.
