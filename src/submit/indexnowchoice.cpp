@@ -142,8 +142,11 @@ PackedPages readPackedPages(const std::filesystem::path& projectDir) {
         // The lines of the part before stay in `part` until their pages are added.
         adder.flush();
         // The first part's lines tell about how many the file holds: the index is made that large at once
-        // rather than grown and copied a dozen times.
-        if (from > 0 && from <= kPart && lines > 0) pages.reserve(pages.size() + lines * (reader.size() - from) / from);
+        // rather than grown and copied a dozen times. A first part of short lines must not make it huge
+        // for a file of long ones: at most a million pages are foretold, a larger list grows past them.
+        constexpr size_t kForetoldPages = size_t{1} << 20;
+        if (from > 0 && from <= kPart && lines > 0)
+            pages.reserve(std::min(pages.size() + lines * (reader.size() - from) / from, kForetoldPages));
         part.resize(to - from);
         into = part;
         return reader.readAt(from, part.data(), part.size());

@@ -1,5 +1,7 @@
 // IndexNow: the key check against a loopback site, the pages sent, the JSON posts and the waits a
 // server asks for.
+#include "core/files.h"
+#include "data/sitepages.h"
 #include "html/tagscanner.h"
 #include "net/httpclient.h"
 #include "submit/exchange.h"
@@ -162,6 +164,22 @@ TEST(IndexNow, PackedPagesSendWhatTheListSends) {
     writeSitePages(dir.path(), listedAgain);
     EXPECT_EQ(indexNowUrls(site, readPackedPages(dir.path()), std::nullopt), (std::vector<std::string>{site, p + "back"}));
     EXPECT_EQ(indexNowUrls(site, listedAgain, std::nullopt), (std::vector<std::string>{site, p + "back"}));
+}
+
+// The index of the packed pages is sized from the first megabyte's lines: a first megabyte of short lines
+// in a file of long ones must not make it hundreds of megabytes.
+TEST(IndexNow, PackedPagesAreNotForetoldFromAFirstPartOfShortLines) {
+    test::TempDir dir("foretold");
+    std::string text;
+    for (int i = 0; i < (1 << 19); ++i)
+        text += "a\n";
+    const std::string pad(4000, 'y');
+    for (int i = 0; i < 2000; ++i)
+        text += "https://shop.example/" + std::to_string(i) + "/" + pad + "\t2026-12-01\n";
+    writeFileAtomic(sitePagesFile(dir.path()), text);
+    const PackedPages pages = readPackedPages(dir.path());
+    EXPECT_EQ(pages.size(), 2001u);
+    EXPECT_LT(pages.heldBytes(), size_t{40} << 20);
 }
 
 // The pass time refines the date list's day only while that list still holds its day.
