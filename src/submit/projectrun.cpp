@@ -101,7 +101,9 @@ RequestOutcome ProjectRun::buildRecordWith(const std::string& engine, Lines bloc
             checkIndexNowKey(state_.profile[ProfileField::URL], state_.profile[ProfileField::Pass], connection);
     }
     if (keyChecked_->ok) return outcome;
-    return {RequestOutcome::Kind::Refused, {engine, std::string(kDidNotMeetRules)}, keyChecked_->reason};
+    RequestOutcome refused;
+    refused.refuse(engine, keyChecked_->reason);
+    return refused;
 }
 
 void ProjectRun::showProgress(int position, int maximum) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace lodestar {
 
@@ -62,6 +63,13 @@ struct RequestOutcome {
     std::string reason;
     size_t indexNowUrls = 0;                          // the URLs an IndexNow record sends, the site URL included
     std::vector<std::string> indexNowUnsendable = {}; // the site's pages it cannot send, as written
+
+    // Makes this the refusal of engine `name` for `why`; what it noted of the pages stays.
+    void refuse(std::string name, std::string why) {
+        kind = Kind::Refused;
+        record = {std::move(name), std::string(kDidNotMeetRules)};
+        reason = std::move(why);
+    }
 };
 
 // Fills the engine's data line from the profile, checks the engine's rules and appends the proxy.
