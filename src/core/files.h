@@ -37,6 +37,28 @@ private:
     long long modifiedSeconds_ = 0, modifiedNanoseconds_ = 0;
 };
 
+// The lines of the file `reader` opened, as forEachLineInParts gives them, read `part` bytes at a time
+// into one buffer, until `take(line)` returns false. `partDone(upTo)` is called whenever the lines before
+// `upTo` have all been given, while the last of them are still in the buffer: before each further read
+// and at the end. False when the file changed while it was read (what was read cannot be trusted).
+template <typename Take, typename PartDone>
+bool forEachFileLine(const FileReader& reader, size_t part, Take&& take, PartDone&& partDone) {
+    std::string buffer;
+    const auto read = [&](size_t from, size_t to, std::string_view& into) {
+        if (from > 0) partDone(from);
+        buffer.resize(to - from);
+        into = buffer;
+        return reader.readAt(from, buffer.data(), buffer.size());
+    };
+    const auto end =
+        forEachLineInParts(0, reader.size(), part, read, [&](std::string_view line, size_t) { return take(line); });
+    if (end) partDone(*end);
+    return end.has_value();
+}
+template <typename Take> bool forEachFileLine(const FileReader& reader, size_t part, Take&& take) {
+    return forEachFileLine(reader, part, take, [](size_t) {});
+}
+
 // Writes a temporary file beside `path`, flushes it and renames it over `path`, so a failed
 // write never leaves a half-written file in place of the old one. Throws Error on failure.
 void writeFileAtomic(const std::filesystem::path& path, std::string_view bytes);

@@ -332,21 +332,14 @@ ReportTable loadReportTable(const std::filesystem::path& file, const Lines& engi
     }
     // Read a part at a time: the rows of a large table are made while its text is read, and holding
     // that text whole as well would raise the program's peak by its size.
-    std::string part;
     const auto forEach = [&](auto&& take) {
-        const auto read = [&](size_t from, size_t to, std::string_view& into) {
-            part.resize(to - from);
-            into = part;
-            return reader->readAt(from, part.data(), part.size());
-        };
-        const auto end = forEachLineInParts(0, reader->size(), size_t{256} << 10, read, [&](std::string_view line, size_t) {
+        const bool whole = forEachFileLine(*reader, size_t{256} << 10, [&](std::string_view line) {
             take(line);
             return true;
         });
-        if (!end) throw cannotOpen();
+        if (!whole) throw cannotOpen();
     };
     ReportTable table = readReportRows(forEach, file.string());
-    part = {};
     finishReportTable(table, engineNames);
     return table;
 }

@@ -196,18 +196,11 @@ size_t rewritePagesFile(const std::filesystem::path& projectDir,
     if (listed) reader.emplace(file);
     const auto forEachListed = [&](const PageVisit& visit) {
         if (!reader) return;
-        std::string part;
-        const auto read = [&](size_t from, size_t to, std::string_view& into) {
-            part.resize(to - from);
-            into = part;
-            return reader->readAt(from, part.data(), part.size());
-        };
-        const auto end =
-            forEachLineInParts(0, reader->size(), size_t{1} << 20, read, [&](std::string_view line, size_t) {
-                if (const auto page = readPageLine(line)) visit(*page);
-                return true;
-            });
-        if (!end) throw Error("Cannot read file " + file.string() + ": it changed while it was read");
+        const bool whole = forEachFileLine(*reader, size_t{1} << 20, [&](std::string_view line) {
+            if (const auto page = readPageLine(line)) visit(*page);
+            return true;
+        });
+        if (!whole) throw Error("Cannot read file " + file.string() + ": it changed while it was read");
     };
     size_t count = 0;
     writeFilesAtomic({{file, {}, [&](LineSink& sink) {

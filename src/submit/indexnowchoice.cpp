@@ -135,31 +135,29 @@ PackedPages readPackedPages(const std::filesystem::path& projectDir) {
     if (!std::filesystem::exists(file, error)) return pages;
     const FileReader reader(file);
     PrefetchingAdder adder(pages);
-    std::string part;
     constexpr size_t kPart = size_t{1} << 20;
     size_t lines = 0;
-    const auto read = [&](size_t from, size_t to, std::string_view& into) {
-        // The lines of the part before stay in `part` until their pages are added.
+    const auto partDone = [&](size_t upTo) {
+        // The views of the pages waiting lie in the part just read.
         adder.flush();
         // The first part's lines tell about how many the file holds: the index is made that large at once
         // rather than grown and copied a dozen times. A first part of short lines must not make it huge
         // for a file of long ones: at most a million pages are foretold, a larger list grows past them.
         constexpr size_t kForetoldPages = size_t{1} << 20;
-        if (from > 0 && from <= kPart && lines > 0)
-            pages.reserve(std::min(pages.size() + lines * (reader.size() - from) / from, kForetoldPages));
-        part.resize(to - from);
-        into = part;
-        return reader.readAt(from, part.data(), part.size());
+        if (upTo <= kPart && lines > 0)
+            pages.reserve(std::min(pages.size() + lines * (reader.size() - upTo) / upTo, kForetoldPages));
     };
-    const auto end = forEachLineInParts(0, reader.size(), kPart, read, [&](std::string_view line, size_t) {
-        const auto page = readPageLine(line);
-        if (!page || page->url.size() > PackedPages::kLongestUrl) return true;
-        ++lines;
-        adder.add(page->url, page->lastmod, page->removed);
-        return true;
-    });
-    adder.flush();
-    if (!end) throw Error("Cannot read file " + file.string() + ": it changed while it was read");
+    const bool whole = forEachFileLine(
+        reader, kPart,
+        [&](std::string_view line) {
+            const auto page = readPageLine(line);
+            if (!page || page->url.size() > PackedPages::kLongestUrl) return true;
+            ++lines;
+            adder.add(page->url, page->lastmod, page->removed);
+            return true;
+        },
+        partDone);
+    if (!whole) throw Error("Cannot read file " + file.string() + ": it changed while it was read");
     return pages;
 }
 
