@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 
 namespace lodestar::cli {
 
@@ -42,32 +41,20 @@ public:
     // The front project's run, recorded and saved like a single `submit`; its exit status as submit's.
     int submit(const std::string& name) {
         try {
-            // Progress is shown only on a terminal; elsewhere none is even composed.
-            ProjectRun::Report progress;
-            if (terminal_)
-                progress = [&](const std::string& text) {
-                    std::fprintf(stderr, "\r\033[K%s: %s", name.c_str(), text.c_str());
-                };
-            ProjectRun run(homeDir(), name, db_, options_, progress, [&](const std::string& text) {
-                std::fprintf(stderr, "%s%s: %s\n", terminal_ ? "\r\033[K" : "", name.c_str(), text.c_str());
-            });
-            if (args.json) run.keepReports();
-            if (!args.noKeyCheck) run.checkKeyFile();
-            const auto summary =
-                run.run(options_.connection.connections, options_.connection.timeout, HttpSending{args.retries});
-            if (terminal_) std::fputs("\r\033[K", stderr);
-            if (args.json) runs_.push_back(runJson(name, run.reports()));
+            const CommandRun run = runProjectFromCommandLine(
+                name, name + ": ", db_, options_,
+                {options_.connection.connections, options_.connection.timeout, args.retries, args.json,
+                 args.noKeyCheck});
+            if (args.json) runs_.push_back(runJson(name, run.reports));
             if (!args.json) {
-                std::printf("%s: %s\n", name.c_str(), summaryLine(summary).c_str());
+                std::printf("%s: %s\n", name.c_str(), summaryLine(run.summary).c_str());
                 std::fflush(stdout);
             }
-            return runStatus(summary);
+            return runStatus(run.summary);
         } catch (const ProjectUnusable& e) {
-            if (terminal_) std::fputs("\r\033[K", stderr);
             notRun(name, e.what());
             return kProjectUnusable;
         } catch (const Error& e) {
-            if (terminal_) std::fputs("\r\033[K", stderr);
             notRun(name, e.what());
             return kFailed;
         }
@@ -79,7 +66,6 @@ public:
 private:
     EngineDatabase db_;
     Options options_;
-    bool terminal_ = ::isatty(2);
     nlohmann::json runs_ = nlohmann::json::array();
 };
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "submit/projectrun.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -10,7 +12,6 @@ class App;
 namespace lodestar {
 class EngineDatabase;
 struct ProjectState;
-struct RunSummary;
 } // namespace lodestar
 
 namespace lodestar::cli {
@@ -57,6 +58,22 @@ void changeSavedProject(const std::string& name,
 // The exit status of a run that was recorded and saved: kFailed when an engine failed, else kOk (an
 // engine refused by its own rules is no error).
 int runStatus(const RunSummary& summary);
+
+// How submit and batch run a project.
+struct RunChoices {
+    int connections = 0, timeout = 0, retries = 0;
+    bool keepReports = false; // for --json
+    bool noKeyCheck = false;
+};
+struct CommandRun {
+    RunSummary summary;
+    std::vector<EngineReport> reports; // when kept
+};
+// One project's run from the command line: its progress shown only on a terminal and each note a line of
+// stderr, both after `prefix`; the key file checked first unless the choices say not to. Throws as
+// ProjectRun does (ProjectUnusable when the project cannot be opened or saved), the progress line cleared.
+CommandRun runProjectFromCommandLine(const std::string& name, const std::string& prefix, const EngineDatabase& db,
+                                     const Options& options, const RunChoices& choices);
 
 // `--retry N` of submit and batch: engines whose server asked to wait are sent again, at most N times.
 void addRetryOption(CLI::App& command, int& retries);

@@ -84,27 +84,17 @@ int request() {
 int submit() {
     enterCommandHome();
     const Options options = readOptions(homeDir(), today());
-    const int connections = args.connectionsOption->count() ? args.connections : options.connection.connections;
-    const int timeout = args.timeoutOption->count() ? args.timeout : options.connection.timeout;
+    const RunChoices choices{args.connectionsOption->count() ? args.connections : options.connection.connections,
+                             args.timeoutOption->count() ? args.timeout : options.connection.timeout, args.retries,
+                             args.json, args.noKeyCheck};
     const EngineDatabase db = loadDatabase();
-    const bool terminal = ::isatty(2);
-    // Progress is shown only on a terminal; elsewhere none is even composed.
-    ProjectRun::Report progress;
-    if (terminal) progress = [](const std::string& text) { std::fprintf(stderr, "\r\033[K%s", text.c_str()); };
     try {
-        ProjectRun run(homeDir(), args.project, db, options, progress, [&](const std::string& text) {
-            std::fprintf(stderr, "%s%s\n", terminal ? "\r\033[K" : "", text.c_str());
-        });
-        if (args.json) run.keepReports();
-        if (!args.noKeyCheck) run.checkKeyFile();
-        const auto summary = run.run(connections, timeout, HttpSending{args.retries});
-        if (terminal) std::fputs("\r\033[K", stderr);
-        const int status = runStatus(summary);
-        if (args.json) return printJson(runJson(args.project, run.reports())) ? status : kFailed;
-        std::printf("%s\n", summaryLine(summary).c_str());
+        const CommandRun run = runProjectFromCommandLine(args.project, "", db, options, choices);
+        const int status = runStatus(run.summary);
+        if (args.json) return printJson(runJson(args.project, run.reports)) ? status : kFailed;
+        std::printf("%s\n", summaryLine(run.summary).c_str());
         return status;
     } catch (const ProjectUnusable& e) {
-        if (terminal) std::fputs("\r\033[K", stderr);
         std::fprintf(stderr, "lodestar-cli: %s\n", e.what());
         return kProjectUnusable;
     }
@@ -166,6 +156,28 @@ void addJsonFlag(CLI::App& command, const char* what) {
 
 int runStatus(const RunSummary& summary) {
     return summary.failed > 0 ? kFailed : kOk;
+}
+
+CommandRun runProjectFromCommandLine(const std::string& name, const std::string& prefix, const EngineDatabase& db,
+                                     const Options& options, const RunChoices& choices) {
+    const bool terminal = ::isatty(2);
+    // Progress is shown only on a terminal; elsewhere none is even composed.
+    ProjectRun::Report progress;
+    if (terminal) progress = [&](const std::string& text) { std::fprintf(stderr, "\r\033[K%s%s", prefix.c_str(), text.c_str()); };
+    try {
+        ProjectRun run(homeDir(), name, db, options, progress, [&](const std::string& text) {
+            std::fprintf(stderr, "%s%s%s\n", terminal ? "\r\033[K" : "", prefix.c_str(), text.c_str());
+        });
+        if (choices.keepReports) run.keepReports();
+        if (!choices.noKeyCheck) run.checkKeyFile();
+        CommandRun done{run.run(choices.connections, choices.timeout, HttpSending{choices.retries}), {}};
+        if (terminal) std::fputs("\r\033[K", stderr);
+        done.reports = run.reports();
+        return done;
+    } catch (const Error&) {
+        if (terminal) std::fputs("\r\033[K", stderr);
+        throw;
+    }
 }
 
 void addProjectCommands(CLI::App& app, Action& action) {
