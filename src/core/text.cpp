@@ -138,6 +138,15 @@ std::string_view firstCharacters(std::string_view utf8, size_t count) {
     return utf8.substr(0, end);
 }
 
+std::string_view trimmed(std::string_view text, std::string_view chars) {
+    const size_t first = text.find_first_not_of(chars);
+    return first == std::string_view::npos ? std::string_view() : trimmedEnd(text.substr(first), chars);
+}
+
+std::string_view trimmedEnd(std::string_view text, std::string_view chars) {
+    return text.substr(0, text.find_last_not_of(chars) + 1); // npos + 1 is 0: all of it trimmed
+}
+
 const char* markupEntity(char c) {
     switch (c) {
     case '&':

@@ -42,6 +42,10 @@ bool replaceFirst(std::string& text, std::string_view placeholder, std::string_v
 size_t characterCount(std::string_view utf8);
 // The first `count` characters of `utf8` (all of it when shorter).
 std::string_view firstCharacters(std::string_view utf8, size_t count);
+
+// `text` without the characters of `chars` at its start and end; trimmedEnd only at its end.
+std::string_view trimmed(std::string_view text, std::string_view chars);
+std::string_view trimmedEnd(std::string_view text, std::string_view chars);
 // The length of the well-formed UTF-8 character at `at` (1 for ASCII), or 0 when the bytes there are
 // none: a stray or missing continuation byte, an overlong form, a surrogate, beyond U+10FFFF.
 size_t utf8CharacterAt(std::string_view text, size_t at);

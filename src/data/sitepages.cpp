@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/files.h"
 #include "core/lines.h"
+#include "core/text.h"
 
 #include <cstdint>
 
@@ -17,18 +18,13 @@ namespace {
 // A field's trailing spaces are no part of it: the last field of a line loses them with the line's,
 // so every field does, wherever it stands, and a list written back reads the same.
 std::string_view field(std::string_view text) {
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
+    return trimmedEnd(text, " ");
 }
 
 } // namespace
 
 std::optional<PageLine> readPageLine(std::string_view line) {
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
-        line.remove_suffix(1);
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
-        line.remove_prefix(1);
+    line = trimmed(line, " \t");
     if (line.empty()) return std::nullopt;
     auto tab = line.find('\t');
     if (tab == std::string_view::npos) return PageLine{line, {}, {}, {}};

@@ -32,11 +32,7 @@ std::string xmlEscaped(std::string_view text) {
 } // namespace
 
 std::optional<BodyKind> bodyKind(std::string_view contentType) {
-    std::string_view type = contentType.substr(0, contentType.find(';'));
-    while (!type.empty() && (type.back() == ' ' || type.back() == '\t'))
-        type.remove_suffix(1);
-    while (!type.empty() && (type.front() == ' ' || type.front() == '\t'))
-        type.remove_prefix(1);
+    const std::string_view type = trimmed(contentType.substr(0, contentType.find(';')), " \t");
     if (equalsIgnoreCase(type, "application/json")) return BodyKind::Json;
     if (equalsIgnoreCase(type, "text/xml")) return BodyKind::Xml;
     if (equalsIgnoreCase(type, "text/plain")) return BodyKind::Text;

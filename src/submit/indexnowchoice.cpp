@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/files.h"
+#include "core/text.h"
 #include "data/sitepages.h"
 
 #include <algorithm>
@@ -65,10 +66,7 @@ std::optional<std::string_view> IndexNowChoice::chooseView(std::string_view page
 }
 
 std::string_view packedLastmod(std::string_view slot) {
-    slot = slot.substr(0, slot.find('\t'));
-    while (!slot.empty() && slot.back() == ' ')
-        slot.remove_suffix(1);
-    return slot;
+    return trimmedEnd(slot.substr(0, slot.find('\t')), " ");
 }
 
 std::string_view packedRemoved(std::string_view slot) {

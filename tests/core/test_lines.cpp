@@ -173,6 +173,20 @@ TEST(Text, CaseFoldingTouchesAsciiLettersOnly) {
     EXPECT_FALSE(parseInt("99999999999", v));
 }
 
+TEST(Text, TrimmingTakesOnlyTheCharactersNamedFromTheEnds) {
+    struct Case {
+        std::string_view text, both, end;
+    };
+    const Case cases[] = {
+        {"", "", ""},          {" \t ", "", ""},           {"a", "a", "a"},
+        {" a b\t", "a b", " a b"}, {"\ta\r", "a\r", "\ta\r"}, {"x  ", "x", "x"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(trimmed(c.text, " \t"), c.both) << c.text;
+        EXPECT_EQ(trimmedEnd(c.text, " \t"), c.end) << c.text;
+    }
+}
+
 TEST(Text, CountsAndCutsAreInWholeCharacters) {
     const std::string mixed = "a\u00e9\u4e2d\U0001F600z"; // 1, 2, 3 and 4 bytes, then 1
     struct Case {
